@@ -49,9 +49,8 @@ struct ReadContext {
   bool strict = false;
   /// Set by the content compiler only.
   const AssetCatalog* catalog = nullptr;
-  /// In a template: the object being read, and the root of the template file in which the value was written.
+  /// In a template, the object being read: references are looked up from it.
   Object* self = nullptr;
-  Object* root = nullptr;
 
   /// The text of `value`. Under the content compiler, fails unless it is empty or names an asset of that kind.
   std::string AssetName(std::string_view kind, const Value& value) const;
