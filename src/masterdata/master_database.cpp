@@ -1,0 +1,53 @@
+#include "masterdata/master_database.h"
+
+#include "engine/base/log.h"
+#include "masterdata/query_executers.h"
+#include "masterdata/schema.h"
+
+namespace MyData::Data {
+namespace {
+
+constexpr int kConfigRow = 1;
+
+std::string_view RequireText(std::string_view folder, std::string_view table) {
+  const std::optional<std::string_view> text = LoadQueryText(folder, table);
+  if (!text) throw SqliteError(engine::Format("no query {0}{1}", folder, table));
+  return *text;
+}
+
+}  // namespace
+
+MasterDatabase::MasterDatabase(SqliteDatabase connection) : connection_(std::move(connection)) {
+  SqliteQuery check = connection_->Query("PRAGMA quick_check");
+  if (!check.Step() || check.GetText("quick_check") != "ok") throw SqliteError("the master database is damaged");
+  if (!GetMST_CONFIG(kConfigRow)) throw SqliteError("the master database has no configuration row");
+}
+
+SqliteDatabase& MasterDatabase::connection() {
+  if (!connection_) throw SqliteError("no master database is open");
+  return *connection_;
+}
+
+#define GETTER(Result, Name, Read, parameters, arguments) \
+  Result MasterDatabase::Name parameters { return Read arguments; }
+#include "masterdata/getters.def"
+
+bool MasterDatabase::ContainKey(std::string_view table, SqlValue key) {
+  const std::string_view text = RequireText(Common::SelectSingleKeyQueryResourcesDirectoryPath, table);
+  return SQESelect::Start(connection(), text, {&key, 1}).Step();
+}
+
+void MasterDatabase::SelectOne(std::string_view folder, std::string_view table, Keys keys, const RowReader& read) {
+  SQESelect::Execute(connection(), RequireText(folder, table), keys, read);
+}
+
+void MasterDatabase::SelectMany(std::string_view folder, std::string_view table, Keys keys, const RowReader& read) {
+  try {
+    SQESelect::ExecuteForMulti(connection(), RequireText(folder, table), keys, read);
+  } catch (const SqliteError& error) {
+    if (keys.size() > 1) throw;
+    engine::Log::Error(error.what());
+  }
+}
+
+}  // namespace MyData::Data
