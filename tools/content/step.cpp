@@ -7,10 +7,10 @@
 #include <sstream>
 #include <thread>
 
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include "engine/base/log.h"
+#include "engine/io/crypto.h"
 
 namespace content {
 namespace {
@@ -24,15 +24,6 @@ struct Registered {
 std::vector<Registered>& Steps() {
   static std::vector<Registered> steps;
   return steps;
-}
-
-std::string DigestOf(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-  std::string name;
-  for (unsigned i = 0; i < size; ++i) name += {"0123456789abcdef"[digest[i] >> 4], "0123456789abcdef"[digest[i] & 15]};
-  return name;
 }
 
 // Through a rename, because several builds may share one cache.
@@ -84,11 +75,22 @@ void Build::Write(const fs::path& relative, std::string_view bytes) {
 }
 
 std::string Build::Cached(std::string_view key, const std::function<std::string()>& make) const {
-  const fs::path file = cache_ / DigestOf(key);
+  const fs::path file = cache_ / engine::Crypto::ToHex(engine::Crypto::Sha256(key));
   if (fs::exists(file)) return ReadBytes(file);
   std::string bytes = make();
   Replace(file, bytes);
   return bytes;
+}
+
+void Build::AddToBundle(std::string_view bundle, std::string asset, std::string bytes) {
+  const std::scoped_lock lock(mutex_);
+  bundles_[std::string(bundle)][std::move(asset)] = std::move(bytes);
+}
+
+std::map<std::string, std::string> Build::AssetsOf(std::string_view bundle) const {
+  const std::scoped_lock lock(mutex_);
+  const auto assets = bundles_.find(bundle);
+  return assets == bundles_.end() ? std::map<std::string, std::string>() : assets->second;
 }
 
 void Build::Declare(std::string_view kind, std::string_view name) {

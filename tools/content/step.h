@@ -34,6 +34,10 @@ class Build final : public engine::AssetCatalog {
   /// The result of `make`, kept between builds under `key`, which must hold everything that the result depends on.
   std::string Cached(std::string_view key, const std::function<std::string()>& make) const;
 
+  /// Puts an asset into the downloadable bundle "db", "stage" or "string"; they are written in the packing phase.
+  void AddToBundle(std::string_view bundle, std::string asset, std::string bytes);
+  std::map<std::string, std::string> AssetsOf(std::string_view bundle) const;
+
   /// Makes a name known to the checks of later steps.
   void Declare(std::string_view kind, std::string_view name);
   bool Has(std::string_view kind, std::string_view name) const override;
@@ -57,6 +61,7 @@ class Build final : public engine::AssetCatalog {
   fs::path source_, out_, cache_;
   mutable std::mutex mutex_;
   engine::StringMap<std::set<std::string, std::less<>>> declared_;
+  engine::StringMap<std::map<std::string, std::string>> bundles_;
   std::set<fs::path> written_;
   std::vector<std::string> errors_;
 };

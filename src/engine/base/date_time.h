@@ -2,6 +2,8 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -15,6 +17,8 @@ class DateTime {
   constexpr DateTime() = default;
   static constexpr DateTime FromUnix(int64_t seconds) { return DateTime(seconds); }
   static DateTime FromFields(const Fields& fields);
+  /// Reads "2026-03-09", "2026/3/9 7:05" or "2026-03-09T07:05:00Z". Nothing for any other text or an impossible date.
+  static std::optional<DateTime> Parse(std::string_view text);
 
   int64_t ToUnix() const { return seconds_; }
   Fields fields() const;

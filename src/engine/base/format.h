@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <set>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,9 @@ struct FormatError : std::runtime_error {
 std::string FormatValue(const FormatArg& value, std::string_view style);
 
 std::string FormatList(std::string_view pattern, std::span<const FormatArg> values);
+
+/// The indexes of the values that a pattern uses. Throws `FormatError`.
+std::set<int> PlaceholdersOf(std::string_view pattern);
 
 /// Composite formatting, as the string tables use it: `Format("{0} of {1:#,##0}", 1, 2000)`. Throws `FormatError`.
 template <class... Args>

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+/// Encodings, digests and the one cipher the game uses. Arguments and results are raw bytes unless said otherwise.
+namespace engine::Crypto {
+
+/// Input that cannot be decoded or deciphered.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string ToBase64(std::string_view bytes);
+/// Skips white space; throws Error for anything else that is not Base64.
+std::string FromBase64(std::string_view text);
+
+/// Two lower-case hexadecimal digits for each byte.
+std::string ToHex(std::string_view bytes);
+
+std::string Md5(std::string_view bytes);
+std::string Sha256(std::string_view bytes);
+
+/// Two-key Triple-DES in ECB mode with PKCS #7 padding. The key has 16 bytes. Both throw Error.
+std::string EncryptTripleDes(std::string_view plain, std::string_view key);
+std::string DecryptTripleDes(std::string_view cipher, std::string_view key);
+
+}  // namespace engine::Crypto

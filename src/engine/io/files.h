@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Whole-file reading and writing. Binary content travels in std::string throughout the engine.
+namespace engine::Files {
+
+/// The file's content, or nothing when there is no such file. Throws std::system_error when it cannot be read.
+std::optional<std::string> Read(const std::filesystem::path& file);
+
+/// Replaces the file in one step, creating its folders: a reader sees the old content or the new, never a mix.
+/// Throws std::system_error.
+void WriteAtomically(const std::filesystem::path& file, std::string_view content);
+
+/// Adds to the end of the file, creating it and its folders when missing. Throws std::system_error.
+void Append(const std::filesystem::path& file, std::string_view content);
+
+/// Whether `name` names an entry directly inside a folder: not empty, no separator, not "." or "..".
+bool IsSafeName(std::string_view name);
+
+/// Whether `path` is a run of safe names joined by "/", and so stays inside any folder it is appended to.
+bool IsSafePath(std::string_view path);
+
+}  // namespace engine::Files

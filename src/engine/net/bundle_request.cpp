@@ -1,0 +1,54 @@
+#include "engine/net/bundle_request.h"
+
+#include "engine/io/bundle_cache.h"
+
+namespace engine {
+
+BundleRequest BundleRequest::Get(std::string url) {
+  BundleRequest request(std::move(url));
+  request.download_ = WebRequest::Get(request.url_);
+  return request;
+}
+
+BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string hash) {
+  BundleRequest request(std::move(url));
+  const std::string name = NameOf(request.url_);
+  if (std::optional<std::string> cached = BundleCache::Shared().Read(name, hash)) {
+    request.bundle_ = Bundle::Open(std::move(*cached), name);
+  } else {
+    request.download_ = WebRequest::Get(request.url_);
+  }
+  request.hash_ = std::move(hash);
+  return request;
+}
+
+std::string BundleRequest::NameOf(const std::string& url) {
+  const std::string lastStep = url.substr(url.rfind('/') + 1);
+  return lastStep.substr(0, lastStep.find('?'));
+}
+
+const std::string& BundleRequest::error() const {
+  TakeDownload();
+  return error_;
+}
+
+std::shared_ptr<Bundle> BundleRequest::bundle() const {
+  TakeDownload();
+  return bundle_;
+}
+
+void BundleRequest::TakeDownload() const {
+  if (!download_ || !download_->IsDone()) return;
+  const std::string& bytes = download_->body();
+  if (!download_->error().empty()) {
+    error_ = download_->error();
+  } else if (hash_ && BundleHashOf(bytes) != *hash_) {
+    error_ = "The bundle does not match its hash: " + url_;
+  } else {
+    bundle_ = Bundle::Open(bytes, NameOf(url_));
+    if (bundle_ && hash_) BundleCache::Shared().Store(bundle_->name(), bytes);
+  }
+  download_.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/io/bundle.h"
+#include "engine/net/web_request.h"
+
+namespace engine {
+
+/// Fetches a bundle and opens it. Polled like a WebRequest.
+class BundleRequest {
+ public:
+  /// Whatever is at `url`, past the cache: for manifests, whose hash nobody knows beforehand.
+  [[nodiscard]] static BundleRequest Get(std::string url);
+  /// That version of the bundle: from the download cache, or else from `url` and into the cache.
+  /// Bytes that do not fit the hash are refused.
+  [[nodiscard]] static BundleRequest FromCacheOrDownload(std::string url, std::string hash);
+
+  /// The name a bundle is cached under: the last step of its address.
+  static std::string NameOf(const std::string& url);
+
+  const std::string& url() const { return url_; }
+  bool IsDone() const { return !download_ || download_->IsDone(); }
+  float progress() const { return download_ ? download_->progress() : 1.0f; }
+  /// Why the transfer failed or was refused; empty while it runs and after a success.
+  const std::string& error() const;
+  /// Null until the request is done, after an error, and when the bytes are no bundle.
+  std::shared_ptr<Bundle> bundle() const;
+
+ private:
+  explicit BundleRequest(std::string url) : url_(std::move(url)) {}
+  /// Checks, opens and caches a finished download, the first time its outcome is asked for.
+  void TakeDownload() const;
+
+  std::string url_;
+  std::optional<std::string> hash_;
+  mutable std::optional<WebRequest> download_;
+  mutable std::string error_;
+  mutable std::shared_ptr<Bundle> bundle_;
+};
+
+}  // namespace engine
