@@ -10,6 +10,8 @@ set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> q --thin <TARGET> <LINK_FLAGS> <OBJECTS
 
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-missing-designated-field-initializers
                     -pthread)
+# clang 19 warns about libstdc++ 12's own std::stable_sort.
+add_compile_options(-Wno-deprecated-declarations)
 if(TUMBLEROO_PCH)
   # Without the time stamp ccache can reuse the precompiled header.
   add_compile_options("SHELL:-Xclang -fno-pch-timestamp")

@@ -3,6 +3,8 @@
 #include "engine/base/random.h"
 #include "engine/base/run_local.h"
 #include "engine/base/time.h"
+#include "engine/input/input.h"
+#include "engine/input/pointer.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/world.h"
@@ -30,6 +32,8 @@ Runtime::~Runtime() {
 void Runtime::Step(double realSeconds) {
   World& world = World::Current();
   Time::Advance(realSeconds);
+  Input::BeginFrame();
+  Pointer::Dispatch();
   for (fixedBacklog_ += Time::Delta(); fixedBacklog_ >= Time::kFixedDelta; fixedBacklog_ -= Time::kFixedDelta) {
     world.RunPhase(FramePhase::Fixed);
   }
