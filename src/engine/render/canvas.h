@@ -1,0 +1,45 @@
+#pragma once
+
+#include <span>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+class DrawList;
+class Visual;
+struct Placed;
+
+/// What a `Visual` draws on. Positions are in its object's space, and colours are multiplied by its own.
+class Canvas {
+ public:
+  struct Corner {
+    Vec2 position;
+    /// Within the picture, from (0, 0) at the bottom left to (1, 1).
+    Vec2 unit;
+  };
+
+  Canvas(DrawList& list, const Visual& visual, const Placed& placed);
+
+  /// Stretches the picture over `box`, which `local` then moves.
+  void DrawImage(const Image& image, const Affine& local, const Rect& box, Color color = {});
+  /// A convex polygon of at most 8 corners.
+  void DrawPolygon(const Image& image, std::span<const Corner> corners, Color color = {});
+  /// The same for a part of a texture that is no `Image`; `unit` then is the place in the texture, with y down.
+  void DrawPolygon(Texture& texture, std::span<const Corner> corners, Color color = {});
+
+  /// From the object's space to screen space.
+  const Affine& transform() const { return transform_; }
+
+  /// Start as the visual's; one that draws many things may change them in between.
+  Color tint;
+  bool additive, grey;
+  float flash;
+
+ private:
+  DrawList& list_;
+  Affine transform_;
+  Rect clip_;
+};
+
+}  // namespace engine
