@@ -105,7 +105,12 @@ Collider* HitTest(Vec2 screenPoint) {
 }
 
 void SendClick(const Object& object) {
-  ForEachHandler<PointerHandler>(&object, [](PointerHandler& handler) { handler.OnClick(); });
+  // Gathered first, so that a button which hides its object does not cut off the handlers after it.
+  std::vector<Ref<PointerHandler>> handlers;
+  ForEachHandler<PointerHandler>(&object, [&](PointerHandler& handler) { handlers.emplace_back(&handler); });
+  for (const auto& handler : handlers) {
+    if (handler) CatchAndReport([&] { handler->OnClick(); });
+  }
 }
 
 void Dispatch() {
