@@ -20,6 +20,7 @@ class Visual : public Layered {
 
   /// The canvas already carries its place, its clip and the four fields above.
   virtual void Draw(Canvas& canvas) const = 0;
+  const Visual* AsVisual() const final { return this; }
 };
 
 /// A visual that fills a box.

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Visual;
+
 /// One of the layers that content/sorting_layers.yaml lists from back to front. The default is the rearmost.
 class SortingLayer {
  public:
@@ -38,6 +40,8 @@ class Layered : public Component {
 
   /// The box that it covers, in its object's space.
   virtual Rect LocalBounds() const = 0;
+  /// A quicker `dynamic_cast`, for the draw list.
+  virtual const Visual* AsVisual() const { return nullptr; }
   Rect WorldBounds() const { return object().WorldTransform().Apply(LocalBounds()); }
 };
 

@@ -1,0 +1,122 @@
+#include "engine/render/draw_list.h"
+
+#include "engine/base/diagnostics.h"
+#include "engine/render/visual.h"
+
+namespace engine {
+namespace {
+
+using Corner = Canvas::Corner;
+
+constexpr float kInvisible = 1.0f / 512;
+
+/// Each of the clip's four sides can add one corner.
+struct Polygon {
+  std::array<Corner, 12> corners;
+  size_t count = 0;
+
+  void Add(const Corner& corner) {
+    if (count < corners.size()) corners[count++] = corner;
+  }
+};
+
+/// The part where `side` * (position[axis] - `limit`) is not negative.
+Polygon CutOff(const Polygon& polygon, int axis, float limit, float side) {
+  Polygon kept;
+  for (size_t i = 0; i < polygon.count; ++i) {
+    const Corner &a = polygon.corners[i], &b = polygon.corners[(i + 1) % polygon.count];
+    const float depthA = side * (a.position[axis] - limit), depthB = side * (b.position[axis] - limit);
+    if (depthA >= 0) kept.Add(a);
+    if ((depthA >= 0) == (depthB >= 0)) continue;
+    const float t = depthA / (depthA - depthB);
+    kept.Add({Lerp(a.position, b.position, t), Lerp(a.unit, b.unit, t)});
+  }
+  return kept;
+}
+
+std::array<uint8_t, 4> Pack(Color color, bool additive) {
+  const float alpha = Clamp01(color.a);
+  const auto byte = [](float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); };
+  return {byte(color.r * alpha), byte(color.g * alpha), byte(color.b * alpha), byte(additive ? 0 : alpha)};
+}
+
+}  // namespace
+
+void DrawList::Build() {
+  vertices.clear();
+  indices.clear();
+  batches.clear();
+  CollectPlaced(placed_);
+  for (const Placed& placed : placed_) {
+    const Visual* visual = placed.item->AsVisual();
+    if (!visual || placed.alpha * visual->color.a < kInvisible || placed.clip.IsEmpty()) continue;
+    Canvas canvas(*this, *visual, placed);
+    CatchAndReport([&] { visual->Draw(canvas); });
+  }
+}
+
+void DrawList::Add(Texture& texture, bool grey, std::span<const Corner> corners, std::array<uint8_t, 4> color) {
+  if (batches.empty() || batches.back().texture != &texture || batches.back().grey != grey) {
+    batches.push_back({&texture, grey, static_cast<int>(vertices.size()), 0, static_cast<int>(indices.size()), 0});
+  }
+  Batch& batch = batches.back();
+  const int first = batch.vertexCount, count = static_cast<int>(corners.size());
+  for (const Corner& corner : corners) vertices.push_back({corner.position, corner.unit, color});
+  for (int i = 2; i < count; ++i) {
+    for (const int corner : {0, i - 1, i}) indices.push_back(first + corner);
+  }
+  batch.vertexCount += count;
+  batch.indexCount += 3 * (count - 2);
+}
+
+Canvas::Canvas(DrawList& list, const Visual& visual, const Placed& placed)
+    : tint(visual.color.WithAlpha(visual.color.a * placed.alpha)),
+      additive(visual.additive),
+      grey(visual.grey),
+      flash(visual.flash),
+      list_(list),
+      transform_(placed.transform),
+      clip_(placed.clip) {}
+
+void Canvas::DrawImage(const Image& image, const Affine& local, const Rect& box, Color color) {
+  const Corner corners[] = {{local.Apply(box.min), {0, 0}},
+                            {local.Apply(Vec2(box.max.x, box.min.y)), {1, 0}},
+                            {local.Apply(box.max), {1, 1}},
+                            {local.Apply(Vec2(box.min.x, box.max.y)), {0, 1}}};
+  DrawPolygon(image, corners, color);
+}
+
+void Canvas::DrawPolygon(const Image& image, std::span<const Corner> corners, Color color) {
+  if (!image) return;
+  const Image::Data& data = image.data();
+  Polygon mapped;
+  for (const auto& [position, unit] : corners)
+    mapped.Add({position, data.uv.min + data.uv.size() * Vec2(unit.x, 1 - unit.y)});
+  DrawPolygon(*data.texture, {mapped.corners.data(), mapped.count}, color);
+}
+
+void Canvas::DrawPolygon(Texture& texture, std::span<const Corner> corners, Color color) {
+  color = color * tint;
+  if (color.a < kInvisible || corners.size() < 3) return;
+  Polygon polygon;
+  for (const auto& [position, unit] : corners) polygon.Add({transform_.Apply(position), unit});
+  Rect box{polygon.corners[0].position, polygon.corners[0].position};
+  for (size_t i = 1; i < polygon.count; ++i)
+    box = box.Union({polygon.corners[i].position, polygon.corners[i].position});
+  if (!box.Overlaps(clip_)) return;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (box.min[axis] < clip_.min[axis]) polygon = CutOff(polygon, axis, clip_.min[axis], 1);
+    if (box.max[axis] > clip_.max[axis]) polygon = CutOff(polygon, axis, clip_.max[axis], -1);
+  }
+  if (polygon.count < 3) return;
+
+  const std::span visible(polygon.corners.data(), polygon.count);
+  list_.Add(texture, grey, visible, Pack(color, additive));
+  // The picture's own light, added a few times over, burns it out without leaving the batch.
+  constexpr int kFlashPasses = 3;
+  for (int pass = 0; flash > 0 && pass < kFlashPasses; ++pass) {
+    list_.Add(texture, grey, visible, Pack(Color::White().WithAlpha(color.a * flash * flash), true));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "engine/scene/layering.h"
+
+namespace engine {
+
+/// A frame as triangles in screen space, ready for any renderer. Clipping is done here and additive light is a colour
+/// without alpha, so only a change of texture starts a new batch.
+class DrawList {
+ public:
+  struct Vertex {
+    Vec2 position, uv;
+    /// Red, green, blue and alpha, premultiplied.
+    std::array<uint8_t, 4> color;
+  };
+  /// One draw call.
+  struct Batch {
+    Texture* texture;
+    bool grey;
+    int firstVertex, vertexCount, firstIndex, indexCount;
+  };
+
+  /// Replaces the contents with the scene as it stands. They are good until the next frame runs.
+  void Build();
+  /// A convex polygon.
+  void Add(Texture& texture, bool grey, std::span<const Canvas::Corner> corners, std::array<uint8_t, 4> color);
+
+  std::vector<Vertex> vertices;
+  /// Counted from their batch's first vertex.
+  std::vector<int> indices;
+  std::vector<Batch> batches;
+
+ private:
+  std::vector<Placed> placed_;
+};
+
+}  // namespace engine

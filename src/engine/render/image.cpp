@@ -1,0 +1,68 @@
+#include "engine/render/image.h"
+
+#include "engine/base/diagnostics.h"
+#include "engine/base/paths.h"
+#include "engine/base/run_local.h"
+#include "engine/base/strings.h"
+#include "engine/io/files.h"
+#include "engine/render/image_index.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+RunLocal<StringMap<std::shared_ptr<const Image::Data>>> compiled{[] {
+  StringMap<std::shared_ptr<const Image::Data>> images;
+  const std::filesystem::path& data = Paths::Current().data;
+  for (const auto& page : FromJson<ImageIndex>(Files::Read(data / ImageIndex::kFile).value_or("{}")).pages) {
+    const auto texture = std::make_shared<Texture>(data / page.file);
+    for (const ImageIndex::Entry& entry : page.images) {
+      const auto [left, top, right, bottom] = entry.borders;
+      images[entry.name] = std::make_shared<Image::Data>(
+          Image::Data{entry.name, texture, {entry.uvMin, entry.uvMax}, entry.size, {left, top, right, bottom}});
+    }
+  }
+  return images;
+}};
+
+uint32_t Premultiplied(uint32_t pixel) {
+  const uint32_t alpha = pixel >> 24;
+  const auto channel = [&](int shift) { return (pixel >> shift & 0xff) * alpha / 255 << shift; };
+  return alpha << 24 | channel(16) | channel(8) | channel(0);
+}
+
+}  // namespace
+
+Image::Image(std::string_view name) : Image(Find(name)) {
+  if (!data_ && !name.empty()) ReportMissing("sprite", name);
+}
+
+Image Image::Find(std::string_view name) {
+  const auto found = compiled->find(name);
+  return found != compiled->end() ? Image(found->second) : Image();
+}
+
+Image Image::FromBytes(std::string_view bytes) {
+  std::optional<Bitmap> bitmap = Bitmap::Decode(bytes);
+  if (!bitmap) return {};
+  for (uint32_t& pixel : bitmap->pixels) pixel = Premultiplied(pixel);
+  const Vec2 size(bitmap->width, bitmap->height);
+  return Image(
+      std::make_shared<Data>(Data{"", std::make_shared<Texture>(std::move(*bitmap), false), {{}, {1, 1}}, size}));
+}
+
+const Image::Data& Image::data() const {
+  static const Data kEmpty;
+  return data_ ? *data_ : kEmpty;
+}
+
+Image Image::Region(const Rect& unit) const {
+  if (!data_) return {};
+  const auto toTexture = [&](float x, float y) { return data_->uv.min + data_->uv.size() * Vec2(x, 1 - y); };
+  const Rect uv{toTexture(unit.min.x, unit.max.y), toTexture(unit.max.x, unit.min.y)};
+  return Image(std::make_shared<Data>(Data{data_->name, data_->texture, uv, data_->size * unit.size()}));
+}
+
+void Image::Read(const Value& value, const ReadContext& context) { *this = context.AssetName("sprite", value); }
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+/// What the content compiler writes about the pictures, so that their sizes are known without their pixels.
+struct ImageIndex {
+  static constexpr const char* kFile = "images/index.json";
+
+  struct Entry {
+    std::string name;
+    Vec2 uvMin, uvMax, size;
+    /// Left, top, right, bottom.
+    std::array<float, 4> borders{};
+    RECORD(Entry, name, uvMin, uvMax, size, borders);
+  };
+  struct Page {
+    std::string file;
+    std::vector<Entry> images;
+    RECORD(Page, file, images);
+  };
+
+  std::vector<Page> pages;
+  RECORD(ImageIndex, pages);
+};
+
+}  // namespace engine

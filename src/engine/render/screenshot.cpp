@@ -1,0 +1,38 @@
+#include "engine/render/screenshot.h"
+
+#include <fstream>
+
+#include "engine/base/run_local.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/screen.h"
+
+namespace engine {
+namespace {
+
+struct Offscreen {
+  std::optional<Renderer> renderer;
+  glm::ivec2 size;
+};
+RunLocal<Offscreen> offscreen;
+
+}  // namespace
+
+Bitmap TakeScreenshot() {
+  const glm::ivec2 size = Screen::WindowPixels();
+  if (!offscreen->renderer || offscreen->size != size) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    offscreen->renderer.emplace("", size, SDL_WINDOW_HIDDEN, /*vsync=*/false);
+    offscreen->size = size;
+  }
+  offscreen->renderer->DrawScene();
+  return offscreen->renderer->ReadPixels();
+}
+
+void SaveScreenshot(const std::filesystem::path& png) {
+  if (!(std::ofstream(png, std::ios::binary) << TakeScreenshot().EncodePng() << std::flush)) {
+    throw std::runtime_error("cannot write " + png.string());
+  }
+}
+
+}  // namespace engine

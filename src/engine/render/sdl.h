@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <SDL.h>
+
+// For the engine's source files only.
+namespace engine {
+
+struct SdlDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+template <class T>
+using SdlPtr = std::unique_ptr<T, SdlDeleter>;
+
+[[noreturn]] inline void ThrowSdlError(const std::string& doing) {
+  throw std::runtime_error("cannot " + doing + ": " + SDL_GetError());
+}
+
+/// A surface that looks at pixels in the layout of `Bitmap`, without owning them.
+inline SdlPtr<SDL_Surface> SurfaceOver(const uint32_t* pixels, int width, int height) {
+  return SdlPtr<SDL_Surface>(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
+                                                                width * 4, SDL_PIXELFORMAT_ARGB8888));
+}
+
+}  // namespace engine

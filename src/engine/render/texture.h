@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Pixels from the top left, each 0xAARRGGBB with the colour already multiplied by the alpha.
+struct Bitmap {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+
+  Bitmap() = default;
+  Bitmap(int width, int height) : width(width), height(height), pixels(static_cast<size_t>(width) * height) {}
+  uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+
+  /// These take the channels as they stand, multiplying and dividing nothing.
+  static std::optional<Bitmap> Decode(std::string_view pngOrJpeg);
+  std::string EncodePng() const;
+};
+
+/// Pixels that can be drawn: a compiled file that is read when needed, or a bitmap in memory.
+class Texture : public std::enable_shared_from_this<Texture> {
+ public:
+  explicit Texture(std::filesystem::path file) : file_(std::move(file)) {}
+  /// One that keeps changing is drawn without smaller copies.
+  Texture(Bitmap bitmap, bool changing) : bitmap_(std::move(bitmap)), changing_(changing) {}
+
+  Bitmap Load() const;
+  bool IsChanging() const { return changing_; }
+  /// Raises the version, which makes the renderer take the pixels again.
+  Bitmap& Edit() { return ++version_, bitmap_; }
+  int version() const { return version_; }
+
+ private:
+  std::filesystem::path file_;
+  Bitmap bitmap_;
+  bool changing_ = false;
+  int version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/text/font.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+#include "engine/base/diagnostics.h"
+#include "engine/base/run_local.h"
+#include "engine/base/time.h"
+#include "engine/render/sdl.h"
+#include "engine/render/texture.h"
+#include "engine/text/markup.h"
+
+namespace engine {
+namespace {
+
+/// Each glyph is drawn once, this many pixels to the em, and turned into a field of distances to its edge. Every size,
+/// weight and outline is then cut from that field.
+constexpr int kMasterSize = 96;
+constexpr int kMasterMargin = 32;
+
+struct FaceFile {
+  const char* path;
+  int index;
+  std::string_view hanForms;
+  /// Added to its strokes, in ems.
+  float weight;
+};
+
+constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+constexpr FaceFile kFaces[] = {
+    {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf", 0, "", 0.012f},
+    {kCjk, 0, "jp", 0},
+    {kCjk, 1, "kr", 0},
+    {kCjk, 2, "sc", 0},
+    {kCjk, 3, "tc", 0},
+    {"/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf", 0, "", 0},
+    {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", 0, "", 0},
+    {"/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf", 0, "", 0},
+};
+
+/// Opened on first use and kept for the life of the process.
+TTF_Font* OpenFace(size_t index) {
+  static std::optional<TTF_Font*> faces[std::size(kFaces)];
+  if (faces[index]) return *faces[index];
+  if (!TTF_WasInit() && TTF_Init() != 0) ThrowSdlError("start the font library");
+  TTF_Font* face = TTF_OpenFontIndex(kFaces[index].path, kMasterSize, kFaces[index].index);
+  face ? TTF_SetFontHinting(face, TTF_HINTING_NONE) : ReportMissing("font", kFaces[index].path);
+  return *(faces[index] = face);
+}
+
+/// Distances in master pixels, negative inside.
+struct DistanceField {
+  int width = 0, height = 0;
+  std::vector<float> values;
+  /// The pen's place in the field, with y down, and the box of the ink.
+  Vec2 pen;
+  Rect ink;
+
+  float At(Vec2 point) const {
+    const Vec2 clamped = glm::clamp(point - 0.5f, Vec2(), Vec2(width, height) - 1.001f);
+    const glm::ivec2 cell = clamped;
+    const Vec2 t = clamped - Vec2(cell);
+    const float* top = &values[cell.y * width + cell.x];
+    return Lerp(Lerp(top[0], top[1], t.x), Lerp(top[width], top[width + 1], t.x), t.y);
+  }
+};
+
+// Two sweeps, in which each pixel learns the nearest edge pixel from the neighbours that came before it.
+void MeasureDistances(const std::vector<float>& coverage, DistanceField& field) {
+  constexpr float kFar = 1e4f;
+  const int width = field.width, count = width * field.height;
+  std::vector<Vec2> nearest(count, Vec2(kFar));
+  std::vector<float> distance(count, kFar);
+  for (int i = width + 1; i < count - width - 1; ++i) {
+    const Vec2 slope(coverage[i + 1] - coverage[i - 1], coverage[i + width] - coverage[i - width]);
+    const bool inside = coverage[i] >= 0.5f;
+    const auto differs = [&](int step) { return (coverage[i + step] >= 0.5f) != inside; };
+    if (!differs(1) && !differs(-1) && !differs(width) && !differs(-width)) continue;
+    nearest[i] = Vec2(i % width, i / width) + Normalized(slope) * (0.5f - coverage[i]);
+    distance[i] = std::abs(0.5f - coverage[i]);
+  }
+  for (const int direction : {1, -1}) {
+    for (int n = width + 1; n < count; ++n) {
+      const int i = direction > 0 ? n : count - 1 - n;
+      const Vec2 here(i % width, i / width);
+      for (const int step : {1, width - 1, width, width + 1}) {
+        const Vec2 candidate = nearest[i - step * direction];
+        if (const float d = Distance(here, candidate); d < distance[i]) distance[i] = d, nearest[i] = candidate;
+      }
+    }
+  }
+  for (int i = 0; i < count; ++i) field.values.push_back(coverage[i] >= 0.5f ? -distance[i] : distance[i]);
+}
+
+DistanceField MakeField(TTF_Font* face, std::u32string_view cluster) {
+  DistanceField field;
+  const SdlPtr<SDL_Surface> drawn(TTF_RenderUTF8_Blended(face, EncodeUtf8(cluster).c_str(), {255, 255, 255, 255}));
+  if (!drawn) return field;
+  int left = 0;
+  TTF_GlyphMetrics32(face, cluster[0], &left, nullptr, nullptr, nullptr, nullptr);
+  field.width = drawn->w + 2 * kMasterMargin;
+  field.height = drawn->h + 2 * kMasterMargin;
+  field.pen = Vec2(std::max(-left, 0), TTF_FontAscent(face)) + Vec2(kMasterMargin);
+  field.ink = {Vec2(field.width, field.height), {}};
+  std::vector<float> coverage(static_cast<size_t>(field.width) * field.height);
+  for (int y = 0; y < drawn->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(drawn->pixels) + y * drawn->pitch);
+    for (int x = 0; x < drawn->w; ++x) {
+      if (row[x] >> 24 == 0) continue;
+      const glm::ivec2 at(x + kMasterMargin, y + kMasterMargin);
+      coverage[at.y * field.width + at.x] = static_cast<float>(row[x] >> 24) / 255;
+      field.ink = field.ink.Union({at, at + 1});
+    }
+  }
+  if (!field.ink.IsEmpty()) MeasureDistances(coverage, field);
+  return field;
+}
+
+/// Shelves of glyphs on shared pages.
+class GlyphAtlas {
+ public:
+  static constexpr int kPageSize = 1024;
+
+  std::pair<Texture*, glm::ivec2> Allocate(glm::ivec2 size) {
+    if (next_.x + size.x > kPageSize) next_ = {0, next_.y + std::exchange(shelfHeight_, 0)};
+    if (pages_.empty() || next_.y + size.y > kPageSize) {
+      pages_.push_back(std::make_shared<Texture>(Bitmap(kPageSize, kPageSize), /*changing=*/true));
+      next_ = {};
+      shelfHeight_ = 0;
+    }
+    shelfHeight_ = std::max(shelfHeight_, size.y);
+    next_.x += size.x;
+    return {pages_.back().get(), {next_.x - size.x, next_.y}};
+  }
+
+  bool IsOvergrown() const { return pages_.size() > kMostPages; }
+
+  std::map<std::tuple<const Glyph*, int, int>, Font::Baked> baked;
+
+ private:
+  static constexpr size_t kMostPages = 4;
+
+  std::vector<std::shared_ptr<Texture>> pages_;
+  glm::ivec2 next_;
+  int shelfHeight_ = 0;
+};
+
+}  // namespace
+
+class Glyph {
+ public:
+  std::u32string cluster;
+  TTF_Font* face = nullptr;
+  float advance = 0, weight = 0;
+  std::optional<DistanceField> field;
+};
+
+namespace {
+
+struct Glyphs {
+  std::map<std::pair<std::u32string, std::string>, Glyph> known;
+  GlyphAtlas atlas;
+  int64_t lastFrame = -1;
+};
+RunLocal<Glyphs> glyphs;
+
+Font::Baked Cut(const DistanceField& field, float pixelsPerEm, float spread) {
+  const float scale = pixelsPerEm / kMasterSize, reach = spread * pixelsPerEm;
+  const Vec2 from = glm::floor((field.ink.min - field.pen) * scale - reach) - 1.0f;
+  const glm::ivec2 size = glm::ceil((field.ink.max - field.pen) * scale + reach) + 1.0f - from;
+  const auto [texture, corner] = glyphs->atlas.Allocate(size);
+  Bitmap& page = texture->Edit();
+  for (int y = 0; y < size.y; ++y) {
+    for (int x = 0; x < size.x; ++x) {
+      const float distance = field.At(field.pen + (from + Vec2(x, y) + 0.5f) / scale) * scale;
+      page.at(corner.x + x, corner.y + y) = static_cast<uint32_t>(Clamp01(0.5f + reach - distance) * 255) * 0x01010101;
+    }
+  }
+  const Vec2 to = from + Vec2(size);
+  constexpr float kPage = GlyphAtlas::kPageSize;
+  return {texture,
+          {Vec2(corner) / kPage, Vec2(corner + size) / kPage},
+          {Vec2(from.x, -to.y) / pixelsPerEm, Vec2(to.x, -from.y) / pixelsPerEm}};
+}
+
+}  // namespace
+
+Glyph& Font::Find(std::u32string_view cluster, std::string_view hanForms) {
+  const auto [entry, isNew] = glyphs->known.try_emplace({std::u32string(cluster), std::string(hanForms)});
+  Glyph& glyph = entry->second;
+  if (!isNew) return glyph;
+  glyph.cluster = cluster;
+  for (size_t i = 0; i < std::size(kFaces) && !glyph.face; ++i) {
+    if (!kFaces[i].hanForms.empty() && kFaces[i].hanForms != hanForms) continue;
+    TTF_Font* face = OpenFace(i);
+    if (face && TTF_GlyphIsProvided32(face, cluster[0])) glyph.face = face, glyph.weight = kFaces[i].weight;
+  }
+  if (!glyph.face) {
+    ReportMissing("glyph", EncodeUtf8(cluster));
+    glyph.face = OpenFace(0);
+  }
+  int advance = 0;
+  if (glyph.face) TTF_GlyphMetrics32(glyph.face, cluster[0], nullptr, nullptr, nullptr, nullptr, &advance);
+  glyph.advance = static_cast<float>(advance) / kMasterSize + glyph.weight;
+  return glyph;
+}
+
+float Font::Advance(const Glyph& glyph) { return glyph.advance; }
+
+const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread) {
+  // Sizes go up in steps, so that text which is being scaled does not fill the pages.
+  constexpr float kSizesPerOctave = 4, kSmallest = 8, kLargest = 180, kSpreadSteps = 200, kWidestSpread = 0.3f;
+  // Only between frames: the one being drawn points into the pages.
+  if (std::exchange(glyphs->lastFrame, Time::FrameCount()) != Time::FrameCount() && glyphs->atlas.IsOvergrown()) {
+    glyphs->atlas = {};
+  }
+  const float size = std::ceil(std::log2(std::clamp(pixelsPerEm, kSmallest, kLargest)) * kSizesPerOctave);
+  const float grown = std::round(std::min(spread + glyph.weight, kWidestSpread) * kSpreadSteps);
+  const auto [entry, isNew] =
+      glyphs->atlas.baked.try_emplace({&glyph, static_cast<int>(size), static_cast<int>(grown)});
+  if (isNew && glyph.face) {
+    if (!glyph.field) glyph.field = MakeField(glyph.face, glyph.cluster);
+    if (!glyph.field->values.empty())
+      entry->second = Cut(*glyph.field, std::exp2(size / kSizesPerOctave), grown / kSpreadSteps);
+  }
+  return entry->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/base/math.h"
+
+namespace engine {
+
+class Texture;
+
+/// What is printed as one: a letter with its combining marks, in the first face that has it.
+class Glyph;
+
+/// Quicksand, with Noto for the scripts that it lacks. Lengths are in ems.
+namespace Font {
+
+inline constexpr float kLineHeight = 1.2f;
+/// From the middle of a line down to its baseline, such that capitals and digits look centred.
+inline constexpr float kBaselineBelowMiddle = 0.35f;
+
+/// `hanForms` is "kr", "jp", "sc" or "tc".
+Glyph& Find(std::u32string_view cluster, std::string_view hanForms);
+float Advance(const Glyph& glyph);
+
+/// A glyph as white pixels in a shared texture.
+struct Baked {
+  /// Null for a blank.
+  Texture* texture = nullptr;
+  Rect uv;
+  /// From the pen's place on the baseline.
+  Rect box;
+};
+
+/// The glyph grown by `spread` on every side (which makes bold text and outlines), sharp at that many pixels to the em.
+const Baked& Bake(Glyph& glyph, float pixelsPerEm, float spread);
+
+}  // namespace Font
+}  // namespace engine

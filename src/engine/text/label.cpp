@@ -1,0 +1,207 @@
+#include "engine/text/label.h"
+
+#include "engine/base/run_local.h"
+#include "engine/render/canvas.h"
+#include "engine/scene/register.h"
+#include "engine/scene/screen.h"
+#include "engine/text/font.h"
+#include "engine/text/markup.h"
+
+namespace engine {
+namespace {
+
+constexpr float kBoldSpread = 0.022f;
+constexpr float kShrinkStep = 0.95f, kSmallestFontSize = 6;
+
+RunLocal<std::string> defaultFont{[] { return std::string("kr"); }};
+
+bool IsWithin(char32_t code, char32_t first, char32_t last) { return code >= first && code <= last; }
+
+bool IsCombining(char32_t code) {
+  return IsWithin(code, 0x300, 0x36f) || code == 0xe31 || IsWithin(code, 0xe34, 0xe3a) || IsWithin(code, 0xe47, 0xe4e);
+}
+
+/// Chinese, Japanese and Thai have no blanks between words.
+bool BreaksAnywhere(char32_t code) {
+  return IsWithin(code, 0xe00, 0xe7f) || IsWithin(code, 0x2e80, 0x9fff) || IsWithin(code, 0xff00, 0xffef);
+}
+
+bool MayBreakBetween(char32_t before, char32_t after) {
+  constexpr std::u32string_view kNeverFirst = U" 、。，．！？：；」』）ーっゃゅょッャュョ…!?,.:;)",
+                                kNeverLast = U"「『（(";
+  if (before == U' ') return after != U' ';
+  return (BreaksAnywhere(before) || BreaksAnywhere(after)) && kNeverFirst.find(after) == kNeverFirst.npos &&
+         kNeverLast.find(before) == kNeverLast.npos;
+}
+
+struct Letter {
+  StyledCharacter style;
+  /// Null for a line break.
+  Glyph* glyph = nullptr;
+  float advance = 0;
+  /// The pen's place from the top left of the printed box, once laid out.
+  Vec2 pen;
+};
+
+struct Line {
+  size_t begin, end;
+  float width;
+};
+
+struct Lines {
+  std::vector<Line> lines;
+  bool splitsWord = false;
+};
+
+std::vector<StyledCharacter> CharactersOf(const Label& label) {
+  if (label.markup) return ParseMarkup(label.text);
+  std::vector<StyledCharacter> characters;
+  for (const char32_t code : DecodeUtf8(label.text)) characters.push_back({code});
+  return characters;
+}
+
+std::vector<Letter> LettersOf(const Label& label, std::string_view font) {
+  const std::vector<StyledCharacter> characters = CharactersOf(label);
+  std::vector<Letter> letters;
+  for (size_t i = 0; i < characters.size();) {
+    Letter letter{characters[i++]};
+    if (letter.style.code == U'\t') letter.style.code = U' ';
+    if (letter.style.code < U' ' && letter.style.code != U'\n') continue;
+    std::u32string cluster(1, letter.style.code);
+    while (i < characters.size() && IsCombining(characters[i].code)) cluster += characters[i++].code;
+    letter.style.bold = letter.style.bold || label.bold;
+    if (letter.style.code != U'\n') {
+      letter.glyph = &Font::Find(cluster, font);
+      letter.advance = Font::Advance(*letter.glyph) + (letter.style.bold ? kBoldSpread : 0);
+    }
+    letters.push_back(letter);
+  }
+  return letters;
+}
+
+/// `limit` and the widths are in ems; a limit of 0 is none.
+Lines BreakLines(const std::vector<Letter>& letters, float limit) {
+  Lines result;
+  for (size_t begin = 0; begin < letters.size();) {
+    size_t end = begin, lastBreak = begin;
+    for (float width = 0; end < letters.size() && letters[end].glyph; width += letters[end++].advance) {
+      if (end > begin && MayBreakBetween(letters[end - 1].style.code, letters[end].style.code)) lastBreak = end;
+      if (limit <= 0 || end == begin || letters[end].style.code == U' ' || width + letters[end].advance <= limit)
+        continue;
+      result.splitsWord = result.splitsWord || lastBreak == begin;
+      if (lastBreak > begin) end = lastBreak;
+      break;
+    }
+    Line line{begin, end, 0};
+    while (line.end > begin && letters[line.end - 1].style.code == U' ' && end < letters.size()) --line.end;
+    for (size_t i = line.begin; i < line.end; ++i) line.width += letters[i].advance;
+    result.lines.push_back(line);
+    begin = end < letters.size() && !letters[end].glyph ? end + 1 : end;
+  }
+  return result;
+}
+
+float HeightInEms(size_t lineCount, float spacing) {
+  return lineCount == 0 ? 0 : Font::kLineHeight * (1 + static_cast<float>(lineCount - 1) * spacing);
+}
+
+/// 0, 0.5 or 1 for the first, middle and last member of an alignment.
+float ShareOf(auto alignment) { return static_cast<float>(alignment) / 2; }
+
+}  // namespace
+
+struct Label::Cache {
+  using Key = std::tuple<std::string, std::string, float, Vec2, bool, bool, Align, Overflow, int, float>;
+
+  Key key;
+  float fontSize = 0;
+  Vec2 printed;
+  std::vector<Letter> letters;
+};
+
+REGISTER_COMPONENT(Label,
+                   FIELDS(text, fontSize, font, bold, markup, align, verticalAlign, overflow, maxLines, lineSpacing,
+                          outline, outlineColor, shadow, shadowColor),
+                   OPERATIONS(SetText));
+
+void Label::SetDefaultFont(std::string name) { *defaultFont = std::move(name); }
+
+const Label::Cache& Label::Laid() const {
+  const std::string& face = font.empty() ? *defaultFont : font;
+  const auto key = std::tie(text, face, fontSize, size, bold, markup, align, overflow, maxLines, lineSpacing);
+  if (cache_ && cache_->key == key) return *cache_;
+
+  const std::vector<Letter> letters = LettersOf(*this, face);
+  const auto fits = [&](size_t lineCount, float em) {
+    // A single line may overhang its box by the room that it keeps above and below the letters.
+    const float height = lineCount == 1 ? em : HeightInEms(lineCount, lineSpacing) * em;
+    return (maxLines <= 0 || lineCount <= static_cast<size_t>(maxLines)) &&
+           (size.y <= 0 || overflow == Overflow::ResizeHeight || height <= size.y);
+  };
+  float em = std::max(fontSize, 1.0f);
+  Lines broken = BreakLines(letters, size.x / em);
+  while (overflow == Overflow::Shrink && size != Vec2() && em > kSmallestFontSize &&
+         (broken.splitsWord || !fits(broken.lines.size(), em))) {
+    em *= kShrinkStep;
+    broken = BreakLines(letters, size.x / em);
+  }
+  while (broken.lines.size() > 1 && !fits(broken.lines.size(), em)) broken.lines.pop_back();
+
+  Cache laid{key, em, {0, HeightInEms(broken.lines.size(), lineSpacing) * em}};
+  for (const Line& line : broken.lines) laid.printed.x = std::max(laid.printed.x, line.width * em);
+  Vec2 pen(0, -(Font::kLineHeight / 2 + Font::kBaselineBelowMiddle) * em);
+  for (const Line& line : broken.lines) {
+    pen.x = (laid.printed.x - line.width * em) * ShareOf(align);
+    for (size_t i = line.begin; i < line.end; pen.x += letters[i++].advance * em) {
+      laid.letters.emplace_back(letters[i]).pen = pen;
+    }
+    pen.y -= Font::kLineHeight * lineSpacing * em;
+  }
+  return *(cache_ = std::make_shared<Cache>(std::move(laid)));
+}
+
+Vec2 Label::PrintedSize() const { return Laid().printed; }
+
+std::string Label::PlainText() const {
+  std::u32string codes;
+  for (const StyledCharacter& character : CharactersOf(*this)) codes += character.code;
+  return EncodeUtf8(codes);
+}
+
+Vec2 Label::ActualSize() const {
+  const bool ownHeight = size.y > 0 && overflow != Overflow::ResizeHeight;
+  return {size.x > 0 ? size.x : PrintedSize().x, ownHeight ? size.y : PrintedSize().y};
+}
+
+void Label::Draw(Canvas& canvas) const {
+  const Cache& laid = Laid();
+  const Rect box = LocalBounds();
+  const Vec2 slack = box.size() - laid.printed;
+  const Vec2 topLeft(box.min.x + slack.x * ShareOf(align), box.max.y - slack.y * ShareOf(verticalAlign));
+  // The larger axis, so that a squashed or shrinking label keeps its glyphs.
+  const float zoom = std::max({Length(canvas.transform().x), Length(canvas.transform().y), 0.7f});
+  const float pixelsPerEm = laid.fontSize * zoom * Screen::PixelsPerUnit();
+
+  const auto drawPass = [&](Vec2 offset, float spread, const auto& colorOf) {
+    for (const Letter& letter : laid.letters) {
+      const Font::Baked& baked = Font::Bake(*letter.glyph, pixelsPerEm, spread + (letter.style.bold ? kBoldSpread : 0));
+      if (!baked.texture) continue;
+      const Vec2 origin = topLeft + letter.pen + offset;
+      const Vec2 low = origin + baked.box.min * laid.fontSize, high = origin + baked.box.max * laid.fontSize;
+      const Canvas::Corner corners[] = {{low, {baked.uv.min.x, baked.uv.max.y}},
+                                        {{high.x, low.y}, baked.uv.max},
+                                        {high, {baked.uv.max.x, baked.uv.min.y}},
+                                        {{low.x, high.y}, baked.uv.min}};
+      canvas.DrawPolygon(*baked.texture, corners, colorOf(letter));
+    }
+  };
+  const Color own = canvas.tint.WithAlpha(1);
+  canvas.tint = Color::White().WithAlpha(canvas.tint.a);
+  canvas.grey = false;
+  const float outlineEms = outline / std::max(fontSize, 1.0f);
+  if (shadow != Vec2()) drawPass(shadow, outlineEms, [&](const Letter&) { return shadowColor; });
+  if (outline > 0) drawPass({}, outlineEms, [&](const Letter&) { return outlineColor; });
+  drawPass({}, 0, [&](const Letter& letter) { return letter.style.color.value_or(own); });
+}
+
+}  // namespace engine

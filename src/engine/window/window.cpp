@@ -1,0 +1,176 @@
+#include "engine/window/window.h"
+
+#include <chrono>
+#include <thread>
+
+#include <backends/imgui_impl_sdl.h>
+#include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
+
+#include "engine/audio/audio_device.h"
+#include "engine/base/diagnostics.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/screen.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// As tall as the desktop comfortably allows, in the shape of the design.
+glm::ivec2 FirstSize() {
+  constexpr float kShareOfDesktop = 0.92f;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
+  SDL_Rect desktop;
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return Screen::kDesignSize;
+  return Screen::kDesignSize * std::min(1.0f, static_cast<float>(desktop.h) * kShareOfDesktop / Screen::kDesignSize.y);
+}
+
+void SetIcon(SDL_Window* window, const Image& icon) {
+  if (!icon) return;
+  const Bitmap page = icon.data().texture->Load();
+  const Vec2 pageSize(page.width, page.height);
+  const glm::ivec2 corner = icon.data().uv.min * pageSize, size = icon.data().uv.size() * pageSize;
+  Bitmap pixels(size.x, size.y);
+  for (int i = 0; i < size.x * size.y; ++i) pixels.pixels[i] = page.at(corner.x + i % size.x, corner.y + i / size.x);
+  SDL_SetWindowIcon(window, SurfaceOver(pixels.pixels.data(), size.x, size.y).get());
+}
+
+/// Dear ImGui on top of the game, while this lives.
+class DeveloperOverlay {
+ public:
+  DeveloperOverlay(const Renderer& renderer, std::function<void()> panels) : panels_(std::move(panels)) {
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui_ImplSDL2_InitForSDLRenderer(renderer.window());
+    ImGui_ImplSDLRenderer_Init(renderer.sdl());
+  }
+  ~DeveloperOverlay() {
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+  DeveloperOverlay(const DeveloperOverlay&) = delete;
+  DeveloperOverlay& operator=(const DeveloperOverlay&) = delete;
+
+  /// True when the event was meant for a panel and not for the game.
+  bool Take(const SDL_Event& event) const {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_KEYDOWN) return ImGui::GetIO().WantCaptureKeyboard;
+    return (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEWHEEL) && ImGui::GetIO().WantCaptureMouse;
+  }
+
+  void Draw() const {
+    ImGui_ImplSDLRenderer_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    CatchAndReport(panels_);
+    ImGui::Render();
+    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  }
+
+ private:
+  std::function<void()> panels_;
+};
+
+class Window {
+ public:
+  explicit Window(const WindowOptions& options)
+      : renderer_(options.title, FirstSize(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, /*vsync=*/true) {
+    const glm::ivec2 smallest = Screen::kDesignSize / 4.0f;
+    SDL_SetWindowMinimumSize(renderer_.window(), smallest.x, smallest.y);
+    SetIcon(renderer_.window(), options.icon);
+    if (options.developerPanels) overlay_.emplace(renderer_, options.developerPanels);
+  }
+
+  void Run(Runtime& runtime) {
+    const Application& application = Application::Current();
+    for (Clock::time_point last = Clock::now(); !application.quitRequested;) {
+      if (application.paused) SDL_WaitEvent(nullptr);
+      TakeEvents();
+      if (application.paused) {
+        audio_.Update();
+        continue;
+      }
+      const Clock::time_point now = Clock::now();
+      runtime.Step(std::chrono::duration<double>(now - std::exchange(last, now)).count());
+      audio_.Update();
+      Present();
+      // A little short of the frame, so that a display which waits for its refresh is never missed.
+      constexpr double kShareOfFrame = 0.97;
+      std::this_thread::sleep_until(
+          now + std::chrono::duration<double>(kShareOfFrame / std::max(application.targetFrameRate, 1)));
+    }
+  }
+
+ private:
+  void TakeEvents() {
+    glm::ivec2 pixels, points;
+    SDL_GetRendererOutputSize(renderer_.sdl(), &pixels.x, &pixels.y);
+    SDL_GetWindowSize(renderer_.window(), &points.x, &points.y);
+    Screen::SetWindowPixels(pixels);
+    pointToScreen_ = Screen::ScreenToWindow().Inverse() * Affine::From({}, 0, Vec2(pixels) / Vec2(glm::max(points, 1)));
+    for (SDL_Event event; SDL_PollEvent(&event);) {
+      if (!overlay_ || !overlay_->Take(event)) Handle(event);
+    }
+  }
+
+  // SDL turns the first finger into mouse events, which is all the touch that the game wants.
+  void Handle(const SDL_Event& event) const {
+    switch (event.type) {
+      case SDL_QUIT: return Application::Quit();
+      case SDL_MOUSEMOTION: return Input::FeedMove(pointToScreen_.Apply(Vec2(event.motion.x, event.motion.y)));
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (event.button.button != SDL_BUTTON_LEFT) return;
+        const Vec2 position = pointToScreen_.Apply(Vec2(event.button.x, event.button.y));
+        return event.type == SDL_MOUSEBUTTONDOWN ? Input::FeedPress(position) : Input::FeedRelease(position);
+      }
+      case SDL_MOUSEWHEEL: return Input::FeedWheel(event.wheel.preciseY);
+      case SDL_KEYDOWN:
+        if (!event.key.repeat) Input::FeedKey(KeyOf(event.key.keysym.sym));
+        return;
+      case SDL_WINDOWEVENT: return Handle(event.window);
+      default: return;
+    }
+  }
+
+  static void Handle(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED: return Application::SetPaused(false);
+      case SDL_WINDOWEVENT_FOCUS_GAINED: return Application::SetFocused(true);
+      case SDL_WINDOWEVENT_FOCUS_LOST: return Application::SetFocused(false);
+      default: return;
+    }
+  }
+
+  static Key KeyOf(SDL_Keycode code) {
+    if (code == SDLK_AC_BACK) return Key::Escape;
+    return static_cast<Key>(code >= SDLK_F1 && code <= SDLK_F12 ? static_cast<int>(Key::F1) + (code - SDLK_F1) : code);
+  }
+
+  void Present() {
+    Application::Current().keepScreenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+    renderer_.DrawScene();
+    if (overlay_) overlay_->Draw();
+    SDL_RenderPresent(renderer_.sdl());
+  }
+
+  Renderer renderer_;
+  AudioDevice audio_;
+  std::optional<DeveloperOverlay> overlay_;
+  Affine pointToScreen_;
+};
+
+}  // namespace
+
+void RunInWindow(Runtime& runtime, const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  Window(options).Run(runtime);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title;
+  /// The name of a sprite.
+  std::string icon;
+  /// When set, Dear ImGui runs and this is called once a frame to declare its panels.
+  std::function<void()> developerPanels;
+};
+
+/// Opens the window and runs frames until the game quits or the window is closed. Throws when it cannot open.
+void RunInWindow(Runtime& runtime, const WindowOptions& options);
+
+}  // namespace engine
