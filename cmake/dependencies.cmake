@@ -22,5 +22,5 @@ target_include_directories(imgui_sdl PRIVATE /usr/include/imgui/backends)
 target_compile_options(imgui_sdl PRIVATE -w)
 target_link_libraries(imgui_sdl PUBLIC PkgConfig::imgui PkgConfig::sdl)
 
-set(ENGINE_DEPENDENCIES PkgConfig::sdl PkgConfig::io PkgConfig::log imgui_sdl)
+set(ENGINE_DEPENDENCIES PkgConfig::sdl PkgConfig::io PkgConfig::log PkgConfig::yaml imgui_sdl)
 set(CONTENT_DEPENDENCIES PkgConfig::art PkgConfig::sound)

@@ -5,6 +5,7 @@
 #include "engine/base/time.h"
 #include "engine/input/input.h"
 #include "engine/input/pointer.h"
+#include "engine/net/network.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/world.h"
@@ -32,6 +33,7 @@ Runtime::~Runtime() {
 void Runtime::Step(double realSeconds) {
   World& world = World::Current();
   Time::Advance(realSeconds);
+  Network::Update(Time::RealDelta());
   Input::BeginFrame();
   Pointer::Dispatch();
   for (fixedBacklog_ += Time::Delta(); fixedBacklog_ >= Time::kFixedDelta; fixedBacklog_ -= Time::kFixedDelta) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/diagnostics.h"
 #include "engine/base/log.h"
+#include "engine/net/network.h"
 
 namespace test_support {
 
@@ -31,7 +32,10 @@ void EngineTest::Restart() {
 }
 
 void EngineTest::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) runtime->Step(kFrame);
+  for (int i = 0; i < count; ++i) {
+    engine::Network::WaitForTransfers(transferPatience);
+    runtime->Step(kFrame);
+  }
 }
 
 void EngineTest::RunSeconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds / kFrame))); }

@@ -42,6 +42,8 @@ class EngineTest : public ::testing::Test {
   [[nodiscard]] bool RunUntil(const std::function<bool()>& done, int maxFrames = 3600);
   std::vector<std::string> TakeExceptions();
 
+  /// How long the frames wait, once, for a transfer. A test that stalls one on purpose shortens it.
+  std::chrono::milliseconds transferPatience{10000};
   TempFolder home;
   std::optional<engine::Runtime> runtime;
 };

@@ -6,7 +6,7 @@
 
 #include <httplib.h>
 
-namespace test {
+namespace test_support {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
@@ -110,4 +110,4 @@ std::vector<ScriptedServer::Request> ScriptedServer::Requests(const std::string&
   return found;
 }
 
-}  // namespace test
+}  // namespace test_support

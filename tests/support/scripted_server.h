@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace test {
+namespace test_support {
 
 /// An HTTP server on loopback that answers, or misbehaves, as a test tells it to.
 ///
@@ -59,4 +59,4 @@ class ScriptedServer {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace test
+}  // namespace test_support

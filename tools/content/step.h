@@ -9,11 +9,13 @@
 
 #include "engine/base/record.h"
 #include "engine/base/strings.h"
+#include "engine/io/yaml.h"
 
 /// The content compiler: turns the text under content/ into the files that the game loads.
 namespace content {
 
 namespace fs = std::filesystem;
+using engine::LoadYaml;
 using engine::Value;
 
 /// One run of the compiler, as its steps see it. Every operation is safe inside `ForEach`.
@@ -75,8 +77,5 @@ struct Step {
 };
 
 std::string ReadBytes(const fs::path& file);
-/// Every value knows its file and line. Quoted scalars are texts; plain ones are what they look like.
-/// Anchors and "<<" merge keys work. Throws `DataError`.
-Value LoadYaml(const fs::path& file);
 
 }  // namespace content

@@ -1,8 +1,11 @@
 #include "engine/net/bundle_request.h"
 
+#include "engine/base/time.h"
 #include "engine/io/bundle_cache.h"
 
 namespace engine {
+
+BundleRequest::BundleRequest(std::string url) : url_(std::move(url)), startFrame_(Time::FrameCount()) {}
 
 BundleRequest BundleRequest::Get(std::string url) {
   BundleRequest request(std::move(url));
@@ -27,6 +30,9 @@ std::string BundleRequest::NameOf(const std::string& url) {
   return lastStep.substr(0, lastStep.find('?'));
 }
 
+// A cached bundle takes a frame too, so that callers meet one kind of timing only.
+bool BundleRequest::IsDone() const { return download_ ? download_->IsDone() : Time::FrameCount() > startFrame_; }
+
 const std::string& BundleRequest::error() const {
   TakeDownload();
   return error_;
@@ -34,7 +40,7 @@ const std::string& BundleRequest::error() const {
 
 std::shared_ptr<Bundle> BundleRequest::bundle() const {
   TakeDownload();
-  return bundle_;
+  return IsDone() ? bundle_ : nullptr;
 }
 
 void BundleRequest::TakeDownload() const {

@@ -22,7 +22,7 @@ class BundleRequest {
   static std::string NameOf(const std::string& url);
 
   const std::string& url() const { return url_; }
-  bool IsDone() const { return !download_ || download_->IsDone(); }
+  bool IsDone() const;
   float progress() const { return download_ ? download_->progress() : 1.0f; }
   /// Why the transfer failed or was refused; empty while it runs and after a success.
   const std::string& error() const;
@@ -30,11 +30,12 @@ class BundleRequest {
   std::shared_ptr<Bundle> bundle() const;
 
  private:
-  explicit BundleRequest(std::string url) : url_(std::move(url)) {}
+  explicit BundleRequest(std::string url);
   /// Checks, opens and caches a finished download, the first time its outcome is asked for.
   void TakeDownload() const;
 
   std::string url_;
+  int64_t startFrame_;
   std::optional<std::string> hash_;
   mutable std::optional<WebRequest> download_;
   mutable std::string error_;

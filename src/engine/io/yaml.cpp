@@ -1,8 +1,11 @@
+#include "engine/io/yaml.h"
+
 #include <yaml-cpp/yaml.h>
 
-#include "content/step.h"
+#include "engine/base/strings.h"
+#include "engine/io/files.h"
 
-namespace content {
+namespace engine {
 namespace {
 
 Value FromScalar(const YAML::Node& node) {
@@ -11,8 +14,8 @@ Value FromScalar(const YAML::Node& node) {
   if (quoted) return text;
   if (text == "true" || text == "false") return text == "true";
   // "007" stays a text, so that nothing is lost where a text is wanted.
-  if (const auto number = engine::ParseInt64(text)) return std::to_string(*number) == text ? Value(*number) : text;
-  if (const auto number = engine::ParseReal(text)) return *number;
+  if (const auto number = ParseInt64(text)) return std::to_string(*number) == text ? Value(*number) : text;
+  if (const auto number = ParseReal(text)) return *number;
   return text;
 }
 
@@ -53,12 +56,14 @@ Value Convert(const YAML::Node& node, const std::string& file, int line) {
 
 }  // namespace
 
-Value LoadYaml(const fs::path& file) {
+Value LoadYaml(const std::filesystem::path& file) {
+  const std::optional<std::string> text = Files::Read(file);
+  if (!text) throw DataError(file.string() + ": no such file");
   try {
-    return Convert(YAML::Load(ReadBytes(file)), file.string(), 1);
+    return Convert(YAML::Load(*text), file.string(), 1);
   } catch (const YAML::Exception& error) {
-    throw engine::DataError(file.string() + ":" + std::to_string(error.mark.line + 1) + ": " + error.msg);
+    throw DataError(file.string() + ":" + std::to_string(error.mark.line + 1) + ": " + error.msg);
   }
 }
 
-}  // namespace content
+}  // namespace engine

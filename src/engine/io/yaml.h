@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/base/value.h"
+
+namespace engine {
+
+/// Every value knows its file and line. Quoted scalars are texts; plain ones are what they look like.
+/// Anchors and "<<" merge keys work. Throws `DataError`.
+Value LoadYaml(const std::filesystem::path& file);
+
+}  // namespace engine

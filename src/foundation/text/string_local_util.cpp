@@ -1,0 +1,52 @@
+#include "foundation/text/string_local_util.h"
+
+#include "foundation/text/string_table.h"
+#include "foundation/upper_layers.h"
+#include "foundation/util.h"
+
+namespace Tumbleroo::OutGame {
+
+void StringLocalUtil::InitStringTable() { String_Table::Instance().SetStringIndex(UpperLayers::PlayerLanguageIndex()); }
+
+std::string StringLocalUtil::GetStrTable(std::string_view key) { return String_Table::Instance().GetString(key); }
+
+std::string StringLocalUtil::Fill(const std::string& text, std::span<const FormatArg> values) {
+  try {
+    return FormatList(text, values);
+  } catch (const FormatError& error) {
+    Log::Warning("A text cannot be filled: {0}", error.what());
+    return text;
+  }
+}
+
+std::string StringLocalUtil::MIDXToName(int midx) {
+  const std::string key = Format("char_{0}", midx);
+  return GetStrTable(String_Table::Instance().IsKey(key) ? key : "new_character");
+}
+
+std::string StringLocalUtil::PackageLimitTIme(int totaltime) {
+  const TimeSpan span{totaltime};
+  return FormatText("Package_time", span.Days(), span.Hours(), span.Minutes(), span.Seconds());
+}
+
+std::string StringLocalUtil::ProcotolError(int error) {
+  const std::string code = std::to_string(error);
+  const std::string text = GetStrTable(code);
+  return text.empty() ? code : text;
+}
+
+std::string StringLocalUtil::Convert100IconSPName(std::string_view iconname) {
+  constexpr std::array<std::string_view, 4> VailedICONNAME = {"gold", "ruby", "heart", "ex"};
+  const std::string name = ToLower(iconname);
+  return "icon_100_" + (std::ranges::count(VailedICONNAME, name) ? name : "gold");
+}
+
+std::string StringLocalUtil::ConvertItemIDToSPName(int itemmidx) {
+  constexpr std::array kItemsInSpriteOrder = {110010, 110020, 110030, 120010, 120020, 120030, 120040};
+  const auto item = std::ranges::find(kItemsInSpriteOrder, itemmidx);
+  if (item != kItemsInSpriteOrder.end()) return Format("btn_item{0}", item - kItemsInSpriteOrder.begin() + 1);
+  Log::Warning("Not Define ItemIDToSPName : {0}", itemmidx);
+  return "";
+}
+
+}  // namespace Tumbleroo::OutGame
