@@ -1,5 +1,5 @@
-// Compiles content/strings/<LANGUAGE>/*.yaml into one table a language in the "string" bundle.
-#include "content/step.h"
+#include "content/strings.h"
+
 #include "engine/base/format.h"
 
 namespace content {
@@ -31,9 +31,10 @@ engine::StringMap<Table> ReadTables(Build& build) {
     build.Try([&] {
       const std::vector<std::string> steps = engine::Split(build.NameOf(file, "strings"), '/');
       if (steps.size() < 2) throw engine::DataError(file.string() + ":1: belongs in a language's folder");
+      Table& table = tables[steps.front()];
       const Value texts = LoadYaml(file);
       for (const Value::Member& entry : texts.members()) {
-        build.Try([&] { AddText(tables[steps.front()], entry.key, entry.value); });
+        build.Try([&] { AddText(table, entry.key, entry.value); });
       }
     });
   }
@@ -57,6 +58,10 @@ void CheckTranslation(Build& build, const std::string& language, const Table& ta
   }
 }
 
+const Step kStrings("strings", Phase::Assets, CompileStrings);
+
+}  // namespace
+
 void CompileStrings(Build& build) {
   engine::StringMap<Table> tables = ReadTables(build);
   const Table& base = tables[kBaseLanguage];
@@ -69,7 +74,4 @@ void CompileStrings(Build& build) {
   }
 }
 
-const Step kStrings("strings", Phase::Assets, CompileStrings);
-
-}  // namespace
 }  // namespace content

@@ -1,0 +1,19 @@
+#include "foundation/upper_layers.h"
+
+#include "protocol/prompts.h"
+#include "protocol/www_request.h"
+#include "protocol/www_util.h"
+
+namespace Tumbleroo::OutGame::UpperLayers {
+
+std::string ServerBundleUrl() { return *WWWUtil::ServerAssetBundleUrl; }
+
+void ReportDiagnostic(const std::string& text) {
+  if (!WWWUtil::ServerDNS->empty()) WWWRequest::Requestcheck_d(text);
+}
+
+void AskOnTitle(const std::string& message, std::function<void()> ok, std::function<void()> cancel) {
+  Prompts::Current().ShowOnTitle(message, std::move(ok), std::move(cancel));
+}
+
+}  // namespace Tumbleroo::OutGame::UpperLayers

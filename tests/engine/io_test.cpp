@@ -1,0 +1,106 @@
+#include "engine/base/log.h"
+#include "engine/base/strings.h"
+#include "engine/io/bundle.h"
+#include "engine/io/bundle_cache.h"
+#include "engine/io/crypto.h"
+#include "engine/io/files.h"
+#include "engine/io/prefs.h"
+#include "engine/io/text_resources.h"
+#include "support/engine_test.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using IoTest = test_support::EngineTest;
+
+TEST(Crypto, MatchesThePublishedVectors) {
+  EXPECT_EQ(Crypto::ToHex(Crypto::Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(Crypto::ToHex(Crypto::Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  for (const auto& [bytes, text] : {std::pair("", ""), {"f", "Zg=="}, {"fo", "Zm8="}, {"foobar", "Zm9vYmFy"}}) {
+    EXPECT_EQ(Crypto::ToBase64(bytes), text);
+    EXPECT_EQ(Crypto::FromBase64(text), bytes);
+  }
+  for (const char* text : {"Zg=", "Z===", "Zg==Zg==", "Zm9*"}) EXPECT_THROW(Crypto::FromBase64(text), Crypto::Error);
+}
+
+TEST_F(IoTest, NamesCannotLeaveTheirFolder) {
+  EXPECT_TRUE(Files::IsSafePath("Map/MapPiece0001"));
+  for (const char* path : {"", "/etc", "..", "a/../../b", "a//b", "a/", "a\\b"})
+    EXPECT_FALSE(Files::IsSafePath(path)) << path;
+
+  Paths::Current().data = home.path();
+  Files::WriteAtomically(home.path() / "resources/inside.txt", "in");
+  Files::WriteAtomically(home.path() / "outside.txt", "out");
+  EXPECT_EQ(LoadTextResource("inside"), "in");
+  EXPECT_FALSE(LoadTextResource("../outside"));
+
+  EXPECT_THROW(Bundle::Pack({{"../x", ""}}), std::invalid_argument);
+  EXPECT_FALSE(Bundle::Open(ReplaceAll(Bundle::Pack({{"up/x", ""}}), "up/x", "../x")));
+}
+
+TEST_F(IoTest, SettingsOutlastTheRun) {
+  Prefs::SetInt("count", -3);
+  Prefs::SetFloat("volume", 0.1f);
+  Prefs::SetString("name", "Pip \"the\" 다람쥐");
+  Prefs::SetInt("gone", 1);
+  Prefs::DeleteKey("gone");
+  Restart();
+  EXPECT_EQ(Prefs::GetInt("count"), -3);
+  EXPECT_EQ(Prefs::GetFloat("volume"), 0.1f);
+  EXPECT_EQ(Prefs::GetString("name"), "Pip \"the\" 다람쥐");
+  EXPECT_EQ(Prefs::GetInt("name", 7), 7);
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+}
+
+TEST_F(IoTest, DamagedSettingsAreSetAsideAndReported) {
+  const std::string file = home.path() / Prefs::kFileName;
+  for (const auto& [damage, suffix] : {std::pair("{\"UID\": 4", ".damaged"), {"[]", ".damaged-2"}}) {
+    Restart();
+    Files::WriteAtomically(file, damage);
+    const Log::Capture log;
+    Prefs::SetInt("fresh", 1);
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_THAT(log.text(), HasSubstr("damaged"));
+    EXPECT_EQ(Files::Read(file + suffix), damage);
+  }
+}
+
+TEST(Bundle, ServesWhatWasPackedAndNothingDamaged) {
+  const std::string bytes = Bundle::Pack({{"stages/Stage1.txt", "layout"}, {"empty", ""}});
+  const auto bundle = Bundle::Open(bytes);
+  ASSERT_TRUE(bundle);
+  EXPECT_THAT(bundle->assetPaths(), ElementsAre("empty", "stages/Stage1.txt"));
+  EXPECT_EQ(bundle->LoadAsset("stage1"), "layout");
+  EXPECT_EQ(bundle->LoadAsset("empty"), "");
+  EXPECT_FALSE(bundle->LoadAsset("stage2"));
+  EXPECT_FALSE(BundleManifest::Load(*bundle));
+  EXPECT_TRUE(Bundle::Open(Bundle::Pack({})));
+
+  for (size_t size = 0; size < bytes.size(); ++size) EXPECT_FALSE(Bundle::Open(bytes.substr(0, size)));
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    std::string flipped = bytes;
+    flipped[at] ^= 1;
+    if (const auto damaged = Bundle::Open(flipped))
+      EXPECT_EQ(damaged->LoadAsset("stage1").value_or("layout"), "layout");
+  }
+}
+
+TEST_F(IoTest, AFullCacheDropsTheLongestUnused) {
+  BundleCache cache(home.path() / "small");
+  cache.SetLimit(10);
+  cache.Store("a", "aaaa");
+  cache.Store("b", "bbbb");
+  EXPECT_EQ(cache.Read("a", BundleHashOf("aaaa")), "aaaa");
+  cache.Store("c", "cccc");
+  cache.Store("huge", "more than the limit");
+  cache.Store("../out", "x");
+  EXPECT_TRUE(cache.Contains("a", BundleHashOf("aaaa")));
+  EXPECT_FALSE(cache.Contains("b", BundleHashOf("bbbb")));
+  EXPECT_FALSE(cache.Contains("../out", BundleHashOf("x")));
+  EXPECT_EQ(cache.SpaceOccupied(), 8u);
+}
+
+}  // namespace
+}  // namespace engine

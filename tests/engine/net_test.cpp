@@ -1,0 +1,71 @@
+#include "engine/io/files.h"
+#include "engine/net/network.h"
+#include "engine/net/web_request.h"
+#include "support/engine_test.h"
+#include "support/scripted_server.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::Pair;
+using Reply = test_support::ScriptedServer::Reply;
+
+class NetTest : public test_support::EngineTest {
+ protected:
+  test_support::ScriptedServer server;
+};
+
+TEST_F(NetTest, AFormIsPostedInOrderAndAnsweredOnTheNextFrame) {
+  server.Serve("/page", "reply");
+  WebForm form;
+  form.AddField("uid", 42);
+  form.AddField("nick", "a&b=c+d 별");
+  const WebRequest request = WebRequest::Post(server.Url("/page"), form);
+  EXPECT_FALSE(request.IsDone());
+  RunFrames();
+  EXPECT_EQ(request.body(), "reply");
+  const auto received = server.Requests().at(0);
+  EXPECT_TRUE(received.body.starts_with("uid=42&nick="));
+  EXPECT_THAT(received.fields, ElementsAre(Pair("nick", "a&b=c+d 별"), Pair("uid", "42")));
+}
+
+TEST_F(NetTest, EveryFailureEndsWithAnErrorAndNoBody) {
+  server.Script("/broken", {Reply::Status(500)});
+  server.Script("/cut", {Reply::CutOff("half of this arrives")});
+  for (const std::string& url : {server.Url("/broken"), server.Url("/cut"), server.Url("/unknown"),
+                                 std::string("http://127.0.0.1:1/"), std::string("ftp://127.0.0.1/"), std::string(),
+                                 "file://" + (home.path() / "missing").string(), "file://" + home.path().string()}) {
+    const WebRequest request = WebRequest::Get(url);
+    RunFrames();
+    EXPECT_TRUE(request.IsDone()) << url;
+    EXPECT_NE(request.error(), "") << url;
+    EXPECT_EQ(request.body(), "") << url;
+  }
+}
+
+TEST_F(NetTest, OnlyADetachedRequestOutlivesItsOwner) {
+  std::ignore = WebRequest::Get(server.Url("/dropped"));
+  WebRequest::Get(server.Url("/report")).Detach();
+  RunFrames();
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].path, "/report");
+}
+
+TEST_F(NetTest, AStalledTransferIsWaitedForOnceAndFailsInGameTime) {
+  server.Script("/slow", {Reply::StallHalfway(std::string(1000, 'x'))});
+  const WebRequest request = WebRequest::Get(server.Url("/slow"));
+  EXPECT_FALSE(Network::WaitForTransfers(20ms));
+  EXPECT_TRUE(Network::WaitForTransfers(1h));
+  while (request.progress() < 0.5f && !request.IsDone()) Network::Update(0);
+  EXPECT_EQ(request.progress(), 0.5f);
+
+  RunSeconds(Network::kIdleLimitSeconds - 1);
+  EXPECT_FALSE(request.IsDone());
+  RunSeconds(2);
+  EXPECT_NE(request.error(), "");
+}
+
+}  // namespace
+}  // namespace engine

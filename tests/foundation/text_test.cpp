@@ -1,0 +1,125 @@
+#include "foundation/define.h"
+#include "foundation/resources/asset_bundle_manager.h"
+#include "foundation/text/string_local_util.h"
+#include "foundation/text/string_table.h"
+#include "masterdata/data_manager.h"
+#include "masterdata/master_database.h"
+#include "protocol/packets/elements.h"
+#include "support/engine_test.h"
+
+namespace Tumbleroo::OutGame {
+namespace {
+
+using Text = StringLocalUtil;
+
+class TextTest : public test_support::EngineTest {
+ protected:
+  TextTest() {
+    AssetBundleManager::LoadShippedBundles();
+    table.SetStringIndex(1);
+  }
+
+  String_Table& table = String_Table::Instance();
+};
+
+TEST_F(TextTest, AnyLanguageWithoutATableFallsBackToEnglish) {
+  for (const int language : {3, 6, -1}) {
+    table.SetData("{}");
+    table.SetStringIndex(language);
+    EXPECT_EQ(Text::GetStrTable("btn_cancel"), "Cancel") << language;
+  }
+}
+
+TEST_F(TextTest, BadTablesAndTextsNeverBreakAScreen) {
+  table.SetData(R"({"level": "Lv.{1}", "9": "", "new_character": "?"})");
+  for (const char* broken : {"", "null", "[]", R"({"level": {}})"}) table.SetData(broken);
+  table.SetData(std::nullopt);
+  EXPECT_EQ(Text::LevelToString(3), "Lv.{1}");
+  EXPECT_EQ(Text::GetStrTable("btn_ok"), "btn_ok");
+  EXPECT_EQ(Text::ProcotolError(9), "9");
+  EXPECT_EQ(Text::MIDXToName(201101), "?");
+}
+
+TEST_F(TextTest, SkillsAndBonusesAreFilledForTheCharactersLevel) {
+  table.SetData(R"json({"two": "{0}|{1}", "three": "{0}|{1}|{2}", "four": "{0}|{1}|{2}|{3}", "hour": "{0}h",
+                        "minute": "{0}m", "bonusinfo": "{0}%(+{1}%)", "Hay": "hay", "Gold": "gold"})json");
+  mst_character character;
+  character.bonus_percent = 3;
+  character.lv_up_add_percent = 0.1f;
+  character.lv_up_add_skill_percent = 5;
+  character.lv_up_add_skilltime = 30;
+  mst_character_skill skill;
+  skill.percent = 90;
+  skill.value = 2;
+  skill.cool_time = 6;
+  skill.block_kind = eBlockKind::Hay;
+  skill.goods_type = eGoodsType::Gold;
+  skill.goods_vol = 300;
+  skill.item_time = 90;
+
+  const std::tuple<int, const char*, int, const char*> cases[] = {{1001, "two", 1, "gold|300(1h30m)"},
+                                                                  {1001, "two", 2, "gold|300(1h)"},
+                                                                  {1001, "two", 9, "gold|300(30m)"},
+                                                                  {2101, "three", 2, "95|hay|2"},
+                                                                  {2104, "two", 1, "90|2"},
+                                                                  {2501, "two", 1, "hay|2"},
+                                                                  {3001, "four", 9, "6|100|hay|2"},
+                                                                  {3301, "three", 1, "6|90|2"},
+                                                                  {3000, "two", 1, ""},
+                                                                  {2999, "two", 1, "아직 지원안해유 : 2999"}};
+  char_info owned;
+  for (const auto& [type, key, level, expected] : cases) {
+    skill.skill_type = type;
+    skill.skill_name_id = key;
+    owned.lv = level;
+    EXPECT_EQ(Text::SkillDesc(skill, character, &owned), expected);
+  }
+  owned.lv = 4;
+  EXPECT_EQ(Text::BonusInfo(character, &owned), "3%(+0.3%)");
+  EXPECT_EQ(Text::BonusInfo(character, nullptr), "3%");
+}
+
+TEST_F(TextTest, EveryShippedSkillAndMailTextCanBeFilled) {
+  const auto filled = testing::Not(testing::ContainsRegex("[{_]"));
+  for (const mst_character& character : DataManager::Getmst_characters()) {
+    EXPECT_THAT(Text::SkillInfo(character, nullptr), filled);
+  }
+  mail_box_info mail;
+  mail.goods_type = static_cast<int>(eGoodsType::PackageItem);
+  mail.goods_price = 500201;
+  for (const Description_Mail& message : DataManager::GetDescription_Mails()) {
+    mail.msg_idx = message.msg_index;
+    EXPECT_THAT(Define::GetMailMessageText(mail), filled);
+  }
+}
+
+TEST_F(TextTest, GoodsAreNamedEvenWhenTheirIdIsUnknown) {
+  EXPECT_EQ(Text::GetGoodsBaseText(eGoodsType::Gold, 0, 12000), "Gold x12,000");
+  EXPECT_EQ(Define::GetGoodsName(eGoodsType::CharacterPiece, 201101), "Pip's Puzzle Piece");
+  EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 201101), "Pip");
+  EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 5), "Character");
+  EXPECT_EQ(Define::GetGoodsName(eGoodsType::Item, 5), "Item");
+  EXPECT_EQ(Define::GetUnpackedGoodsDesc(eGoodsType::SpecialPackage, 5), "");
+  EXPECT_EQ(Text::GoodsGetDescString(eGoodsType::Character, 201101, 1), "");
+  EXPECT_EQ(Define::GetGoodsSpriteName(eGoodsType::Item, 120010), "btn_item4");
+}
+
+TEST_F(TextTest, AMailGetsAllFourOfItsParameters) {
+  MasterDatabase* database =
+      DataManager::OpenDB(AssetBundleManager::LoadTextAsset(AssetBundleType::DB, "SqliteData").value());
+  database->connection().Run(
+      "UPDATE Description_Mail SET parameter1 = 1, parameter2 = 3, parameter3 = 4, parameter4 = 6");
+  table.SetData(R"({"800": "{0} {1} {2} {3}", "Ruby": "rubies"})");
+  mail_box_info mail;
+  mail.msg_idx = 800;
+  mail.nick = "Hazel";
+  mail.goods_type = static_cast<int>(eGoodsType::Ruby);
+  mail.goods_vol = 5;
+  mail.msg = "{enjoy}";
+  EXPECT_EQ(Define::GetMailMessageText(mail), "Hazel 5 rubies {enjoy}");
+  mail.msg_idx = 1;
+  EXPECT_EQ(Define::GetMailMessageText(mail), "1");
+}
+
+}  // namespace
+}  // namespace Tumbleroo::OutGame
