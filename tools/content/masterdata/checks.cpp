@@ -226,7 +226,8 @@ class Checker {
         Expect(usedStages.insert(stage).second, row, Format("stage {0} already supplies a building", stage));
         // A stage counts once the next one is open, which never happens to the last.
         Expect(stage < std::ssize(Rows("mst_stage")), row, Format("no stage follows stage {0}", stage));
-        Expect(!row[Format("stage{0}_img", slot)].AsText().empty(), row, Format("stage {0} has no material", stage));
+        const std::string material = row[Format("stage{0}_img", slot)].AsText();
+        Expect(catalog_.Has("sprite", material), row, "unknown sprite '" + material + "'");
       }
       const int needed = row["need_stage_num"].AsInt();
       Expect(needed >= 2 && needed <= std::min(stageCount, 5), row, "need_stage_num must be 2 to 5, and within reach");

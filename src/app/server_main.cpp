@@ -1,0 +1,58 @@
+#include <csignal>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/base/paths.h"
+#include "engine/base/record.h"
+#include "engine/io/files.h"
+#include "protocol/packets/elements.h"
+#include "server/game_server.h"
+
+namespace {
+
+constexpr int kDefaultPort = 8470;
+constexpr int kHighestPort = 65535;
+
+// Holds the signals that end the server back from this thread and from those that it starts.
+sigset_t BlockStopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  return signals;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace Tumbleroo;
+  Server::ServerOptions options{
+      .dataFolder = Paths::DefaultData(), .databaseFile = "tumbleroo-server.db", .port = kDefaultPort};
+  std::string noticesFile;
+  CLI::App arguments("Tumbleroo's game server. Start the game with --server and the address that this prints.");
+  arguments.option_defaults()->always_capture_default();
+  arguments.set_version_flag("--version", TUMBLEROO_VERSION);
+  arguments.add_option("--port", options.port, "The port; 0 takes any free one")->check(CLI::Range(0, kHighestPort));
+  arguments.add_option("--host", options.host, "The address to listen on");
+  arguments.add_option("--db", options.databaseFile, "The file that holds the accounts");
+  arguments.add_option("--data", options.dataFolder, "The compiled content");
+  arguments.add_option("--seed", options.seed, "Makes the draws repeatable");
+  arguments.add_option("--notices", noticesFile, "A JSON list of notices to show")->check(CLI::ExistingFile);
+  CLI11_PARSE(arguments, argc, argv);
+
+  try {
+    const sigset_t stopSignals = BlockStopSignals();
+    Server::GameServer server(options);
+    if (!noticesFile.empty())
+      server.SetNotices(FromJson<std::vector<OutGame::notice_list>>(Files::Read(noticesFile).value()));
+    std::cout << "Listening on " << server.url() << std::endl;
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    return 0;
+  } catch (const std::exception& failure) {
+    std::cerr << "tumbleroo-server: " << failure.what() << '\n';
+    return 1;
+  }
+}

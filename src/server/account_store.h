@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "masterdata/sqlite.h"
+#include "server/account.h"
+
+namespace Tumbleroo::Server {
+
+/// The accounts in a SQLite database. An account is always read and written whole, so it is one JSON document; only
+/// what accounts are searched by has columns of its own.
+class AccountStore {
+ public:
+  /// Creates the file and its folder when they are missing; an empty path keeps everything in memory.
+  explicit AccountStore(const std::filesystem::path& file);
+
+  MyData::SqliteTransaction Begin() { return MyData::SqliteTransaction(database_); }
+
+  /// A blank account for a player who has none. Account ids are never used twice.
+  Account Create(const std::string& playerId);
+  std::optional<Account> Load(int uid);
+  void Save(const Account& account);
+  void Delete(int uid);
+
+  std::optional<int> FindByPlayerId(const std::string& playerId);
+  std::optional<int> FindByFacebookId(const std::string& facebookId);
+  /// Every account but the made-up ones, oldest first.
+  std::vector<int> PlayerUids();
+  /// Up to `limit` made-up strangers and other players who allow it, those nearest to the stage first.
+  std::vector<int> StrangersNear(int stage, int limit);
+
+  /// The last reply that an account got from each page, with the digest of the form that it answered.
+  void RememberReply(int uid, std::string_view page, std::string_view formDigest, std::string_view reply);
+  std::optional<std::string> LastReply(int uid, std::string_view page, std::string_view formDigest);
+
+ private:
+  MyData::SqliteDatabase database_;
+};
+
+}  // namespace Tumbleroo::Server

@@ -1,0 +1,124 @@
+#include "server/game_service.h"
+
+#include <ctime>
+
+#include "engine/io/bundle.h"
+#include "engine/io/files.h"
+#include "engine/net/web_request.h"
+#include "server/made_up_accounts.h"
+
+namespace Tumbleroo::Server {
+namespace {
+
+constexpr std::string_view kRepeatField = "repeatcount";
+
+// The very image that the players get, so that both sides agree on every price.
+MasterDatabase OpenMasterData(const std::filesystem::path& dataFolder) {
+  const std::filesystem::path file = dataFolder / "AssetBundle" / "db";
+  const auto bundle = Bundle::Open(Files::Read(file).value_or(""));
+  const auto image = bundle ? bundle->LoadAsset(MyData::Common::kImageAssetName) : std::nullopt;
+  if (!image) throw std::runtime_error("no master data in " + file.string());
+  return MasterDatabase(MyData::SqliteDatabase::FromImage(*image));
+}
+
+const std::string* FindField(const WebForm& form, std::string_view name) {
+  const auto found = std::ranges::find(form.fields(), name, &WebForm::Field::first);
+  return found == form.fields().end() ? nullptr : &found->second;
+}
+
+int NumberField(const WebForm& form, std::string_view name) {
+  const std::string* text = FindField(form, name);
+  Require(text != nullptr, Error::ERROR_EMPTY);
+  return Require(ParseInt(*text), Error::ERROR_TYPE);
+}
+
+// The same for a form and for its re-sends.
+std::string DigestOfForm(const WebForm& form) {
+  WebForm bare;
+  for (const auto& [name, value] : form.fields()) {
+    if (name != kRepeatField) bare.AddField(name, value);
+  }
+  return Digest(bare.Encode());
+}
+
+std::string ErrorReply(Error code) { return DumpJson(Value::Map({{"error", static_cast<int>(code)}})); }
+
+}  // namespace
+
+GameService::GameService(const ServerOptions& options)
+    : master_(OpenMasterData(options.dataFolder)),
+      config_(master_.GetMST_CONFIG(1).value()),
+      store_(options.databaseFile),
+      random_(options.seed.value_or(NewSecretNumber())) {
+  Run([](Request& request) {
+    CreateMadeUpAccounts(request);
+    request.Commit();
+  });
+}
+
+Request GameService::Begin(const std::string& serverUrl) {
+  const int64_t now = fixedTime_.value_or(std::time(nullptr)) + skipped_;
+  return {{master_, config_, random_, now, serverUrl}, store_, bulletin_};
+}
+
+std::optional<std::string> GameService::Answer(std::string_view name, const WebForm& form,
+                                               const std::string& serverUrl) {
+  const Page* page = pages_.Find(name);
+  if (!page) return std::nullopt;
+  const std::scoped_lock lock(mutex_);
+  try {
+    if (page->needsSession) return AnswerInSession(name, *page, form, serverUrl);
+    Request request = Begin(serverUrl);
+    std::string reply = page->answer(request, form);
+    request.Commit();
+    return reply;
+  } catch (const Refusal& refusal) {
+    Log::Info("Server: {0} refused with {1}", name, refusal.code);
+    return ErrorReply(refusal.code);
+  } catch (const std::exception& failure) {
+    Log::Error("Server: {0} failed: {1}", name, failure.what());
+    return ErrorReply(Error::ERROR_DB);
+  }
+}
+
+std::string GameService::AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
+                                         const std::string& serverUrl) {
+  const int uid = NumberField(form, "uid");
+  const std::string digest = DigestOfForm(form);
+  bool isAuthentic = false;
+  try {
+    Request request = Begin(serverUrl);
+    request.Authenticate(uid, NumberField(form, "ukey"));
+    isAuthentic = true;
+    if (FindField(form, kRepeatField)) {
+      if (std::optional<std::string> earlier = store_.LastReply(uid, name, digest)) return *earlier;
+    }
+    std::string reply = page.answer(request, form);
+    store_.RememberReply(uid, name, digest, reply);
+    request.Commit();
+    return reply;
+  } catch (const Refusal& refusal) {
+    // Otherwise the re-send of a refused purchase would be answered with the success of an equal one before it.
+    if (isAuthentic) store_.RememberReply(uid, name, digest, ErrorReply(refusal.code));
+    throw;
+  }
+}
+
+void GameService::Run(const std::function<void(Request&)>& work) {
+  const std::scoped_lock lock(mutex_);
+  Request request = Begin("");
+  work(request);
+}
+
+void GameService::SetTime(DateTime utc) {
+  const std::scoped_lock lock(mutex_);
+  fixedTime_ = utc.ToUnix();
+  skipped_ = 0;
+}
+
+void GameService::Skip(int64_t seconds) {
+  const std::scoped_lock lock(mutex_);
+  skipped_ += seconds;
+}
+
+}  // namespace Tumbleroo::Server

@@ -1,0 +1,60 @@
+#include "server/request.h"
+
+#include <random>
+
+#include <openssl/crypto.h>
+
+#include "engine/io/crypto.h"
+
+namespace Tumbleroo::Server {
+
+void Request::Authenticate(int uid, int ukey) {
+  Player* sender = Find(uid);
+  Require(sender && MatchesDigest(std::to_string(ukey), sender->account().identity.sessionDigest), Error::ERROR_UKEY);
+  Require(!sender->account().suspended, Error::ERROR_BLOCK);
+  sender_ = sender;
+}
+
+int Request::OpenSession(Player& player) const {
+  const int ukey = NewSecretNumber();
+  player.account().identity.sessionDigest = Digest(std::to_string(ukey));
+  return ukey;
+}
+
+Player* Request::Find(int uid) {
+  if (const auto loaded = players_.find(uid); loaded != players_.end()) return &loaded->second;
+  std::optional<Account> account = store.Load(uid);
+  return account ? &players_.try_emplace(uid, std::move(*account), *this).first->second : nullptr;
+}
+
+Player& Request::CreateAccount(const std::string& playerId) {
+  Account account = store.Create(playerId);
+  const int uid = account.uid;
+  Player& player = players_.try_emplace(uid, std::move(account), *this).first->second;
+  player.Begin();
+  return player;
+}
+
+void Request::DeleteAccount(int uid) {
+  players_.erase(uid);
+  store.Delete(uid);
+}
+
+void Request::Commit() {
+  for (const auto& [uid, player] : players_) store.Save(player.account());
+  transaction_.Commit();
+}
+
+std::string Digest(std::string_view secret) { return Crypto::ToHex(Crypto::Sha256(secret)); }
+
+bool MatchesDigest(std::string_view secret, std::string_view digest) {
+  const std::string actual = Digest(secret);
+  return actual.size() == digest.size() && CRYPTO_memcmp(actual.data(), digest.data(), digest.size()) == 0;
+}
+
+int NewSecretNumber() {
+  std::random_device source;
+  return std::uniform_int_distribution(1, std::numeric_limits<int>::max())(source);
+}
+
+}  // namespace Tumbleroo::Server

@@ -1,0 +1,312 @@
+#include <thread>
+
+#include "engine/base/paths.h"
+#include "engine/io/files.h"
+#include "platform/local_accounts.h"
+#include "server/server_test.h"
+
+namespace Tumbleroo::Server {
+namespace {
+
+using enum eGoodsType;
+using namespace testing;
+using AccountTest = ServerTest;
+using TransportTest = ServerTest;
+
+TEST_F(AccountTest, ANewAccountStartsAtTheBeginningAndIsFoundAgainAfterARestart) {
+  Client newcomer;
+  newcomer.playerId = "newcomer";
+  newcomer.token = std::string(LocalAccounts::kMinAccessTokenLength, 't');
+  const cs_lumio_login_c first = Login(newcomer);
+  EXPECT_EQ(std::tuple(first.char_idx, first.stage_max, first.heart, first.heart_time, first.idpstatus),
+            std::tuple(0, 1, 5, 0, 0));
+  EXPECT_EQ(Send(cs_game_start_s(newcomer, 1, {})).error, Code(Error::ERROR_CHAR));
+
+  Clear(1);
+  Ask<cs_settings_set_s>(0, 1, 4, 0, 1, 0);
+  Ask<cs_review_set_s>();
+  for (const mst_tutorial& row : master.Getmst_tutorials()) Ask<cs_tutorial_clear_req_s>(row.tuto_id);
+  const int uid = me.uid;
+  Restart();
+  const cs_lumio_login_c again = Login(me);
+  EXPECT_EQ(std::tuple(again.uid, again.char_idx, again.stage_max, again.total_gold), std::tuple(uid, 1, 2, 1));
+  EXPECT_TRUE(again.review && again.tutorial_clear_flag);
+  EXPECT_EQ(ToJson(Ask<cs_settings_info_s>()),
+            R"({"error":0,"music":0,"sound":1,"lang":4,"push":0,"lumio_alert":1,"random_friend":0})");
+  EXPECT_THAT(server->PlayerUids(), ElementsAre(uid, newcomer.uid));
+}
+
+TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
+  Client thief = me;
+  thief.token = "some-other-long-enough-token";
+  EXPECT_EQ(Login(thief).error, Code(Error::ERROR_NOT_LOGIN));
+  thief.playerId = LocalAccounts::kPeople[0].playerId;
+  EXPECT_EQ(Login(thief).error, Code(Error::ERROR_NOT_LOGIN));
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
+
+  const Client earlier = me;
+  Login(me);
+  EXPECT_EQ(Send(cs_heart_info_s(earlier), true).error, Code(Error::ERROR_UKEY));
+  EXPECT_EQ(Send(cs_heart_info_s(DummyUserinfo(Join("other", "guest").uid, me.ukey))).error, Code(Error::ERROR_UKEY));
+  EXPECT_EQ(Send(cs_heart_info_s(DummyUserinfo(1, 0))).error, Code(Error::ERROR_UKEY));
+
+  Arrange([](Player& player) { player.account().suspended = true; });
+  EXPECT_EQ(Login(me).idpstatus, ServerDefine::IdpSuspended);
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, Code(Error::ERROR_BLOCK));
+}
+
+TEST_F(AccountTest, SecretsAreNeitherStoredNorLogged) {
+  const Log::Capture log;
+  Login(me);
+  Ask<cs_lumio_withdraw_s>(me.playerId, "", me.token, "guest");
+  Ask<cs_heart_buy_s>(3);
+  server.reset();
+  const std::string traces = log.text() + Files::Read(folder.path() / "server.db").value();
+  EXPECT_TRUE(traces.find("Name of me") != std::string::npos);
+  EXPECT_TRUE(traces.find(me.token) == std::string::npos);
+  EXPECT_TRUE(traces.find(std::to_string(me.ukey)) == std::string::npos);
+}
+
+TEST_F(AccountTest, LinkingKeepsTheAccountAndRewardsOnce) {
+  cs_lumio_idp_change_s link;
+  link.create = ServerDefine::LoginLink;
+  link.pre_uid = std::to_string(me.uid);
+  link.playerid = link.pre_playerid = me.playerId;
+  link.idpcode = "facebook";
+  link.idpid = "555";
+  link.zat = "not-the-token-of-this-player";
+  EXPECT_EQ(Send(link).error, Code(Error::ERROR_NOT_LOGIN));
+  link.zat = me.token;
+  link.playerid = Join("taken", "lumio").playerId;
+  EXPECT_EQ(Send(link).error, Code(Error::ERROR_FB_ALREADY));
+  EXPECT_TRUE(Login(me).first_login);
+
+  link.playerid = me.playerId;
+  EXPECT_EQ(Send(link).uid, me.uid);
+  EXPECT_EQ(Send(link, true).uid, me.uid);
+  EXPECT_FALSE(Login(me, "facebook").first_login);
+  EXPECT_THAT(Ask<cs_mailbox_info_s>().mail_box_info, ElementsAre(IsGoods(Ruby, 0, config.login_reward)));
+}
+
+TEST_F(AccountTest, AWithdrawalCanBeCancelledUntilItIsFinal) {
+  const int uid = me.uid;
+  EXPECT_EQ(Ask<cs_lumio_withdraw_s>(me.playerId, "", "wrong", "guest").error, Code(Error::ERROR_NOT_LOGIN));
+  EXPECT_EQ(Ask<cs_lumio_withdraw_s>(me.playerId, "", me.token, "guest").idpstatus, ServerDefine::IdpWithdrawalPending);
+  EXPECT_EQ(Login(me).idpstatus, ServerDefine::IdpWithdrawalPending);
+  EXPECT_EQ(Ask<cs_lumio_withdraw_cancel_s>(me.playerId, "", me.token, "guest").idpstatus, ServerDefine::IdpNormal);
+  server->Skip(config.withdraw_hour_lumio * kHour);
+  EXPECT_EQ(Login(me).idpstatus, ServerDefine::IdpNormal);
+
+  server->Skip(Ask<cs_lumio_withdraw_s>(me.playerId, "", me.token, "guest").withdraw_etime);
+  EXPECT_EQ(Login(me).idpstatus, ServerDefine::IdpDeleted);
+  EXPECT_THROW(server->Read(uid), std::out_of_range);
+  EXPECT_EQ(Login(me).char_idx, 0);
+  EXPECT_NE(me.uid, uid);
+}
+
+TEST_F(AccountTest, NewAccountsCanBeArranged) {
+  server->ArrangeNewAccounts([](Player& player) {
+    player.OpenUpTo(25);
+    player.UseCharacter(Player::kPlainCharacter);
+    player.FinishTutorials();
+  });
+  Client veteran = me;
+  veteran.playerId = "veteran";
+  const cs_lumio_login_c reply = Login(veteran);
+  EXPECT_EQ(std::tuple(reply.stage_max, reply.char_idx, reply.tutorial_clear_flag), std::tuple(25, 1, 1));
+  EXPECT_EQ(Send(cs_game_start_s(veteran, 25, {})).error, 0);
+  EXPECT_EQ(master.Getmst_character(Player::kPlainCharacter)->skill1_id, 0);
+}
+
+template <class Form>
+WebForm BlankForm(const Client& sender) {
+  Form form;
+  if constexpr (std::derived_from<Form, UidUkey>) {
+    form.uid = sender.uid;
+    form.ukey = sender.ukey;
+  }
+  return form.ToForm();
+}
+
+std::vector<std::pair<std::string_view, WebForm>> BlankForms(const Client& sender) {
+  return {
+#define PAGE(name, ...) {cs_##name##_s::kPageName, BlankForm<cs_##name##_s>(sender)},
+#include "protocol/packets/expand.inc"
+  };
+}
+
+TEST_F(TransportTest, EveryPageIsAnswered) {
+  for (const auto& [page, form] : BlankForms(me)) {
+    const Response response = Post(page, form);
+    ASSERT_EQ(response.status, 200) << page;
+    EXPECT_THAT(ParseJson(response.body)["error"].AsInt(), Not(AnyOf(Code(Error::ERROR_DB), Code(Error::ERROR_UKEY))))
+        << page;
+  }
+  EXPECT_EQ(Post("cs_no_such_page", {}).status, 404);
+}
+
+TEST_F(TransportTest, AnyFieldThatIsMissingIsRefusedAndChangesNothing) {
+  const std::string before = Snapshot();
+  for (const auto& [page, form] : BlankForms(me)) {
+    for (const auto& [missing, unused] : form.fields()) {
+      WebForm lacking;
+      for (const auto& [name, value] : form.fields()) {
+        if (name != missing) lacking.AddField(name, value);
+      }
+      EXPECT_GT(ParseJson(Post(page, lacking).body)["error"].AsInt(), 0) << page << " without " << missing;
+    }
+  }
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(TransportTest, MalformedAndOutOfRangeFieldsAreRefusedAndChangeNothing) {
+  const std::string key = Start(1);
+  const auto with = [](const auto& form, const std::string& field, const std::string& bad) {
+    WebForm fields;
+    for (const WebForm original = form.ToForm(); const auto& [name, value] : original.fields()) {
+      fields.AddField(name, name == field ? bad : value);
+    }
+    return std::tuple(form.kPageName, fields, field + "=" + bad.substr(0, 60));
+  };
+  const cs_game_start_s start(me, 1, {});
+  const cs_game_end_s end = ClearForm(1, key);
+  const std::string before = Snapshot();
+  for (const auto& [page, form, what] : {
+           with(start, "stage_idx", "1; DROP TABLE accounts"),
+           with(start, "stage_idx", "99999999999"),
+           with(start, "stage_idx", "0"),
+           with(start, "stage_idx", "2"),
+           with(start, "uid", "x"),
+           with(start, "item_info", "[{"),
+           with(start, "item_info", R"([{"item_midx":110010,"vol":-1}])"),
+           with(start, "item_info", R"([{"item_midx":120020,"vol":1}])"),
+           with(start, "item_info", R"([{"item_midx":110010,"vol":1},{"item_midx":110010,"vol":1}])"),
+           with(end, "clear_flag", "3"),
+           with(end, "grade", "0"),
+           with(end, "grade", "4"),
+           with(end, "score", "-1"),
+           with(end, "stage_idx", "2"),
+           with(end, "quest_block_info", R"([{"block_midx":3,"vol":2147483647}])"),
+           with(cs_game_consecutively_s(me, 1, key, 0), "add_turn", "-1"),
+           with(cs_game_consecutively_s(me, 1, key, 0), "add_turn", "1"),
+           with(cs_heart_buy_s(me, 1), "heart", "-5"),
+           with(cs_item_buy_s(me, 1), "shop_idx", "999"),
+           with(cs_char_ticket_s(me, 7), "type", "3"),
+           with(cs_char_select_s(me, kPip), "char_midx", "212101"),
+           with(cs_char_select_s(me, kPip), "char_midx", "202101"),
+           with(cs_char_change_s(me, 1), "char_idx", "2"),
+           with(cs_settings_set_s(me, 1, 1, 1, 1, 1, 1), "lang", "7"),
+           with(cs_settings_set_s(me, 1, 1, 1, 1, 1, 1), "music", "2"),
+           with(cs_stage_info_s(me, 1), "chapter_index", "99"),
+           with(cs_friend_heart_s(me, {}), "friend_id", "[1]"),
+           with(LoginForm(me), "utc", "2147483647"),
+           with(LoginForm(me), "idpcode", "pigeon"),
+           with(LoginForm(me), "playerid", "\xff"),
+           with(LoginForm(me), "fb_name", std::string(20'000, 'n')),
+       }) {
+    EXPECT_THAT(ParseJson(Post(page, form).body)["error"].AsInt(), AllOf(Gt(0), Ne(Code(Error::ERROR_DB))))
+        << page << " " << what;
+    EXPECT_EQ(Snapshot(), before) << page << " " << what;
+  }
+}
+
+// Each request is carried out, loses its reply, and is sent again.
+TEST_F(TransportTest, ALostReplyIsGivenAgainWithoutApplyingTheRequestTwice) {
+  const auto loseAndResend = [&](const auto& form) {
+    const std::string before = Snapshot();
+    server->InjectFault({std::string(form.kPageName), Fault::Kind::LoseReply});
+    EXPECT_EQ(Post(form.kPageName, form.ToForm()).status, 0);
+    const std::string applied = Snapshot();
+    EXPECT_NE(applied, before) << form.kPageName;
+    const auto reply = Send(form, true);
+    EXPECT_EQ(reply.error, 0) << form.kPageName;
+    EXPECT_EQ(Snapshot(), applied) << form.kPageName;
+    return reply;
+  };
+  Set(Ruby, 500);
+  const std::string key = loseAndResend(cs_game_start_s(me, 1, {{kExtraMoves, 1}})).start_key;
+  loseAndResend(cs_game_use_item_s(me, {{kHammer, 1}}));
+  loseAndResend(cs_item_buy_s(me, 1));
+  loseAndResend(cs_game_consecutively_s(me, 1, key, 0));
+  loseAndResend(ClearForm(1, key));
+  loseAndResend(cs_heart_buy_s(me, 5));
+  loseAndResend(cs_char_random_s(me, 12001));
+  loseAndResend(cs_lucky_capsule_s(me, 30001));
+  EXPECT_THAT(loseAndResend(cs_mailbox_acquire_s(me, MailOf({Gold, 0, 5}))).get_goods_info,
+              ElementsAre(IsGoods(Gold, 0, 5)));
+  EXPECT_EQ(loseAndResend(cs_attendance_event_info_s(me)).type, 1);
+}
+
+TEST_F(TransportTest, OnlyAResendOfTheLastFormIsAnsweredFromMemory) {
+  Set(Ruby, 3 * config.heart_buy_one);
+  Set(Heart, 0);
+  const cs_heart_buy_s buy(me, 1);
+  EXPECT_EQ(Send(buy, true).heart, 1);  // Its first sending never arrived.
+  EXPECT_EQ(Send(buy).heart, 2);
+  Restart();
+  EXPECT_EQ(Send(buy, true).heart, 2);
+  EXPECT_EQ(Send(buy).heart, 3);
+  EXPECT_EQ(Send(buy).error, Code(Error::ERROR_RUBY));
+  EXPECT_EQ(Send(buy, true).error, Code(Error::ERROR_RUBY));
+}
+
+TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
+  Set(Ruby, 6 * config.heart_buy_one);
+  Set(Heart, 0);
+  {
+    std::vector<std::jthread> buyers;
+    for (int i = 0; i < 4; ++i) {
+      buyers.emplace_back([this] {
+        for (int k = 0; k < 3; ++k) Ask<cs_heart_buy_s>(1);
+      });
+    }
+  }
+  EXPECT_EQ(std::pair(Count(Ruby), Count(Heart)), std::pair(0, 6));
+}
+
+TEST_F(TransportTest, FaultsStrikeInOrderAndAStallDoesNotHoldUpTheEnd) {
+  const WebForm buy = cs_heart_buy_s(me, 1).ToForm();
+  server->InjectFault({"cs_heart_buy", Fault::Kind::HttpError, "", 2});
+  server->InjectFault(Fault::ErrorCode("cs_heart_buy", 990));
+  server->InjectFault({"cs_heart_buy", Fault::Kind::Stall, "", Fault::kAlways});
+  EXPECT_EQ(Post("cs_heart_buy", buy).status, 500);
+  EXPECT_EQ(Post("cs_heart_buy", buy).status, 500);
+  EXPECT_EQ(Post("cs_heart_buy", buy).body, R"({"error":990})");
+  EXPECT_EQ(Post("cs_heart_buy", buy, 30).status, 0);
+  while (server->RequestCount("cs_heart_buy") < 4) std::this_thread::yield();
+  server->ClearFaults();
+  EXPECT_EQ(Count(Heart), 5);
+
+  server->InjectFault({"cs_heart_buy", Fault::Kind::StallReply});
+  EXPECT_EQ(Post("cs_heart_buy", buy, 30).status, 0);
+  while (server->RequestCount("cs_heart_buy") < 5) std::this_thread::yield();
+  Restart();
+  EXPECT_EQ(Count(Heart), 6);
+}
+
+TEST_F(TransportTest, ServesBundlesAndPicturesAndNothingElse) {
+  const cs_version_c version = Send(cs_version_s());
+  EXPECT_EQ(version.con_url, server->url() + "/game_server/");
+  const std::string bundles = version.ab_down_url.substr(server->url().size());
+  for (const char* name : {"Android", "db", "stage", "string"}) {
+    EXPECT_TRUE(Get(bundles + name).body == Files::Read(Paths::DefaultData() / "AssetBundle" / name)) << name;
+  }
+  for (const LocalAccounts::Person& person : LocalAccounts::kPeople) {
+    if (!person.picture.empty())
+      EXPECT_THAT(Get(LocalAccounts::PictureUrl("", person.picture)).body, StartsWith("\x89PNG"));
+  }
+  EXPECT_EQ(Get(LocalAccounts::PictureUrl("", LocalAccounts::kOwnPicture)).status, 200);
+  for (const char* path : {"/ab_down/..", "/ab_down/..%2Fversion_info.txt", "/pictures/nobody.png", "/"}) {
+    EXPECT_EQ(Get(path).status, 404) << path;
+  }
+  EXPECT_THROW(GameServer({.dataFolder = Paths::DefaultData(), .port = server->port()}), std::runtime_error);
+  EXPECT_THROW(GameServer({.dataFolder = folder.path()}), std::runtime_error);
+}
+
+TEST_F(TransportTest, TakesReportsFromBeforeTheLogin) {
+  EXPECT_EQ(Send(cs_check_d_s(DummyUserinfo(0, 0), "a\nb=c&d", "", 0, "")).error, 0);
+  EXPECT_THAT(server->Reports(), ElementsAre("a b=c&d"));
+}
+
+}  // namespace
+}  // namespace Tumbleroo::Server
