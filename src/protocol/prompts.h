@@ -38,13 +38,17 @@ class Prompts {
   /// Shows the goods that a mail brings.
   virtual void ShowGift(const mail_box_info& mail) = 0;
 
-  /// The title's own popups. Without `onCancel` there is one button.
+  /// The title's own popups. They do nothing on any other screen. Without `onCancel` there is one button.
   virtual void ShowOnTitle(const std::string& text, Action onOk, Action onCancel) = 0;
   virtual void ShowNoticeOnTitle(const notice_list& notice, Action onClosed) = 0;
 
   virtual void Quit() = 0;
   /// Runs the start-up again, with fresh user data.
   virtual void Restart() = 0;
+
+ private:
+  static std::unique_ptr<Prompts> MakeScreenPrompts();
+  static inline RunLocal<std::unique_ptr<Prompts>> current_;
 };
 
 }  // namespace Tumbleroo::OutGame

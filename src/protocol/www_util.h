@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/prelude.h"
+#include "foundation/app_settings.h"
 
 namespace Tumbleroo::OutGame {
 
@@ -11,8 +11,8 @@ namespace Tumbleroo::OutGame {
 struct WWWUtil {
   static constexpr std::string_view ServerPageExtention = ".php";
 
-  /// Scheme and host of the front server, without a closing slash. The application sets it before anything is sent.
-  static inline RunLocal<std::string> ServerDNS;
+  /// Scheme and host of the front server, without a closing slash. It is read from the settings at first use.
+  static inline RunLocal<std::string> ServerDNS{[] { return AppSettings::Current().frontHost; }};
   static std::string FrontServerUrl() { return *ServerDNS + "/front_server/"; }
 
   /// The game server's and the bundle store's base addresses. The server-state reply replaces both.

@@ -1,0 +1,54 @@
+#include "protocol/client_context.h"
+
+#include "foundation/text/string_local_util.h"
+#include "protocol/www_request.h"
+#include "startup/device_info_manager.h"
+#include "startup/platform_manager.h"
+#include "startup/userdata/user_info_manager.h"
+
+namespace Tumbleroo::OutGame::ClientContext {
+namespace {
+
+using LumioPlatform::PlatformManager;
+
+/// The `os` of every form.
+constexpr int kOperatingSystem = 0;
+
+}  // namespace
+
+const IUserInfo& Player() {
+  static const DummyUserinfo kNobody(0, 0);
+  if (const UserInfoManager* user = UserInfoManager::Instance()) return *user;
+  return kNobody;
+}
+
+std::string PlayerId() {
+  const PlatformManager& platform = PlatformManager::Instance();
+  return platform.IsIDPLogin ? platform.PlayerID() : "";
+}
+
+std::string DeviceId() { return DeviceInfoManager::Instance().cachedDeviceId; }
+
+cs_version_s VersionForm() {
+  return cs_version_s(Player(), StringLocalUtil::ViewVersion(), kOperatingSystem,
+                      DeviceInfoManager::Instance().cachedCountryCode, UserInfoManager::Instance()->languageCode());
+}
+
+cs_lumio_login_s LoginForm(int create) {
+  const PlatformManager& platform = PlatformManager::Instance();
+  const DeviceInfoManager& device = DeviceInfoManager::Instance();
+  const auto utcHours = static_cast<int>((Time::LocalNow() - Time::UtcNow()) / UserClock::kSecondsPerHour);
+  return cs_lumio_login_s(Player(), create, platform.PlayerID(), platform.IdpUserID(), platform.AccessToken(),
+                          ToLower(platform.IdpCode()), StringLocalUtil::ViewVersion(), kOperatingSystem,
+                          device.cachedCountryCode, UserInfoManager::Instance()->languageCode(), /*push=*/"",
+                          platform.ImageUrl(), platform.NickName(), utcHours, device.cachedOSName,
+                          device.cachedDeviceModel, device.cachedDeviceId);
+}
+
+void Trace(const std::string& line) { PlatformManager::Instance().strDebug += line + "\n"; }
+
+void RefreshHearts() {
+  WWWRequest::Requestheart_info(DelegateSet<cs_heart_info_c>::ErrorNDataDel(&UserInfoManager::SetHeartInfo));
+}
+
+}  // namespace Tumbleroo::OutGame::ClientContext

@@ -1,0 +1,50 @@
+#include "startup/userdata/master_lookups.h"
+
+#include "foundation/prelude.h"
+#include "masterdata/data_manager.h"
+
+namespace Tumbleroo::OutGame::MasterLookups {
+namespace {
+
+template <class Row>
+std::optional<Row> First(const std::vector<Row>& rows) {
+  return rows.empty() ? std::nullopt : std::optional(rows.front());
+}
+
+int HighestOfStages(int mst_stage::* column) {
+  int highest = 1;
+  for (const mst_stage& stage : DataManager::Getmst_stages()) highest = std::max(highest, stage.*column);
+  return highest;
+}
+
+}  // namespace
+
+MST_CONFIG Config() { return DataManager::GetMST_CONFIG(1).value_or(MST_CONFIG()); }
+
+std::optional<int> ChapterOfStage(int stageId) {
+  const std::optional<mst_stage> stage = First(DataManager::Getmst_stage_stage_index(stageId));
+  return stage ? std::optional(stage->chapter_index) : std::nullopt;
+}
+
+std::optional<int> LastStageOfChapter(int chapter) {
+  const std::vector<mst_stage> stages = DataManager::Getmst_stage_chapter_index(chapter);
+  return stages.empty() ? std::nullopt : std::optional(stages.back().stage_index);
+}
+
+int LastChapter() { return HighestOfStages(&mst_stage::chapter_index); }
+
+int ClampStage(int stageId) {
+  const int clamped = std::clamp(stageId, 1, HighestOfStages(&mst_stage::stage_index));
+  if (clamped != stageId) Log::Warning("The stage table has no stage {0}; taking stage {1}", stageId, clamped);
+  return clamped;
+}
+
+std::optional<mst_village_restore> Building(int tableId) {
+  return First(DataManager::Getmst_village_restore_id(tableId));
+}
+
+std::optional<mst_village_restore> Building(int chapter, int buildNumber) {
+  return First(DataManager::Getmst_village_restore_chapter_build_num(chapter, buildNumber));
+}
+
+}  // namespace Tumbleroo::OutGame::MasterLookups
