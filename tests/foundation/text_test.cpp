@@ -4,7 +4,7 @@
 #include "foundation/text/string_table.h"
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
-#include "protocol/packets/elements.h"
+#include "startup/userdata/user_info_manager.h"
 #include "support/engine_test.h"
 
 namespace Tumbleroo::OutGame {
@@ -119,6 +119,26 @@ TEST_F(TextTest, AMailGetsAllFourOfItsParameters) {
   EXPECT_EQ(Define::GetMailMessageText(mail), "Hazel 5 rubies {enjoy}");
   mail.msg_idx = 1;
   EXPECT_EQ(Define::GetMailMessageText(mail), "1");
+}
+
+TEST_F(TextTest, QuestTagsAndGoodsLimitsFollowTheUserData) {
+  Object::Create("User").Add<UserInfoManager>();
+  QuestInfo quest;
+  quest.questID_ = 7;
+  quest.questState_ = ServerDefine::QuestState::Progress;
+  quest.questType_ = ServerDefine::QuestType::Event;
+  quest.endTime_ = Time::RealNow() + 3600;
+  EXPECT_EQ(Define::GetQuestIconStateTagSpriteName(quest), "icon_quest_02");
+  CurrentUser().questInfo_.dicNewQuestInfo_[7];
+  EXPECT_EQ(Define::GetQuestIconStateTagSpriteName(quest), "icon_quest_01");
+  quest.endTime_ -= 1;
+  EXPECT_EQ(Define::GetQuestIconStateTagSpriteName(quest), "icon_quest_03");
+  quest.questState_ = ServerDefine::QuestState::Rewarded;
+  EXPECT_EQ(Define::GetQuestIconStateTagText(quest), "");
+
+  for (const auto& [change, fits] : {std::pair(-1, false), {5, true}, {6, false}}) {
+    EXPECT_EQ(Define::IsCheckGoods(eGoodsType::Heart, change), fits);
+  }
 }
 
 }  // namespace
