@@ -15,12 +15,5 @@ pkg_check_modules(sound REQUIRED IMPORTED_TARGET fluidsynth sndfile)
 # These pass on feature macros of their own dependencies, which clash with the precompiled header.
 set_property(TARGET PkgConfig::sdl PkgConfig::sound PROPERTY INTERFACE_COMPILE_OPTIONS "")
 
-# Debian ships Dear ImGui's SDL back ends as sources.
-set(IMGUI_BACKENDS /usr/share/doc/libimgui-dev/examples/backends)
-add_library(imgui_sdl STATIC ${IMGUI_BACKENDS}/imgui_impl_sdl.cpp ${IMGUI_BACKENDS}/imgui_impl_sdlrenderer.cpp)
-target_include_directories(imgui_sdl PRIVATE /usr/include/imgui/backends)
-target_compile_options(imgui_sdl PRIVATE -w)
-target_link_libraries(imgui_sdl PUBLIC PkgConfig::imgui PkgConfig::sdl)
-
-set(ENGINE_DEPENDENCIES PkgConfig::sdl PkgConfig::io PkgConfig::log PkgConfig::yaml imgui_sdl)
+set(ENGINE_DEPENDENCIES PkgConfig::sdl PkgConfig::io PkgConfig::log PkgConfig::yaml PkgConfig::imgui)
 set(CONTENT_DEPENDENCIES PkgConfig::art PkgConfig::sound)

@@ -1,21 +1,17 @@
 #include "support/engine_test.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/base/diagnostics.h"
 #include "engine/base/log.h"
+#include "engine/io/files.h"
 #include "engine/net/network.h"
 
 namespace test_support {
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-  std::string pattern = fs::temp_directory_path() / "tumbleroo-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
-}
+TempFolder::TempFolder() : path_(engine::Files::MakeTemporaryFolder()) {}
 
 TempFolder::~TempFolder() {
   std::error_code ignored;

@@ -94,4 +94,10 @@ bool IsSafePath(std::string_view path) {
   return IsSafeName(path);
 }
 
+std::filesystem::path MakeTemporaryFolder() {
+  std::string pattern = std::filesystem::temp_directory_path() / "tumbleroo-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+  return pattern;
+}
+
 }  // namespace engine::Files

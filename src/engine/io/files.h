@@ -24,4 +24,7 @@ bool IsSafeName(std::string_view name);
 /// Whether `path` is a run of safe names joined by "/", and so stays inside any folder it is appended to.
 bool IsSafePath(std::string_view path);
 
+/// A new, empty folder among the system's temporary files.
+std::filesystem::path MakeTemporaryFolder();
+
 }  // namespace engine::Files

@@ -35,6 +35,11 @@ void ShiftToPivot(const std::vector<Object*>& children, Vec2 extent, Vec2 pivot)
   for (Object* child : children) child->position += extent * Vec2(-pivot.x, 1 - pivot.y);
 }
 
+std::optional<Rect> ParentBox(const Object& object) {
+  const auto* widget = object.parent() ? object.parent()->Get<Widget>() : nullptr;
+  return widget ? std::optional(widget->LocalBounds()) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Rect> MeasureChildren(const Object& object) {
@@ -101,6 +106,18 @@ void Anchor::Apply() {
   if (auto* panel = object().Get<Panel>()) grow(panel->clipSize);
   if (auto* widget = object().Get<Widget>()) grow(widget->size);
   if (auto* collider = object().Get<Collider>()) grow(collider->size);
+}
+
+REGISTER_COMPONENT(PinToParent, FIELDS(at, offset));
+
+void PinToParent::OnCreate() {
+  if (const auto box = ParentBox(object())) object().position = box->min + box->size() * at + offset;
+}
+
+REGISTER_COMPONENT(FitToParent, FIELDS(margin));
+
+void FitToParent::OnCreate() {
+  if (const auto box = ParentBox(object())) object().Require<Widget>().size = box->size() - 2.0f * margin;
 }
 
 }  // namespace engine

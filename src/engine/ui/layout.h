@@ -75,4 +75,25 @@ class Anchor : public Component {
   float appliedExtra_ = 0;
 };
 
+/// When created, puts its object on a point of the box of its parent's picture: (1, 1) is the top right corner.
+class PinToParent : public Component {
+  COMPONENT(PinToParent, Component)
+
+  Vec2 at{0.5f, 0.5f};
+  Vec2 offset;
+
+ protected:
+  void OnCreate() override;
+};
+
+/// When created, gives its object's picture or label the size of its parent's picture, less a margin on every side.
+class FitToParent : public Component {
+  COMPONENT(FitToParent, Component)
+
+  Vec2 margin;
+
+ protected:
+  void OnCreate() override;
+};
+
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include <backends/imgui_impl_sdl.h>
-#include <backends/imgui_impl_sdlrenderer.h>
 #include <imgui.h>
 
 #include "engine/audio/audio_device.h"
@@ -40,14 +39,18 @@ void SetIcon(SDL_Window* window, const Image& icon) {
 /// Dear ImGui on top of the game, while this lives.
 class DeveloperOverlay {
  public:
-  DeveloperOverlay(const Renderer& renderer, std::function<void()> panels) : panels_(std::move(panels)) {
+  DeveloperOverlay(const Renderer& renderer, std::function<void()> panels)
+      : sdl_(renderer.sdl()), panels_(std::move(panels)) {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplSDL2_InitForSDLRenderer(renderer.window());
-    ImGui_ImplSDLRenderer_Init(renderer.sdl());
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    font_.reset(
+        SDL_CreateTextureFromSurface(sdl_, SurfaceOver(reinterpret_cast<uint32_t*>(pixels), width, height).get()));
   }
   ~DeveloperOverlay() {
-    ImGui_ImplSDLRenderer_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
   }
@@ -62,15 +65,35 @@ class DeveloperOverlay {
   }
 
   void Draw() const {
-    ImGui_ImplSDLRenderer_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     CatchAndReport(panels_);
     ImGui::Render();
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    const ImDrawData& frame = *ImGui::GetDrawData();
+    SDL_RenderSetScale(sdl_, frame.FramebufferScale.x, frame.FramebufferScale.y);
+    for (const ImDrawList* list : std::span(frame.CmdLists, frame.CmdListsCount)) Submit(*list);
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    SDL_RenderSetScale(sdl_, 1, 1);
   }
 
  private:
+  // Debian builds the library's SDL input back end, but not the one that draws through SDL.
+  void Submit(const ImDrawList& list) const {
+    constexpr int kStride = sizeof(ImDrawVert);
+    const ImDrawVert* first = list.VtxBuffer.Data;
+    for (const ImDrawCmd& command : list.CmdBuffer) {
+      const glm::ivec2 from(command.ClipRect.x, command.ClipRect.y), to(command.ClipRect.z, command.ClipRect.w);
+      const SDL_Rect clip{from.x, from.y, to.x - from.x, to.y - from.y};
+      SDL_RenderSetClipRect(sdl_, &clip);
+      SDL_RenderGeometryRaw(sdl_, font_.get(), &first->pos.x, kStride, reinterpret_cast<const SDL_Color*>(&first->col),
+                            kStride, &first->uv.x, kStride, list.VtxBuffer.Size,
+                            list.IdxBuffer.Data + command.IdxOffset, static_cast<int>(command.ElemCount),
+                            sizeof(ImDrawIdx));
+    }
+  }
+
+  SDL_Renderer* sdl_;
+  SdlPtr<SDL_Texture> font_;
   std::function<void()> panels_;
 };
 

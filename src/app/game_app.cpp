@@ -1,0 +1,42 @@
+#include "app/game_app.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/scene/scenes.h"
+#include "foundation/app_settings.h"
+
+namespace Tumbleroo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFirstScene = "Kit";
+
+fs::path XdgFolder(const char* variable, const char* belowHome) {
+  if (const char* folder = std::getenv(variable); folder && *folder) return fs::path(folder) / "tumbleroo";
+  const char* home = std::getenv("HOME");
+  if (!home) throw std::runtime_error("HOME is not set; say where the player's files go with --home");
+  return fs::path(home) / belowHome / "tumbleroo";
+}
+
+RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {
+  Paths paths{.home = options.home, .cache = options.home / "cache"};
+  if (options.home.empty())
+    paths = {.home = XdgFolder("XDG_DATA_HOME", ".local/share"), .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
+  fs::create_directories(paths.home);
+  return {paths, options.seed.value_or(std::random_device()()), options.windowPixels, options.virtualStart};
+}
+
+}  // namespace
+
+GameApp::GameApp(const GameOptions& options) : runtime_(RuntimeOptionsFor(options)) {
+  AppSettings& settings = AppSettings::Current();
+  if (!options.config.empty()) settings = AppSettings::Load(options.config);
+  if (!options.server.empty()) settings.frontHost = options.server;
+  settings.developer = settings.developer || options.developer;
+
+  Scenes::Load(options.scene.empty() ? kFirstScene : options.scene);
+}
+
+}  // namespace Tumbleroo

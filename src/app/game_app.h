@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/runtime.h"
+
+namespace Tumbleroo {
+
+struct GameOptions {
+  /// Where the player's files go. When empty, the XDG data and cache folders.
+  std::filesystem::path home;
+  /// A settings file (see `AppSettings`).
+  std::filesystem::path config;
+  /// The server's address. When empty, the settings say, and by default the embedded one is started.
+  std::string server;
+  bool developer = false;
+  /// A scene to open in place of the first.
+  std::string scene;
+
+  /// For the driver and tests: a fixed seed, a calendar that follows the frames, and the device's language.
+  std::optional<uint64_t> seed;
+  std::optional<engine::DateTime> virtualStart;
+  std::string language;
+  engine::Vec2 windowPixels{720, 1280};
+};
+
+/// The whole game, put together and about to load its first scene. The window and the driver both run one.
+class GameApp {
+ public:
+  explicit GameApp(const GameOptions& options);
+
+  engine::Runtime& runtime() { return runtime_; }
+
+ private:
+  engine::Runtime runtime_;
+};
+
+}  // namespace Tumbleroo
