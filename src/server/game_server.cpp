@@ -76,7 +76,8 @@ class GameServer::Impl {
     // An idle connection would hold a worker, and hold up the end of the server.
     http_.set_keep_alive_max_count(1);
     // The library would also let a second server share the port.
-    http_.set_socket_options([](socket_t socket) {
+    http_.set_socket_options([this](socket_t socket) {
+      socket_ = socket;
       const int on = 1;
       setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
     });
@@ -85,6 +86,8 @@ class GameServer::Impl {
     if (options.port == 0 ? port < 0 : !http_.bind_to_port(options.host, port)) {
       throw std::runtime_error(Format("cannot listen on {0}, port {1}", options.host, options.port));
     }
+    // The library queues five connections, and one that is turned away waits a second: too few for a row of pictures.
+    listen(socket_, SOMAXCONN);
     const bool isIpv6 = options.host.find(':') != std::string::npos;
     url = Format(isIpv6 ? "http://[{0}]:{1}" : "http://{0}:{1}", options.host, port);
     listener_ = std::thread([this] {
@@ -137,6 +140,7 @@ class GameServer::Impl {
   }
 
   httplib::Server http_;
+  socket_t socket_ = INVALID_SOCKET;
   std::atomic<bool> hasListened_ = false;
   std::thread listener_;
 };
