@@ -14,6 +14,11 @@ using LumioPlatform::PlatformManager;
 /// The `os` of every form.
 constexpr int kOperatingSystem = 0;
 
+std::string LanguageCode() {
+  const UserInfoManager* user = UserInfoManager::Instance();
+  return user ? user->languageCode() : UserSettingInfo().languageCode_;
+}
+
 }  // namespace
 
 const IUserInfo& Player() {
@@ -31,7 +36,7 @@ std::string DeviceId() { return DeviceInfoManager::Instance().cachedDeviceId; }
 
 cs_version_s VersionForm() {
   return cs_version_s(Player(), StringLocalUtil::ViewVersion(), kOperatingSystem,
-                      DeviceInfoManager::Instance().cachedCountryCode, UserInfoManager::Instance()->languageCode());
+                      DeviceInfoManager::Instance().cachedCountryCode, LanguageCode());
 }
 
 cs_lumio_login_s LoginForm(int create) {
@@ -40,9 +45,9 @@ cs_lumio_login_s LoginForm(int create) {
   const auto utcHours = static_cast<int>((Time::LocalNow() - Time::UtcNow()) / UserClock::kSecondsPerHour);
   return cs_lumio_login_s(Player(), create, platform.PlayerID(), platform.IdpUserID(), platform.AccessToken(),
                           ToLower(platform.IdpCode()), StringLocalUtil::ViewVersion(), kOperatingSystem,
-                          device.cachedCountryCode, UserInfoManager::Instance()->languageCode(), /*push=*/"",
-                          platform.ImageUrl(), platform.NickName(), utcHours, device.cachedOSName,
-                          device.cachedDeviceModel, device.cachedDeviceId);
+                          device.cachedCountryCode, LanguageCode(), /*push=*/"", platform.ImageUrl(),
+                          platform.NickName(), utcHours, device.cachedOSName, device.cachedDeviceModel,
+                          device.cachedDeviceId);
 }
 
 void Trace(const std::string& line) { PlatformManager::Instance().strDebug += line + "\n"; }

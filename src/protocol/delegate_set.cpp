@@ -28,6 +28,10 @@ void DelegateSetBase::Fail(const BaseProtocolClient* record) const {
   }
 
   if (errorstringDel) errorstringDel(text);
+  PassOnError(record);
+}
+
+void DelegateSetBase::PassOnError(const BaseProtocolClient* record) const {
   for (const auto& handler : errorclassDel) handler(record);
   if (errorDel) errorDel();
 

@@ -31,6 +31,8 @@ class DelegateSetBase {
   void Complete(const BaseProtocolClient& record) const;
   /// `record` is null when the body was JSON's null.
   void Fail(const BaseProtocolClient* record) const;
+  /// The second half of `Fail`: all that does not deal in the error's text.
+  void PassOnError(const BaseProtocolClient* record) const;
   /// Reports a reply that has no error code and still cannot be used.
   void Reject(const std::string& problem) const;
 
