@@ -38,7 +38,8 @@ class Prompts {
   /// Shows the goods that a mail brings.
   virtual void ShowGift(const mail_box_info& mail) = 0;
 
-  /// The title's own popups. They do nothing on any other screen. Without `onCancel` there is one button.
+  /// The title's own popups. Without `onCancel` there is one button. On any other screen nothing is shown, and a notice
+  /// counts as closed at once.
   virtual void ShowOnTitle(const std::string& text, Action onOk, Action onCancel) = 0;
   virtual void ShowNoticeOnTitle(const notice_list& notice, Action onClosed) = 0;
 
