@@ -5,6 +5,7 @@
 
 #include "engine/scene/scenes.h"
 #include "foundation/app_settings.h"
+#include "platform/local_platform.h"
 
 namespace Tumbleroo {
 namespace {
@@ -35,6 +36,21 @@ GameApp::GameApp(const GameOptions& options) : runtime_(RuntimeOptionsFor(option
   if (!options.config.empty()) settings = AppSettings::Load(options.config);
   if (!options.server.empty()) settings.frontHost = options.server;
   settings.developer = settings.developer || options.developer;
+  if (settings.frontHost.empty()) {
+    const Paths& paths = Paths::Current();
+    settings.frontHost =
+        server_
+            .emplace(Server::ServerOptions{
+                .dataFolder = paths.data, .databaseFile = paths.home / "server.db", .seed = options.seed})
+            .url();
+    if (options.virtualStart) server_->SetTime(*options.virtualStart);
+  }
+  while (settings.frontHost.ends_with('/')) settings.frontHost.pop_back();
+
+  platform::LocalPlatform& device = platform::LocalPlatform::Current();
+  device.serverUrl = settings.frontHost;
+  if (!options.language.empty()) device.languageCode = options.language;
+  if (!options.country.empty()) device.countryCode = options.country;
 
   Scenes::Load(options.scene.empty() ? kFirstScene : options.scene);
 }

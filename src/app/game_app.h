@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/runtime.h"
+#include "server/game_server.h"
 
 namespace Tumbleroo {
 
@@ -19,10 +20,10 @@ struct GameOptions {
   /// A scene to open in place of the first.
   std::string scene;
 
-  /// For the driver and tests: a fixed seed, a calendar that follows the frames, and the device's language.
+  /// For the driver and tests: a fixed seed, a calendar that follows the frames, and the device's locale.
   std::optional<uint64_t> seed;
   std::optional<engine::DateTime> virtualStart;
-  std::string language;
+  std::string language, country;
   engine::Vec2 windowPixels{720, 1280};
 };
 
@@ -32,8 +33,12 @@ class GameApp {
   explicit GameApp(const GameOptions& options);
 
   engine::Runtime& runtime() { return runtime_; }
+  /// Null when the game talks to a separate one.
+  Server::GameServer* embeddedServer() { return server_ ? &*server_ : nullptr; }
 
  private:
+  // In this order, so that the game has hung up by the time the server stops.
+  std::optional<Server::GameServer> server_;
   engine::Runtime runtime_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/game_app.h"
 #include "engine/window/window.h"
+#include "platform/local_platform.h"
 
 int main(int argc, char** argv) {
   Tumbleroo::GameOptions options;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
   try {
     Tumbleroo::GameApp game(options);
+    platform::LocalPlatform::Current().browser = engine::OpenInBrowser;
     engine::RunInWindow(game.runtime(), {.title = "Tumbleroo", .icon = "block_chick"});
     return 0;
   } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "engine/runtime.h"
 
+#include "engine/animation/tween.h"
 #include "engine/base/random.h"
 #include "engine/base/run_local.h"
 #include "engine/base/time.h"
@@ -42,6 +43,7 @@ void Runtime::Step(double realSeconds) {
   world.RunPhase(FramePhase::Frame);
   world.scheduler.ResumeDue();
   world.RunPhase(FramePhase::Animate);
+  Tween::AdvanceAll();
   world.RunPhase(FramePhase::Late);
   world.scheduler.ResumeAtEndOfFrame();
   world.RemoveDoomed();

@@ -43,7 +43,7 @@ void NetworkManager::ConnectPlatform() {
   platform.Connect(provider, Guarded([guest](const PlatformResultBase& result) {
                      if (result.isSuccess) {
                        RequestLink(guest);
-                     } else if (result.code == QZResultCode::AlreadyUsedIDPAccount) {
+                     } else if (result.Is(QZResultCode::AlreadyUsedIDPAccount)) {
                        Prompts::Tell("login05");
                      } else {
                        WWWResponse::DefaultErrorCode(result.code);

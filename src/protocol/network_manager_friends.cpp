@@ -25,9 +25,9 @@ void Answer(const Outcome& end, bool wentThrough) {
 bool IsLumioLogin() { return PlatformManager::Instance().LoginType == PlatformManager::eLoginType::Lumio; }
 
 void ExplainRefusedMessage(const PlatformResultBase& result) {
-  if (result.code == QZResultCode::MessageSettingDisabled) {
+  if (result.Is(QZResultCode::MessageSettingDisabled)) {
     Prompts::Tell("msg_lumio_06");
-  } else if (result.code == QZResultCode::ExceedDailyUsage || result.code == QZResultCode::ExceedMonthlyUsage) {
+  } else if (result.Is(QZResultCode::ExceedDailyUsage) || result.Is(QZResultCode::ExceedMonthlyUsage)) {
     WWWResponse::DefaultErrorCode(result.code);
   } else {
     WWWResponse::DefaultErrorString(result.message);
@@ -35,11 +35,11 @@ void ExplainRefusedMessage(const PlatformResultBase& result) {
 }
 
 void ExplainRefusedInvitation(const PlatformResultBase& result, const std::string& uuid) {
-  if (result.code == QZResultCode::ExceedMonthlyUsage) {
+  if (result.Is(QZResultCode::ExceedMonthlyUsage)) {
     const int64_t until = SaveLocalUtil::DateTimeToUnixTimeSeconds(Time::UtcNow().AddDays(kInvitationHoldDays));
     SaveLocalUtil::SaveValue(uuid, static_cast<int>(std::min<int64_t>(until, std::numeric_limits<int>::max())));
   }
-  result.code == QZResultCode::ExceedDailyUsage ? Prompts::Tell("invite_lumio_06") : ExplainRefusedMessage(result);
+  result.Is(QZResultCode::ExceedDailyUsage) ? Prompts::Tell("invite_lumio_06") : ExplainRefusedMessage(result);
 }
 
 void RecordInvitation(const Outcome& end) {
@@ -70,11 +70,11 @@ struct HeartErrand {
 
     const int uid = friends.front().f_uidx;
     const auto known = platform.cachedFriendIDPID.find(friends.front().f_idpid);
-    if (known == platform.cachedFriendIDPID.end() || !known->second.lumioProfile) {
+    if (known == platform.cachedFriendIDPID.end() || !known->second.idpProfile.IsLumio()) {
       Log::Info("What Friend ? : {0}", uid);
       return TellServer(uid, end);
     }
-    (platform.*sendMessage)(*known->second.lumioProfile,
+    (platform.*sendMessage)(known->second.idpProfile,
                             owner.Guarded([*this, uid, end](const PlatformResultBase& result) {
                               if (result.isSuccess) return TellServer(uid, end);
                               ExplainRefusedMessage(result);
@@ -108,7 +108,7 @@ void NetworkManager::InviteFriend(const std::vector<InviteFriendInfo>& friendinf
     Log::Info("The friend to invite does not accept messages");
     return Answer(end, false);
   }
-  platform.SendInviteLumio(*profile, Guarded([uuid = profile->uuid, end](const PlatformResultBase& result) {
+  platform.SendInviteLumio(*profile, Guarded([uuid = profile->uuid(), end](const PlatformResultBase& result) {
     if (result.isSuccess) return RecordInvitation(end);
     ExplainRefusedInvitation(result, uuid);
     Answer(end, false);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/base/log.h"
+#include "engine/base/paths.h"
 #include "engine/io/crypto.h"
 
 namespace content {
@@ -130,6 +131,8 @@ void Build::ForEach(size_t count, const std::function<void(size_t)>& work) {
 bool Build::Run() {
   std::ranges::sort(Steps(), {}, [](const Registered& step) { return std::pair(step.phase, step.name); });
   fs::create_directories(out_);
+  // A step may load, through the engine, what the steps before it wrote.
+  engine::Paths::Current().data = out_;
   for (const Registered& step : Steps()) {
     const auto start = std::chrono::steady_clock::now();
     Try([&] { step.run(*this); });

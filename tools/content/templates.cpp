@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/math.h"
-#include "engine/base/paths.h"
 #include "engine/scene/templates.h"
 
 namespace content {
@@ -53,8 +52,6 @@ void CompileSortingLayers(Build& build) {
 }
 
 void CompileTemplates(Build& build) {
-  // Components may look at what the earlier steps wrote.
-  engine::Paths::Current().data = build.out();
   engine::StringMap<Value> sources;
   for (const auto& [folder, prefix] : {std::pair("templates", ""), std::pair("scenes", "scenes/")}) {
     for (const fs::path& file : build.Files(folder, ".yaml")) {

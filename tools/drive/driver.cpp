@@ -72,6 +72,7 @@ Driver::Driver(Tumbleroo::GameOptions options) : options_(std::move(options)) {
   options_.seed = options_.seed.value_or(1);
   options_.virtualStart = options_.virtualStart.value_or(DateTime::FromFields(kDefaultStart));
   if (options_.language.empty()) options_.language = "en";
+  if (options_.country.empty()) options_.country = "us";
   game_.emplace(options_);
   RunFrames();
 }
@@ -118,6 +119,7 @@ Value Driver::State() {
 
 void Driver::RunFrames(int count) {
   for (int i = 0; i < count; ++i) {
+    if (auto* server = game_->embeddedServer()) server->SetTime(Time::UtcNow());
     game_->runtime().Step(kFrameSeconds);
     Network::WaitForTransfers(kHealthyRequestLimit);
   }

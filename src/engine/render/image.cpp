@@ -18,8 +18,8 @@ RunLocal<StringMap<std::shared_ptr<const Image::Data>>> compiled{[] {
     const auto texture = std::make_shared<Texture>(data / page.file);
     for (const ImageIndex::Entry& entry : page.images) {
       const auto [left, top, right, bottom] = entry.borders;
-      images[entry.name] = std::make_shared<Image::Data>(
-          Image::Data{entry.name, texture, {entry.uvMin, entry.uvMax}, entry.size, {left, top, right, bottom}});
+      images[entry.name] = std::make_shared<Image::Data>(Image::Data{
+          entry.name, texture, {entry.uvMin, entry.uvMax}, entry.size, {left, top, right, bottom}, entry.origin});
     }
   }
   return images;

@@ -27,6 +27,8 @@ class Image {
     Rect uv;
     Vec2 size;
     Borders borders;
+    /// Its top left corner in the drawing that it came from, with y down.
+    Vec2 origin;
   };
 
   Image() = default;

@@ -13,10 +13,10 @@ struct ImageIndex {
 
   struct Entry {
     std::string name;
-    Vec2 uvMin, uvMax, size;
+    Vec2 uvMin, uvMax, size, origin;
     /// Left, top, right, bottom.
     std::array<float, 4> borders{};
-    RECORD(Entry, name, uvMin, uvMax, size, borders);
+    RECORD(Entry, name, uvMin, uvMax, size, origin, borders);
   };
   struct Page {
     std::string file;

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/base/diagnostics.h"
+#include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/screen.h"
@@ -194,6 +195,10 @@ void RunInWindow(Runtime& runtime, const WindowOptions& options) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   Window(options).Run(runtime);
+}
+
+void OpenInBrowser(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {0}: {1}", url, SDL_GetError());
 }
 
 }  // namespace engine

@@ -18,4 +18,7 @@ struct WindowOptions {
 /// Opens the window and runs frames until the game quits or the window is closed. Throws when it cannot open.
 void RunInWindow(Runtime& runtime, const WindowOptions& options);
 
+/// Hands an address to the desktop, without a shell.
+void OpenInBrowser(const std::string& url);
+
 }  // namespace engine

@@ -33,7 +33,7 @@ void SequencePlatformFriend::Begin() {
       Log::Warning("친구 정보 가져오기 실패");
     }
     const bool mayBeCutOff = Platform().IsFacebookLoggedIn() &&
-                             Platform().cachedFriendListFacebook.size() >= PlatformManager::kFacebookFriendPage;
+                             Platform().cachedFriendListFacebook.size() >= PlatformManager::kFacebookPageSize;
     isListComplete_ = result.isSuccess && !mayBeCutOff;
     SetNext();
   }));
@@ -119,13 +119,14 @@ void SequenceGameFriend::CompareWithFacebook(const std::vector<friend_list>& ser
   for (const friend_list& record : serverFriends) {
     if (IsOwnAccount(record)) {
       removefriendids.push_back(record.f_playerid);
-    } else if (platformStep_.IsListComplete() && !Has(facebookFriends, &FacebookProfile::IdpID, record.f_idpid)) {
+    } else if (platformStep_.IsListComplete() &&
+               !Has(facebookFriends, &PlatformManager::FacebookProfile::IdpID, record.f_idpid)) {
       removefriendids.push_back(record.f_idpid);
     } else {
       gamefriendlist.push_back(record);
     }
   }
-  for (const FacebookProfile& profile : facebookFriends) {
+  for (const PlatformManager::FacebookProfile& profile : facebookFriends) {
     if (Has(serverFriends, &friend_list::f_idpid, profile.IdpID)) continue;
     Log::Info("Add FB Friend Info : {0}", profile.IdpID);
     addfriendids.push_back(profile.IdpID);
@@ -139,9 +140,9 @@ void SequenceGameFriend::TakePlatformProfiles() {
     const auto known = Platform().cachedFriendIDPID.find(record.f_idpid);
     if (known == Platform().cachedFriendIDPID.end()) {
       if (!platformStep_.IsListComplete()) kept.push_back(record);
-    } else if (const auto& profile = known->second.lumioProfile) {
-      record.fb_name = profile->nickname;
-      record.fb_pic_url = profile->thumbnailImageUrl;
+    } else if (const auto& profile = known->second.idpProfile; profile.IsLumio()) {
+      record.fb_name = profile.nickname;
+      record.fb_pic_url = profile.thumbnailImageUrl;
       kept.push_back(record);
     } else {
       WWWRequest::Requestcheck_d(Format("Not_Casting_QZLumioProfile : {0}", record.f_uidx));

@@ -97,7 +97,8 @@ void CompileArt(Build& build) {
     for (const auto& [drawing, size, corner] : page.slots) {
       key += Format(" {0} {1} {2} {3} {4}", drawing->name, drawing->digest, corner.x, corner.y, size.x);
       index.pages[i].images.push_back({drawing->name, Vec2(corner) / Vec2(page.size),
-                                       Vec2(corner + size) / Vec2(page.size), drawing->size, drawing->borders});
+                                       Vec2(corner + size) / Vec2(page.size), drawing->size, drawing->corner,
+                                       drawing->borders});
     }
     build.Write(page.file, build.Cached(key, [&] { return PaintPage(page); }));
   });

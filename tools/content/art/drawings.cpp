@@ -142,6 +142,7 @@ void AddDrawings(Build& build, const Sheet& sheet, const std::string& borrowed, 
     drawing.name = std::move(name);
     drawing.origin = sheet.OriginAt(at);
     const auto [x, y, width, height] = FourNumbers(Attribute(tag, "viewBox"), drawing.origin, "viewBox");
+    drawing.corner = {x, y};
     drawing.size = {width, height};
     if (const std::string slice = Attribute(tag, "data-slice"); !slice.empty()) {
       drawing.borders = FourNumbers(slice, drawing.origin, "data-slice");

@@ -17,7 +17,7 @@ struct Drawing {
   fs::path file;
   /// "file:line".
   std::string origin;
-  engine::Vec2 size;
+  engine::Vec2 corner, size;
   std::array<float, 4> borders{};
   /// Changes whenever the picture may have.
   std::string digest;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/strings.h"
+#include "engine/base/value.h"
+
+/// Local stand-ins for the outside services: the publisher's SDK, social login, push, attribution and the browser.
+namespace platform {
+
+/// How one call to a stand-in goes wrong, for tests.
+struct Mishap {
+  enum class Kind { Fail, Stall, Throw };
+  Kind kind = Kind::Fail;
+  /// For `Fail`: the service's own result code, where it has any. 0 is its plain failure.
+  int code = 0;
+};
+
+/// What all stand-ins share: the surroundings they pretend, their memory across runs, and their way of answering.
+class LocalPlatform {
+ public:
+  static LocalPlatform& Current();
+
+  /// By default from the process's locale.
+  std::string languageCode, countryCode;
+  /// Where the made-up friends' pictures are served.
+  std::string serverUrl;
+  /// The server may be on loopback, so a machine without any network counts as connected.
+  bool reachable = true;
+  /// Shows a page. Only the real window sets it.
+  std::function<void(const std::string& url)> browser;
+
+  /// Everything that left for the outside world, such as "event qa2vbw" or "open https://...".
+  std::vector<std::string> outbox;
+
+  /// Makes the next calls of an operation ("Login", "LoadFriendPlayers"...) go wrong, one for each time this is called.
+  void Inject(const std::string& operation, Mishap mishap) { mishaps_[operation].push_back(mishap); }
+  /// Calls `answer` on a later frame, with the injected failure if there is one, and else with null.
+  void Answer(std::string_view operation, std::function<void(const Mishap*)> answer);
+  /// A delayed call that no scene change or restart of the start-up cancels.
+  static void After(float seconds, std::function<void()> call);
+
+  /// Kept in a file of the player's home folder that only the player can read.
+  const engine::Value& Recall(std::string_view key);
+  void Remember(std::string_view key, engine::Value value);
+
+ private:
+  engine::Value& Memory();
+
+  engine::StringMap<std::deque<Mishap>> mishaps_;
+  engine::Value memory_;
+};
+
+/// Unpredictable, unlike the game's chance.
+std::string MakeToken();
+
+/// Opens an http or https address in the browser, without a shell. Any other is logged and refused.
+bool OpenUrl(const std::string& url);
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "startup/loading_manager.h"
+
+#include "engine/scene/register.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/templates.h"
+#include "startup/stage_manager.h"
+
+namespace Tumbleroo {
+namespace {
+
+std::string PictureTemplate(const std::string& name) { return Format("Common/Loading/{0}", name); }
+
+}  // namespace
+
+RunLocal<LoadingManager::Crossing> LoadingManager::crossing;
+
+REGISTER_COMPONENT(UILoadingBase);
+REGISTER_COMPONENT(LoadingManager, FIELDS(uiRoot, inGameLoadingNameList, outGameLoadingNameList, showTime));
+
+void LoadingManager::InGameLoad() {
+  *crossing = {};
+  Scenes::Load("Loading");
+}
+
+void LoadingManager::OutGameLoad(int stage_clear_flag, bool show_next_stage_info) {
+  *crossing = {LoadingType::OUT_GAME, stage_clear_flag, show_next_stage_info};
+  Scenes::Load("Loading");
+}
+
+void LoadingManager::Validate(const ReadContext& context) const {
+  for (const auto* names : {&inGameLoadingNameList, &outGameLoadingNameList}) {
+    if (names->empty()) throw DataError("each direction needs a picture");
+    for (const std::string& name : *names) context.AssetName("template", PictureTemplate(name));
+  }
+}
+
+void LoadingManager::OnBegin() {
+  const auto& names = crossing->type == LoadingType::IN_GAME ? inGameLoadingNameList : outGameLoadingNameList;
+  Object& picture = Templates::Instantiate(PictureTemplate(Random::Pick(names)), uiRoot);
+  picture.position = {};
+  picture.scale = Vec2(1);
+  picture.Require<UILoadingBase>().Init();
+}
+
+void LoadingManager::OnFrame() {
+  _stepTime += Time::Delta();
+  if (_step == Step::Show) {
+    if (_stepTime >= showTime) _step = Step::Leave;
+  } else if (_step == Step::Leave) {
+    _step = Step::Done;
+    if (crossing->type == LoadingType::IN_GAME) return Scenes::Load("Game");
+    const auto stages = OutGame::StageManager::Instance();
+    crossing->stageClearFlag == 1 ? stages->OnStageSuccess(crossing->showNextStageInfo) : stages->OnStageFail();
+  }
+}
+
+}  // namespace Tumbleroo
