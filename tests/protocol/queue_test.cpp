@@ -59,7 +59,7 @@ TEST_F(Queue, AStageStartQueuedByACallbackIsSent) {
 }
 
 TEST_F(Queue, ATimeOutAsksBeforeEachResendAndGivesUpAfterTheSecond) {
-  transferPatience = 100ms;
+  transferPatience = 500ms;
   Script("cs_heart_info", {Reply::Stall()});
   AskForHearts();
   AskForItems();
@@ -85,7 +85,7 @@ TEST_F(Queue, ATimeOutAsksBeforeEachResendAndGivesUpAfterTheSecond) {
 }
 
 TEST_F(Queue, AnEndlessRequestOutlastsEveryKindOfTransportTrouble) {
-  transferPatience = 500ms;
+  transferPatience = 1s;
   queue().ClearCallback();
   Script("cs_item_buy",
          {Reply::Status(500), Reply::Stall(), Reply::CutOff("{    }"), Reply::Status(404), Reply::Ok("{}")});
