@@ -13,6 +13,8 @@ using LumioPlatform::PlatformManager;
 
 /// The `os` of every form.
 constexpr int kOperatingSystem = 0;
+/// A long session would grow the debug trace without end, so its older half is dropped at this size.
+constexpr size_t kMaxTraceBytes = 128 * 1024;
 
 std::string LanguageCode() {
   const UserInfoManager* user = UserInfoManager::Instance();
@@ -50,7 +52,11 @@ cs_lumio_login_s LoginForm(int create) {
                           device.cachedDeviceId);
 }
 
-void Trace(const std::string& line) { PlatformManager::Instance().strDebug += line + "\n"; }
+void Trace(const std::string& line) {
+  std::string& trace = PlatformManager::Instance().strDebug;
+  trace += line + "\n";
+  if (trace.size() > kMaxTraceBytes) trace.erase(0, trace.find('\n', trace.size() - kMaxTraceBytes / 2) + 1);
+}
 
 void RefreshHearts() {
   WWWRequest::Requestheart_info(DelegateSet<cs_heart_info_c>::ErrorNDataDel(&UserInfoManager::SetHeartInfo));
