@@ -25,8 +25,8 @@ struct Tween::State {
 
   void Advance() {
     constexpr float kTolerance = 1e-5f;
-    if (after && !after->finished) {
-      killed = !after->IsRunning();
+    if (after) {
+      after->finished ? after.reset() : void(killed = !after->IsRunning());
       return;
     }
     elapsed += realTime ? Time::RealDelta() : Time::Delta();

@@ -124,6 +124,7 @@ class Object final : public Entity {
   bool IsDoomed() const { return doomed_; }
   /// Makes it a root that scene changes leave alone.
   void KeepAcrossScenes();
+  bool IsKeptAcrossScenes() const { return kept_; }
   /// Part of a loaded template: never active, and its components get no callbacks.
   bool IsTemplate() const { return dormant_; }
 
