@@ -55,7 +55,10 @@ class ScreenPrompts final : public Prompts {
   }
 
   void ShowOnTitle(const std::string& text, Action onOk, Action onCancel) override {
-    if (muTitle* title = Title()) title->OpenPopup(PopupTitle(), text, std::move(onOk), std::move(onCancel));
+    muTitle* title = Title();
+    if (!title) return;
+    if (!onCancel) return title->OpenPopup(PopupTitle(), text, std::move(onOk));
+    title->OpenPopup(PopupTitle(), text, std::move(onOk), std::move(onCancel));
   }
 
   void ShowNoticeOnTitle(const notice_list& notice, Action onClosed) override {

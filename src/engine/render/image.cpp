@@ -33,6 +33,15 @@ uint32_t Premultiplied(uint32_t pixel) {
 
 }  // namespace
 
+std::vector<std::string> ImageNamesContaining(std::string_view text) {
+  std::vector<std::string> names;
+  for (const auto& [name, data] : *compiled) {
+    if (name.find(text) != name.npos) names.push_back(name);
+  }
+  std::ranges::sort(names);
+  return names;
+}
+
 Image::Image(std::string_view name) : Image(Find(name)) {
   if (!data_ && !name.empty()) ReportMissing("sprite", name);
 }

@@ -28,4 +28,7 @@ struct ImageIndex {
   RECORD(ImageIndex, pages);
 };
 
+/// The names of the compiled pictures that contain `text`, sorted.
+std::vector<std::string> ImageNamesContaining(std::string_view text);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/prelude.h"
+#include "masterdata/records/enums.h"
 
 namespace Tumbleroo::OutGame {
 
@@ -8,6 +9,9 @@ namespace Tumbleroo::OutGame {
 class OutGameTutorialManager {
  public:
   static void InitTutorialManager() {}
+  static void BroadCastEvent_TutorialStepStart(eTutoStepStartEvent /*event*/) {}
+  /// Its `curStepInfoList_` is set.
+  static bool IsTutorialRunning() { return false; }
 };
 
 }  // namespace Tumbleroo::OutGame
