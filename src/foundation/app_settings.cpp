@@ -8,6 +8,7 @@ StringMap<std::string> AppSettings::DefaultAttributionTokens() {
   // clang-format off
   return {
       {"server_login", "h4n8sd"}, {"first_intro", "t7c2ve"}, {"stage_start", "b9w5ur"},
+      {"stage_clear", "f2u8ko"}, {"stage_5_gold", "x5d1ma"}, {"stage_10_gold", "l7r4ce"},
       {"continue_1", "mud3tx"}, {"continue_2", "pel4kz"}, {"continue_3", "qa2vbw"}, {"continue_4", "615240"},
       {"continue_5", "wk7rpa"},
       {"draw_gold", "g3j6ny"}, {"draw_ruby", "r8d1xo"}, {"capsule_gold", "c5f9ah"}, {"capsule_ruby", "z2k7em"},

@@ -151,25 +151,30 @@ void NetworkManager::RequestGameStart(int stageidx, std::vector<item_info> items
 }
 
 std::optional<DelegateSet<cs_game_end_c>> NetworkManager::ResultCallbacks(int stageindex, ResultAction complate,
-                                                                          ErrorAction error) {
+                                                                          ErrorAction error, ResultTrouble trouble) {
   const int started = UserInfoManager::Instance()->LastPlayStageId;
   if (stageindex != started) {
     Log::Error("Stage Index Is Not Matching : {0}_{1}", started, stageindex);
     if (error) error("다른 번호의 스테이지 입니다.");
+    if (trouble.onDismissed) trouble.onDismissed();
     return std::nullopt;
   }
   auto callbacks = DelegateSet<cs_game_end_c>::DefaultErrorParsing();
   callbacks.AddCompleteDataDel(std::move(complate));
   callbacks.SetErrorStringDel(std::move(error));
+  callbacks.AddErrorClassDel([onCode = std::move(trouble.onCode)](const cs_game_end_c* reply) {
+    if (onCode) onCode(reply ? reply->error : BaseProtocolClient::kUnreadableReply);
+  });
+  callbacks.SetRetryDel(std::move(trouble.onDismissed));
   callbacks.SetCompleteDel(Guarded([this] { CheckPushItem(); }));
   return callbacks;
 }
 
 void NetworkManager::RequestGameSuccess(int score, int cleargrade, int stageindex, int specialdrop, int remainturn,
                                         ResultAction complate, ErrorAction error,
-                                        std::vector<quest_block_info> useblocks) {
+                                        std::vector<quest_block_info> useblocks, ResultTrouble trouble) {
   Log::Info("RequestGameSuccess");
-  auto callbacks = ResultCallbacks(stageindex, std::move(complate), std::move(error));
+  auto callbacks = ResultCallbacks(stageindex, std::move(complate), std::move(error), std::move(trouble));
   if (!callbacks) return;
 
   UserInfoManager& user = *UserInfoManager::Instance();
@@ -185,9 +190,9 @@ void NetworkManager::RequestGameSuccess(int score, int cleargrade, int stageinde
 }
 
 void NetworkManager::RequestGameFail(int stageindex, int clearflag, ResultAction complate, ErrorAction error,
-                                     std::vector<fail_remain_mission> failremainmission) {
+                                     std::vector<fail_remain_mission> failremainmission, ResultTrouble trouble) {
   Log::Info("RequestGameFail");
-  const auto callbacks = ResultCallbacks(stageindex, std::move(complate), std::move(error));
+  const auto callbacks = ResultCallbacks(stageindex, std::move(complate), std::move(error), std::move(trouble));
   if (!callbacks) return;
   WWWRequest::Requestgame_end(callbacks, stageindex, UserInfoManager::Instance()->StageStartKey, clearflag,
                               /*_score=*/0, /*_grade=*/0, std::nullopt, /*_special_char_drop=*/0, /*_remain_turn=*/0,

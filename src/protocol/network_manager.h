@@ -29,6 +29,14 @@ class NetworkManager : public Component {
   using ResultAction = std::function<void(const cs_game_end_c&)>;
   using ErrorAction = std::function<void(const std::string&)>;
 
+  /// What else a caller may want to know of a result that the server did not take.
+  struct ResultTrouble {
+    /// Gets the error's code, after the `ErrorAction`; not called when nothing was sent.
+    std::function<void(int code)> onCode;
+    /// The error's popup was closed, or there was none.
+    Action onDismissed;
+  };
+
   static Ref<NetworkManager> Instance() { return instance_; }
 
   // The login.
@@ -60,9 +68,10 @@ class NetworkManager : public Component {
                         std::optional<DelegateSet<cs_game_start_c>> deldata = std::nullopt,
                         const IUserInfo* uinfo = nullptr);
   void RequestGameSuccess(int score, int cleargrade, int stageindex, int specialdrop, int remainturn,
-                          ResultAction complate, ErrorAction error, std::vector<quest_block_info> useblocks = {});
+                          ResultAction complate, ErrorAction error, std::vector<quest_block_info> useblocks = {},
+                          ResultTrouble trouble = {});
   void RequestGameFail(int stageindex, int clearflag, ResultAction complate, ErrorAction error,
-                       std::vector<fail_remain_mission> failremainmission = {});
+                       std::vector<fail_remain_mission> failremainmission = {}, ResultTrouble trouble = {});
 
   // Changing the account. All but the cancellation end by restarting the application.
 
@@ -105,7 +114,8 @@ class NetworkManager : public Component {
   Routine ShowNotices(std::vector<notice_list> notices, Action compleat);
   Routine RequestDailyPackets();
   /// Nothing when the stage is not the one that was started.
-  std::optional<DelegateSet<cs_game_end_c>> ResultCallbacks(int stageindex, ResultAction complate, ErrorAction error);
+  std::optional<DelegateSet<cs_game_end_c>> ResultCallbacks(int stageindex, ResultAction complate, ErrorAction error,
+                                                            ResultTrouble trouble);
 
   static inline Ref<NetworkManager> instance_;
 

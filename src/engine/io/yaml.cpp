@@ -56,14 +56,18 @@ Value Convert(const YAML::Node& node, const std::string& file, int line) {
 
 }  // namespace
 
+Value ParseYaml(const std::string& text, const std::string& fileName) {
+  try {
+    return Convert(YAML::Load(text), fileName, 1);
+  } catch (const YAML::Exception& error) {
+    throw DataError(fileName + ":" + std::to_string(error.mark.line + 1) + ": " + error.msg);
+  }
+}
+
 Value LoadYaml(const std::filesystem::path& file) {
   const std::optional<std::string> text = Files::Read(file);
   if (!text) throw DataError(file.string() + ": no such file");
-  try {
-    return Convert(YAML::Load(*text), file.string(), 1);
-  } catch (const YAML::Exception& error) {
-    throw DataError(file.string() + ":" + std::to_string(error.mark.line + 1) + ": " + error.msg);
-  }
+  return ParseYaml(*text, file.string());
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/animation/curve.h"
 #include "engine/scene/layering.h"
 #include "puzzle/objects/object_base.h"
 #include "puzzle/stage/stage_info.h"
@@ -118,11 +119,14 @@ class BlockBase : public ObjectBase {
   void FallIfFree();
   void Land();
   void HitNeighbor(const Cell& cell, DestroyType destroy_type, bool bIsItem) const;
-  void SetAlpha(float alpha);
+  /// The steps of a slide or flight to `_movePosition`.
+  void Travel(float seconds, Ease ease);
 
   /// For each column, the real time at which a landing last sounded.
   static inline RunLocal<std::array<std::optional<double>, StageInfo::xCellCount>> _enableDropSoundPlayTime;
 
+  /// Fades the picture together with its overlays.
+  Ref<Panel> fade;
   Vec2 _moveStartPosition, _movePosition;
   bool _selectBlock = false, _adventFlag = false;
   float _waitAniTime = 0, _currentWaitAniTime = 0;

@@ -110,7 +110,8 @@ class GameStageManager : public Component {
   void PutMaterialUnderIce(Cell& cell);
   void HideMaterialsUnderIce();
   void HideBlueprints();
-  void HideBlueprint(HidingInfo::Size size);
+  /// False when there is no room for it.
+  bool HideBlueprint(HidingInfo::Size size);
   void FillBlocks();
   bool CheckCreatComplete();
   bool CheckBlockMatch(BlockInfo::Type color, Point at) const;

@@ -171,6 +171,8 @@ class GameManager : public Component {
   /// The steps of `USER`, which the touch handling and the items share. The other states keep theirs to themselves.
   enum UserStep { FindMove = 0, ShowHint = 1, AwaitTouch = 2, HideHint = 3, FollowTouch = 4, Swap = 5, SwapBack = 6 };
   static constexpr int kParked = 999;
+  /// The character's place on the layer "BG", and where it stands while a skill plays.
+  static constexpr int kFigureOrder = 250, kSpotlightOrder = 1000;
 
   // game_manager_setup.cpp
   void ReadPlayerChoices();
@@ -191,15 +193,17 @@ class GameManager : public Component {
   void Update_Fail();
   void EndTurn();
   void RunOutOfTurns();
-  /// The steps that run each of the character's skills of the opening or the ending. True when all are done.
+  /// The steps that run each of the character's skills of the opening or the ending. True once all are done.
   bool Update_Skills();
   bool StartSkill();
   /// Dims the background behind the character while a skill plays.
   void SpotlightCharacter(bool on);
-  void StartItemEffect(std::string_view name);
+  /// An item's effect plays in the middle of the screen.
+  static Object& SpawnItemEffect(std::string_view name);
+  static void StartItemEffect(std::string_view name);
   /// `swapped`: the score shows on the benchmark instead of the match's centre.
-  void CreateMatchEffects(bool swapped);
-  void CreateShuffleEffect(bool fake);
+  static void CreateMatchEffects(bool swapped);
+  static void CreateShuffleEffect(bool fake);
   /// The boss is waiting or dead.
   static bool IsBossAtRest();
 
@@ -214,8 +218,8 @@ class GameManager : public Component {
   Routine Update_Ready_ProcessBlockRocks();
   Routine Update_Ready_ProcessTurret();
   bool IsMysteryEffectDue() const;
-  /// A skill has felled the boss, so that there is nothing left to play for.
-  bool IsBossMissionDone() const;
+  /// A match stands, or a skill has felled the boss: either way `MATCH` takes over.
+  bool NeedsResolving() const;
   void AddCreateDropBlockCursor();
   void AddMysteryEffectCursor();
   void AddSpiderEffectCursor();
@@ -240,19 +244,23 @@ class GameManager : public Component {
 
   // game_manager_score.cpp
   void ShowComboMessage();
-  void Update_LastFever();
+  /// True once it is over.
+  bool Update_LastFever();
+  void StartLastFever();
   bool ConvertTurnToSpecial();
   float CharacterBonusPercent() const;
+  int CharacterBonusOn(int points) const;
   void AddCharacterBonus();
 
   // game_manager_result.cpp
   void StoreResult(int points) const;
   void StoreProvisionalResult() const;
   void OnClearAccepted(const OutGame::cs_game_end_c& reply);
-  void ShowClearResult(const OutGame::cs_game_end_c& reply);
+  void ShowClearResult(const OutGame::cs_game_end_c& reply) const;
   void OnFailAccepted(const OutGame::cs_game_end_c& reply, int fail_flag);
-  void ShowBossTutorialEnd();
-  void Park();
+  static void ShowBossTutorialEnd();
+  /// Stops the state machine for good.
+  void Park(State end);
 
   static inline Ref<GameManager> _instance;
 
@@ -274,8 +282,6 @@ class GameManager : public Component {
   /// The combo count for which this chain's message was last shown.
   int _announcedComboCount = 0;
   float _createLastFeverBlockTime = 0;
-  /// This pass of the last fever has converted a turn or set off a block.
-  bool _lastFeverProgress = false;
 };
 
 }  // namespace Tumbleroo::Game
