@@ -5,6 +5,7 @@
 #include "engine/scene/scenes.h"
 #include "foundation/storage/save_local_util.h"
 #include "platform/local_platform.h"
+#include "protocol/packet.h"
 #include "protocol/www_request.h"
 #include "startup/device_info_manager.h"
 #include "startup/platform_manager.h"
@@ -17,6 +18,11 @@ using namespace OutGame;
 namespace {
 
 constexpr float kStartDelaySeconds = 1, kLumioSeconds = 2, kStoreSeconds = 0.8f;
+
+/// Names neither device nor player: only the platform, which has yet to start, knows them.
+void ReportFunnelStep(WWWRequest::FTEType step, const IUserInfo& reporter) {
+  cs_check_e_packet(reporter, EnumName(step), /*uuid=*/"", static_cast<int>(step), /*playerid=*/"").GetWWW().Detach();
+}
 
 }  // namespace
 
@@ -47,9 +53,9 @@ void SplashManager::InitSplashManager() {
 void SplashManager::InitLumio() {
   Log::Info("SplashManager InitLumio");
   const DummyUserinfo reporter(SaveLocalUtil::GetInt(SaveLocalUtil::UID), 0);
-  WWWRequest::Requestcheck_e(WWWRequest::FTEType::Lumio_Start, &reporter);
+  ReportFunnelStep(WWWRequest::FTEType::Lumio_Start, reporter);
   PlatformManager::Instance().StartPlatform(Guarded([this, reporter](const LumioPlatform::PlatformResultBase& result) {
-    WWWRequest::Requestcheck_e(WWWRequest::FTEType::Lumio_End, &reporter);
+    ReportFunnelStep(WWWRequest::FTEType::Lumio_End, reporter);
     if (!result.isSuccess) {
       WWWRequest::Requestcheck_d("Lumio Init False : " + result.message, &reporter);
       CallAfter(PlatformManager::kRetrySeconds, [this] { InitLumio(); });

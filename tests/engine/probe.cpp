@@ -1,8 +1,8 @@
 #include "probe.h"
 
 #include "engine/base/run_local.h"
-#include "engine/io/files.h"
 #include "engine/scene/register.h"
+#include "support/inline_template.h"
 
 namespace engine {
 namespace {
@@ -22,8 +22,7 @@ void Probe::Note(const std::string& what) {
 }
 
 Object& SceneTest::Make(const std::string& yaml) {
-  Files::WriteAtomically(home.path() / "test.yaml", yaml);
-  Object& object = Templates::Build(LoadYaml(home.path() / "test.yaml"), {.strict = true}).Clone();
+  Object& object = test_support::MakeFromYaml(yaml);
   Probe::TakeJournal();
   return object;
 }

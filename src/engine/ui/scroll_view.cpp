@@ -54,6 +54,8 @@ float ScrollView::DistanceToPivot(const Rect& content) const {
 float ScrollView::Overshoot() const {
   const Rect view = panel().LocalClip(), content = ContentBounds();
   const int axis = Axis();
+  // An empty view stays where it is, so that what arrives later is not found scrolled away.
+  if (content.size()[axis] <= 2 * padding) return 0;
   if (content.size()[axis] <= view.size()[axis]) return DistanceToPivot(content);
   return std::min(view.min[axis] - content.min[axis], 0.0f) + std::max(view.max[axis] - content.max[axis], 0.0f);
 }
@@ -215,12 +217,10 @@ void WrapContent::Wrap() {
   const float span = itemSize * static_cast<float>(rows_.size());
   for (size_t i = 0; i < rows_.size(); ++i) {
     Object& row = *rows_[i];
-    const auto isAllowed = [&](int laps) {
-      const long index = std::lrint((row.position[axis] + static_cast<float>(laps) * span) / itemSize);
-      return index >= minIndex && index <= maxIndex;
-    };
-    int laps = static_cast<int>(std::lrint((center - row.position[axis]) / span));
-    while (laps != 0 && !isAllowed(laps)) laps += laps > 0 ? -1 : 1;
+    const double index = std::rint(row.position[axis] / itemSize), count = static_cast<double>(rows_.size());
+    const double fewest = std::ceil((minIndex - index) / count), most = std::floor((maxIndex - index) / count);
+    if (fewest > most) continue;  // The list is too short to need this row.
+    const double laps = std::clamp<double>(std::rint((center - row.position[axis]) / span), fewest, most);
     if (laps == 0) continue;
     row.position[axis] += static_cast<float>(laps) * span;
     UpdateItem(row, static_cast<int>(i));

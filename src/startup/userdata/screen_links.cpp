@@ -19,6 +19,8 @@ void PlaceMapCharacter(int stageId) {
 }
 
 void EndMapInitEffects() { muMainMenu::SetIsAllMapInitEffectEnd_(true); }
+void ReadMapChapterOf(int /*stageId*/) {}
+void ForgetMapChapters() {}
 void InitTutorial() { OutGameTutorialManager::InitTutorialManager(); }
 void EvaluateCharacterAchievement() { AchievementManager::CharacterAchievement(); }
 void EvaluateChapterAchievement(int stageMax) { AchievementManager::ChapterAchievement(stageMax); }

@@ -10,6 +10,9 @@ void RefreshNewCharacterMark();
 void PlaceMapCharacter(int stageId);
 /// Tells the main menu that no start-up effect of the map is left to play.
 void EndMapInitEffects();
+/// Fill and empty the table of which map piece holds which stage.
+void ReadMapChapterOf(int stageId);
+void ForgetMapChapters();
 void InitTutorial();
 
 void EvaluateCharacterAchievement();
