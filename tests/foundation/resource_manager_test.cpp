@@ -1,6 +1,7 @@
 #include "foundation/resources/resource_manager.h"
 
 #include "engine/io/crypto.h"
+#include "engine/scene/layering.h"
 #include "foundation/corvane/util.h"
 #include "foundation/text/font_manager.h"
 #include "support/engine_test.h"
@@ -35,6 +36,17 @@ TEST_F(ResourceManagerTest, APictureIsFetchedOnceAndForgottenWithTheCaches) {
   RunFrames(2);
   EXPECT_FALSE(resources.IsWWWPicture("pip"));
   EXPECT_FALSE(resources.IsWWWPicture("late"));
+}
+
+TEST_F(ResourceManagerTest, AFigureStandsOnItsShadowAndAnUnknownCharacterIsTheDefaultOne) {
+  Object& parent = Object::Create("Card");
+  const Object& figure = *resources.InstantiateCharacterSkeleton(/*npcID=*/5, parent, 40);
+  EXPECT_THAT(figure.name, testing::StartsWith("skeleton_object"));
+  EXPECT_EQ(figure.scale, Vec2(0.55f));
+  EXPECT_EQ(figure.Require<Layered>().sortingOrder, 40);
+  EXPECT_EQ(figure.Find("Shadow")->Require<Layered>().sortingOrder, 39);
+  EXPECT_FALSE(resources.IsExitsCharacterSkeleton(5));
+  EXPECT_TRUE(resources.IsExitsCharacterSkeleton(202101));
 }
 
 TEST_F(ResourceManagerTest, AnythingButAPictureLeavesTheDefaultOneWithoutAnotherTry) {

@@ -4,6 +4,7 @@
 
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
+#include "engine/render/texture.h"
 #include "engine/text/label.h"
 #include "foundation/storage/io_util.h"
 
@@ -122,6 +123,11 @@ std::vector<uint32_t> Util::ResizeTexture(std::span<const uint32_t> pixels, int 
     for (int column = 0; column < width; ++column) resized.push_back(sourceRow[oldWidth * column / width]);
   }
   return resized;
+}
+
+std::vector<uint32_t> Util::ResizeTexture(const Texture& texture, int width, int height) {
+  const Bitmap bitmap = texture.Load();
+  return ResizeTexture(bitmap.pixels, bitmap.width, bitmap.height, width, height);
 }
 
 void Util::SetLayerRecursively(Object& obj, const std::string& new_layer) { obj.SetLayerRecursively(new_layer); }

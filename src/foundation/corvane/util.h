@@ -9,6 +9,10 @@
 
 #include "foundation/prelude.h"
 
+namespace engine {
+class Texture;
+}
+
 namespace Corvane {
 
 /// Small helpers for chance, curves, digits, texts and files.
@@ -69,6 +73,7 @@ class Util {
   /// Nearest-neighbour resampling of an image given row by row.
   static std::vector<uint32_t> ResizeTexture(std::span<const uint32_t> pixels, int oldWidth, int oldHeight, int width,
                                              int height);
+  static std::vector<uint32_t> ResizeTexture(const engine::Texture& texture, int width, int height);
 
   /// For the object and all below it; the second form changes only those on `target_layer`.
   static void SetLayerRecursively(Object& obj, const std::string& new_layer);

@@ -8,7 +8,8 @@ namespace Tumbleroo::OutGame {
 void AssetBundleDownLoadData::Repeat() {
   IsWait = false;
   Clear();
-  www = BundleRequest::FromCacheOrDownload(downloadUrl, cachedHash);
+  // The cache knows a bundle only by its hash.
+  www = keyName.empty() ? BundleRequest::Get(downloadUrl) : BundleRequest::FromCacheOrDownload(downloadUrl, cachedHash);
 }
 
 void AssetBundleLoadFromCacheOrDownload::Repeat() {

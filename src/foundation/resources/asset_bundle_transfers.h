@@ -16,6 +16,8 @@ class AssetBundleDownLoadData {
  public:
   AssetBundleDownLoadData(std::string key, std::string url, std::string hash)
       : downloadUrl(std::move(url)), keyName(std::move(key)), cachedHash(std::move(hash)) {}
+  /// Starts fetching that address at once.
+  explicit AssetBundleDownLoadData(std::string url) : downloadUrl(std::move(url)) { AssetBundleDownLoadData::Repeat(); }
   virtual ~AssetBundleDownLoadData() = default;
 
   /// Starts the transfer anew, through the download cache.

@@ -36,6 +36,13 @@ Object* ResourceManager::LoadNamedTemplate(const char* folder, const std::string
   return cached;
 }
 
+Object* ResourceManager::LoadSceneObject(const std::string& path) const {
+  const auto cached = cachedLoadedSceneObjects_.find(Split(path, '\\').back());
+  if (cached != cachedLoadedSceneObjects_.end()) return cached->second;
+  Log::Info(path);
+  return nullptr;
+}
+
 Image ResourceManager::LoadCachedImage(const std::string& path) {
   const auto [entry, isNew] = cachedImages_.try_emplace(path);
   if (isNew) entry->second = Image::Find(path);

@@ -72,6 +72,10 @@ class ResourceManager : public SingletonComponent<ResourceManager> {
   Image LoadBuildingTexture(const std::string& imagename);
   Image LoadFakePcture(const std::string& imagename);
   Image LoadDefaultPicture();
+  /// The interface's pictures all live in atlases, so there is never one.
+  Image LoadUITexture() { return {}; }
+  /// Loads nothing: gives the template of that name, the path's last part, if it is cached already.
+  Object* LoadSceneObject(const std::string& path) const;
 
   /// Whether the character has a model and is released.
   bool IsExitsCharacterSkeleton(int midx);
