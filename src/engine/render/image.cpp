@@ -11,10 +11,18 @@
 namespace engine {
 namespace {
 
+RunLocal<ImageIndex> imageIndex{
+    [] { return FromJson<ImageIndex>(Files::Read(Paths::Current().data / ImageIndex::kFile).value_or("{}")); }};
+
+/// The pages of an atlas are the files "<atlas>-1.png", "<atlas>-2.png" and so on.
+std::string_view AtlasOf(const ImageIndex::Page& page) {
+  return std::string_view(page.file).substr(0, page.file.rfind('-'));
+}
+
 RunLocal<StringMap<std::shared_ptr<const Image::Data>>> compiled{[] {
   StringMap<std::shared_ptr<const Image::Data>> images;
   const std::filesystem::path& data = Paths::Current().data;
-  for (const auto& page : FromJson<ImageIndex>(Files::Read(data / ImageIndex::kFile).value_or("{}")).pages) {
+  for (const auto& page : imageIndex->pages) {
     const auto texture = std::make_shared<Texture>(data / page.file);
     for (const ImageIndex::Entry& entry : page.images) {
       const auto [left, top, right, bottom] = entry.borders;
@@ -33,10 +41,17 @@ uint32_t Premultiplied(uint32_t pixel) {
 
 }  // namespace
 
-std::vector<std::string> ImageNamesContaining(std::string_view text) {
+std::vector<std::string> ImageNamesContaining(std::string_view text, std::string_view beside) {
+  const std::vector<ImageIndex::Page>& pages = imageIndex->pages;
+  const auto home = std::ranges::find_if(pages, [&](const ImageIndex::Page& page) {
+    return std::ranges::count(page.images, beside, &ImageIndex::Entry::name) > 0;
+  });
   std::vector<std::string> names;
-  for (const auto& [name, data] : *compiled) {
-    if (name.find(text) != name.npos) names.push_back(name);
+  for (const ImageIndex::Page& page : pages) {
+    if (home != pages.end() && AtlasOf(page) != AtlasOf(*home)) continue;
+    for (const ImageIndex::Entry& entry : page.images) {
+      if (entry.name.find(text) != std::string::npos) names.push_back(entry.name);
+    }
   }
   std::ranges::sort(names);
   return names;

@@ -28,7 +28,8 @@ struct ImageIndex {
   RECORD(ImageIndex, pages);
 };
 
-/// The names of the compiled pictures that contain `text`, sorted.
-std::vector<std::string> ImageNamesContaining(std::string_view text);
+/// The names of the compiled pictures that contain `text`, sorted: those in the atlas of the picture `beside`, or all
+/// of them when there is no such picture.
+std::vector<std::string> ImageNamesContaining(std::string_view text, std::string_view beside);
 
 }  // namespace engine

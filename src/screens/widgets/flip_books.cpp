@@ -67,7 +67,7 @@ void uSpriteAnimationDelay::SetNamePrefix(const std::string& prefix) {
 void uSpriteAnimationDelay::RebuildSpriteList() {
   if (!mSprite) mSprite = object().Get<Sprite>();
   mSpriteNames.clear();
-  if (mSprite) mSpriteNames = ImageNamesContaining(mPrefix);
+  if (mSprite) mSpriteNames = ImageNamesContaining(mPrefix, mSprite->sprite.name());
 }
 
 void uSpriteAnimationDelay::ResetToBeginning() {
