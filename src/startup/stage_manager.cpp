@@ -2,6 +2,7 @@
 
 #include "engine/scene/register.h"
 #include "engine/scene/scenes.h"
+#include "features/stage_ready/su_stage_ready.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "protocol/network_manager.h"
@@ -33,6 +34,14 @@ Ref<StageManager> StageManager::Instance() {
 void StageManager::OnSelectStage(int stageId) {
   CurSelectedStageID = stageId;
   Screens().OpenSubUI(eOutGameSubUIType::SU_StageReady);
+}
+
+void StageManager::OpenStageReadyFromCurrent() {
+  const auto replay = [] {
+    ++CurrentUser().stageInfo_.stageSucceedCount;
+    Scenes::Load("Game");
+  };
+  Screens().OpenSubUI(eOutGameSubUIType::SU_StageReady, std::make_shared<uiStageReadyControlOption>(false, replay));
 }
 
 void StageManager::SelectLastOpenedStage() {
