@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFirstScene = "Kit";
+constexpr const char* kFirstScene = "Splash";
 
 fs::path XdgFolder(const char* variable, const char* belowHome) {
   if (const char* folder = std::getenv(variable); folder && *folder) return fs::path(folder) / "tumbleroo";

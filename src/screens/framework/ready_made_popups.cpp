@@ -3,6 +3,7 @@
 #include "engine/runtime.h"
 #include "foundation/text/string_local_util.h"
 #include "platform/local_platform.h"
+#include "screens/framework/notices.h"
 #include "screens/outgame_ui_manager.h"
 #include "startup/userdata/user_info_manager.h"
 
@@ -12,8 +13,6 @@ namespace {
 using Action = OutGameUIManager::Action;
 using Sub = eOutGameSubUIType;
 using Popup = eOutGamePopUpUIType;
-
-enum NoticeType { kMessage = 1, kMaintenance = 2, kShutDown = 3, kOptionalUpdate = 4, kRequiredUpdate = 5 };
 
 bool IsPictureNotice(int type) { return type == 10 || (type >= 12 && type <= 17) || (type >= 20 && type <= 25); }
 
@@ -107,12 +106,11 @@ void OutGameUIManager::OpenServerNoticePopup(const notice_list* notice, bool ign
       Run(onClose);
     });
   };
-  if (type == kMessage || type == kMaintenance || type == kShutDown) {
-    const std::string message = notice->msg_index > 0 ? Text(std::to_string(notice->msg_index)) : notice->msg;
-    tell(notice->msg_title, message, type == kMessage ? Action() : Application::Quit);
-  } else if (type == kOptionalUpdate) {
+  if (type == kNoticeMessage || type == kNoticeMaintenance || type == kNoticeShutDown) {
+    tell(notice->msg_title, NoticeMessage(*notice), type == kNoticeMessage ? Action() : Application::Quit);
+  } else if (type == kNoticeOptionalUpdate) {
     tell(Text("update_01"), Text("update_03"), [url = notice->link_url] { platform::OpenUrl(url); });
-  } else if (type == kRequiredUpdate) {
+  } else if (type == kNoticeRequiredUpdate) {
     tell(Text("update_01"), Text("update_02"), Application::Quit);
   } else if (!IsPictureNotice(type)) {
     notices.SetShownNotice(type);
