@@ -95,7 +95,7 @@ Screen* OutGameUIManager::Obtain(Kind kind, Object& root) {
   made.SetActive(false);
   made.SetParent(&root);
   nursery.DestroyNow();
-  cachedUITable[MakeUIKey(kind)] = made.Get<Screen>();
+  Adopt(MakeUIKey(kind), made.Require<Screen>());
   return made.Get<Screen>();
 }
 

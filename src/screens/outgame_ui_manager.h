@@ -50,6 +50,9 @@ class OutGameUIManager : public Component {
   /// It waits to be brought back.
   bool IsHidden(int key) const { return std::ranges::count(prevUiList, key) > 0; }
 
+  /// Uses a ready-made, hidden screen for that key in place of its template.
+  void Adopt(int key, uOutGameUIBase& screen) { cachedUITable[key] = &screen; }
+
   static int MakeUIKey(eOutGameMainUIType kind) { return kMainKeys + static_cast<int>(kind); }
   static int MakeUIKey(eOutGameSubUIType kind) { return kSubKeys + static_cast<int>(kind); }
   static int MakeUIKey(eOutGamePopUpUIType kind) { return kPopupKeys + static_cast<int>(kind); }

@@ -1,5 +1,6 @@
 #include "screens/figures/draw_figures.h"
 
+#include "engine/base/time.h"
 #include "engine/scene/register.h"
 #include "foundation/corvane/util.h"
 
@@ -11,6 +12,8 @@ constexpr std::array<Vec2, 4> kCarCurve{{{700, -1000}, {660, -320}, {0, 0}, {-37
 constexpr std::array<Vec2, 4> kPigCurve{{{370, -310}, {0, 0}, {-600, -260}, {-700, -800}}};
 constexpr float kCarStartRotation = -90;
 constexpr float kDoorDelaySeconds = 0.5f;
+/// A clip that has just been asked for is given this long before its end is looked for.
+constexpr float kClipStartSeconds = 0.2f;
 
 /// Takes a copy, because the action may stop the prop and so forget itself.
 void Call(std::function<void()> action) {
@@ -57,6 +60,11 @@ REGISTER_COMPONENT(UIGachaFigure, FIELDS(moveTime, animator));
 
 void UIGachaFigure::OnBegin() {
   if (!enable) Init();
+}
+
+void UIGachaFigure::SetStep(GachaStep step) {
+  _step = step;
+  _stepTime = 0;
 }
 
 void UIGachaFigure::Reset(Vec2 position, float rotation) {

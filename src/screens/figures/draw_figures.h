@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/animator.h"
-#include "screens/figures/stepped.h"
+#include "foundation/prelude.h"
 
 // The props that hand out prizes. Each calls its owner back from an event of its clip.
 namespace Tumbleroo {
@@ -42,7 +42,7 @@ class UILuckyCapsuleObject : public Component {
 enum class GachaStep { First = 0, Second = 1, Done = 2 };
 
 /// What the two figures of the character draw share: a run along a curve, nose first.
-class UIGachaFigure : public Component, public Stepped<GachaStep> {
+class UIGachaFigure : public Component {
   COMPONENT(UIGachaFigure, Component)
 
   /// Puts it back to its start.
@@ -57,6 +57,10 @@ class UIGachaFigure : public Component, public Stepped<GachaStep> {
   void Reset(Vec2 position, float rotation);
   /// Moves along the curve, turned by `turn` times its heading. At the end it stands upright and answers true.
   bool Run(Vec2 origin, const std::array<Vec2, 4>& curve, float turn);
+  void SetStep(GachaStep step);
+
+  GachaStep _step = GachaStep::First;
+  float _stepTime = 0;
 };
 
 /// Drives up, stops, and opens its door. Clips: "Idle", one that follows the flag "Move", and "Open" with the event

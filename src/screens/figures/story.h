@@ -3,7 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/visual.h"
-#include "screens/figures/stepped.h"
+#include "foundation/prelude.h"
 
 // The title's entrance and the opening story.
 namespace Tumbleroo {
