@@ -1,6 +1,7 @@
 #include "engine/base/diagnostics.h"
 #include "engine/scene/scenes.h"
 #include "platform/local_platform.h"
+#include "screens/outgame_ui_manager.h"
 #include "startup/app_controller.h"
 #include "startup/platform_manager.h"
 #include "startup/userdata/user_info_manager.h"
@@ -91,6 +92,36 @@ TEST_F(Splash, ARestartMakesNewManagersAndStillReportsEachExceptionOnce) {
   driver().RunFrames(2);
   EXPECT_THAT(Reports(), Contains(HasSubstr("Exception a planted fault : ")).Times(1));
 }
+
+/// The parameter says whether the server is a separate one.
+class FromSplashToAccount : public Splash, public testing::WithParamInterface<bool> {
+ protected:
+  FromSplashToAccount() {
+    if (GetParam()) options.server = separate.emplace(Server::ServerOptions{.dataFolder = Paths::DefaultData()}).url();
+  }
+
+  int WaitForLogin() {
+    driver().RunUntil("the title to leave", [] {
+      return OutGameUIManager::Instance() && Screens().MainKind() == eOutGameMainUIType::MU_FirstOpening;
+    });
+    return UserInfoManager::Instance()->uid;
+  }
+
+  std::optional<Server::GameServer> separate;
+};
+
+TEST_P(FromSplashToAccount, ASecondStartFindsTheSameAccountWithoutATap) {
+  for (const char* button : {"AgreePush", "AgreeTerms", "Guest"}) driver().Press(button);
+  const int uid = WaitForLogin();
+  driver().Restart();
+  EXPECT_EQ(WaitForLogin(), uid);
+  const Server::GameServer* embedded = driver().game().embeddedServer();
+  EXPECT_EQ(embedded == nullptr, GetParam());
+  EXPECT_THAT((embedded ? *embedded : *separate).PlayerUids(), testing::ElementsAre(uid));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FromSplashToAccount, testing::Bool(),
+                         [](const auto& test) { return test.param ? "SeparateServer" : "EmbeddedServer"; });
 
 }  // namespace
 }  // namespace Tumbleroo::OutGame

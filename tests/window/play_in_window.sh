@@ -27,15 +27,17 @@ click() {
   xdotool mousemove --window "$window" $((x + width / 2)) $((y + height / 2)) click 1
 }
 
-# Clicks a button once a second until the player's settings hold that key.
+# Clicks the buttons in turn, once a second, until the player's settings hold the key.
 click_until_stored() {
+  local key=$1 button
+  shift
   for ((second = 0; second < patience; ++second)); do
     kill -0 "$pid" 2>/dev/null || fail "the game ended by itself"
-    if grep -qs "\"$2\"" "$work/home/settings.json"; then return; fi
-    click "$1"
+    if grep -qs "\"$key\"" "$work/home/settings.json"; then return; fi
+    for button; do click "$button"; done
     sleep 1
   done
-  fail "clicking $1 did not store $2"
+  fail "clicking $* did not store $key"
 }
 
 LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy "$game" --home "$work/home" 2>"$work/log" &
@@ -43,8 +45,8 @@ pid=$!
 window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$pid" | tail -n 1) || fail "no window opened"
 xdotool windowsize --sync "$window" 720 1280
 
-click_until_stored AgreeTerms PolicyState
-click_until_stored guest UID
+click_until_stored PolicyState AgreePush AgreeTerms
+click_until_stored UID Guest
 
 # The window takes this signal as a request to quit.
 kill -TERM "$pid"
