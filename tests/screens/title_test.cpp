@@ -3,6 +3,7 @@
 #include "engine/io/prefs.h"
 #include "engine/runtime.h"
 #include "engine/scene/scenes.h"
+#include "foundation/text/string_local_util.h"
 #include "platform/local_platform.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/title/mu_title.h"
@@ -107,6 +108,22 @@ TEST_F(Title, MaintenanceCountsDownKeepsOtherPopupsAwayAndQuits) {
   EXPECT_TRUE(Shows("Hear ye\n00:00:00"));
   driver().Press("Confirm");
   EXPECT_TRUE(Application::Current().quitRequested);
+}
+
+TEST_F(Title, AFailedRequestOrSocialLoginEndsInAPopupThatQuits) {
+  for (const bool social : {false, true}) {
+    if (social) {
+      Prefs::SetInt("FacebookLoginState", 1);
+      driver().Restart();
+      platform::LocalPlatform::Current().Inject("FacebookLogIn", {});
+    } else {
+      server().InjectFault({.target = "cs_version", .times = Server::Fault::kAlways});
+      SignIn();
+    }
+    driver().Press("OneButton/Confirm", drive::Driver::kDefaultFrameLimit);
+    EXPECT_TRUE(Shows(StringLocalUtil::GetStrTable("error01")));
+    EXPECT_TRUE(Application::Current().quitRequested);
+  }
 }
 
 TEST_F(Title, TheBackKeyAsksBeforeQuittingAndASecondPressCountsForNothing) {

@@ -1,6 +1,7 @@
 // The screens outside the puzzle: their state, the way in, and the monkey.
 #include "drive/menu_commands.h"
 
+#include "drive/stage_play.h"
 #include "engine/base/random.h"
 #include "engine/input/collider.h"
 #include "engine/input/pointer.h"
@@ -62,8 +63,7 @@ bool Advance(Driver& driver, const std::string& provider) {
   if (Screens().IsTutorialInputBlockerEnabled()) return FollowTutorial(driver), true;
   if (Screens().CurPopUpUI_ || Screens().CurSubUI_) return driver.Back(), true;
   if (Scenes::ActiveName() == "Game") {
-    driver.Execute("autoplay");
-    PressAny(driver, {"Next", "Confirm", "Close"});
+    StageResult() ? driver.Back() : Autoplay(driver);
     return true;
   }
   switch (Screens().MainKind()) {
