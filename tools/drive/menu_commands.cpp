@@ -12,6 +12,7 @@
 #include "platform/local_platform.h"
 #include "protocol/www_manager.h"
 #include "screens/outgame_ui_manager.h"
+#include "screens/tutorial/outgame_tutorial_manager.h"
 #include "server/game_server.h"
 #include "server/rules/player.h"
 #include "startup/device_info_manager.h"
@@ -57,10 +58,21 @@ void FollowTutorial(Driver& driver) {
   }
 }
 
+/// Gives the next step time to appear, and otherwise closes what stands in its way.
+void AwaitTutorial(Driver& driver) {
+  for (int frame = 0; frame < kIdleFrames; ++frame) {
+    if (!OutGameTutorialManager::IsTutorialRunning() || Screens().IsTutorialInputBlockerEnabled()) return;
+    driver.RunFrames();
+  }
+  PressAny(driver, {"Confirm", "Close"});
+}
+
 /// Does the one thing that brings the player nearer to an idle map. False when there was nothing to do or wait for.
 bool Advance(Driver& driver, const std::string& provider) {
   if (!OutGameUIManager::Instance() || IsBlocked() || !WWWManager::Instance()->IsIdle()) return true;
   if (Screens().IsTutorialInputBlockerEnabled()) return FollowTutorial(driver), true;
+  // Between a tutorial's steps the back key is ignored, and a screen that is left too soon would never get its step.
+  if (OutGameTutorialManager::IsTutorialRunning() && Scenes::ActiveName() != "Game") return AwaitTutorial(driver), true;
   if (Screens().CurPopUpUI_ || Screens().CurSubUI_) return driver.Back(), true;
   if (Scenes::ActiveName() == "Game") {
     StageResult() ? driver.Back() : Autoplay(driver);
