@@ -56,6 +56,9 @@ struct QZPlayer {
 };
 
 struct QZLocalPlayer : QZPlayer {
+  /// For today. The stand-in has fewer people to invite than this, so it never counts down.
+  int remainingInviteCount = 20;
+
   static std::optional<QZLocalPlayer> Current();
 };
 

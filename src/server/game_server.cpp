@@ -13,6 +13,14 @@
 namespace Tumbleroo::Server {
 namespace {
 
+constexpr const char* kHelpPage = R"(<!doctype html>
+<title>Tumbleroo help</title>
+<h1>Tumbleroo help</h1>
+<p>Swap two neighbours to line up three or more animals of a kind. Four or more make a special block.</p>
+<p>Finish a stage's mission before its moves run out. Clear stages with gold medals to restore the village.</p>
+<p>Hearts come back by themselves, and friends can send you more. Gifts wait in the mailbox.</p>
+)";
+
 // Requests are answered one at a time; the other workers move bytes, or sit out a stall.
 constexpr size_t kWorkers = 12;
 constexpr size_t kLongestForm = 256 * 1024;
@@ -54,6 +62,9 @@ class GameServer::Impl {
                       const httplib::ContentReader& read) { AnswerPage(request, response, read); });
     ServeFolder(R"(/ab_down/(?:.*/)?([^/]+))", options.dataFolder / kBundleFolder, "application/zip");
     ServeFolder(R"(/pictures/([^/]+\.png))", options.dataFolder / kPictureFolder, "image/png");
+    http_.Get(R"(/customer/\w+/\w+\.html)", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(kHelpPage, "text/html; charset=utf-8");
+    });
     Listen(options);
   }
 

@@ -13,6 +13,8 @@ class muMainMenu : public Component {
   static void SetIsAllMapInitEffectEnd_(bool /*ended*/) {}
 
   void UpdateNewCharInfo() {}
+  void InitQuestIconList() {}
+  void RefreshFriendMapCharacter() {}
   /// When the map shows that stage's button, makes it the map character's `standingStageInfo`.
   void SetStandingStage(int /*stageId*/) {}
 };

@@ -1,5 +1,6 @@
 #include "startup/userdata/master_lookups.h"
 
+#include "engine/base/log.h"
 #include "foundation/prelude.h"
 #include "masterdata/data_manager.h"
 
@@ -24,6 +25,12 @@ MST_CONFIG Config() { return DataManager::GetMST_CONFIG(1).value_or(MST_CONFIG()
 std::optional<int> ChapterOfStage(int stageId) {
   const std::optional<mst_stage> stage = First(DataManager::Getmst_stage_stage_index(stageId));
   return stage ? std::optional(stage->chapter_index) : std::nullopt;
+}
+
+std::optional<MST_QUEST> Quest(int id) {
+  std::optional<MST_QUEST> row = First(DataManager::GetMST_QUEST_id(id));
+  if (!row) engine::Log::Warning("The master data has no quest {0}", id);
+  return row;
 }
 
 std::optional<int> LastStageOfChapter(int chapter) {

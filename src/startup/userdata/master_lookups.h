@@ -17,6 +17,9 @@ int LastChapter();
 /// Holds a stage id within 1 and the last stage.
 int ClampStage(int stageId);
 
+/// A quest without a row is logged.
+std::optional<MST_QUEST> Quest(int id);
+
 std::optional<mst_village_restore> Building(int tableId);
 std::optional<mst_village_restore> Building(int chapter, int buildNumber);
 

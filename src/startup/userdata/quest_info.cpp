@@ -1,5 +1,6 @@
 #include "startup/userdata/quest_info.h"
 
+#include "startup/userdata/master_lookups.h"
 #include "startup/userdata/user_clock.h"
 
 namespace Tumbleroo::OutGame {
@@ -14,7 +15,9 @@ void QuestInfo::UpdateInfo(const quest_info& quest) {
 
 void UserQuestInfo::InitQuestInfo(const std::vector<quest_info>& list) {
   dicUserQuestInfo_.clear();
-  for (const quest_info& quest : list) dicUserQuestInfo_[quest.quest_idx] = std::make_shared<QuestInfo>(quest);
+  for (const quest_info& quest : list) {
+    if (MasterLookups::Quest(quest.quest_idx)) dicUserQuestInfo_[quest.quest_idx] = std::make_shared<QuestInfo>(quest);
+  }
 }
 
 void UserQuestInfo::AddOrUpdateQuestInfo(const std::vector<quest_info>& list) {
@@ -22,6 +25,7 @@ void UserQuestInfo::AddOrUpdateQuestInfo(const std::vector<quest_info>& list) {
 }
 
 void UserQuestInfo::AddQuestInfo(const quest_info& quest) {
+  if (!MasterLookups::Quest(quest.quest_idx)) return;
   dicNewQuestInfo_[quest.quest_idx] = dicUserQuestInfo_[quest.quest_idx] = std::make_shared<QuestInfo>(quest);
 }
 

@@ -22,7 +22,7 @@ void EndMapInitEffects() { muMainMenu::SetIsAllMapInitEffectEnd_(true); }
 void ReadMapChapterOf(int /*stageId*/) {}
 void ForgetMapChapters() {}
 void InitTutorial() { OutGameTutorialManager::InitTutorialManager(); }
-void EvaluateCharacterAchievement() { AchievementManager::CharacterAchievement(); }
-void EvaluateChapterAchievement(int stageMax) { AchievementManager::ChapterAchievement(stageMax); }
+void EvaluateCharacterAchievement() { AchievementManager::Instance().CharacterAchievement(); }
+void EvaluateChapterAchievement(int stageMax) { AchievementManager::Instance().ChapterAchievement(stageMax); }
 
 }  // namespace Tumbleroo::OutGame::ScreenLinks
