@@ -24,7 +24,8 @@ constexpr Color kUnfinishedTint{211 / 255.0f, 173 / 255.0f, 128 / 255.0f, 1};
 constexpr int kBurstPeakFrame = 5;
 
 void Light(Sprite& picture, bool lit) {
-  constexpr Color kUnlit{0.5f, 0.5f, 0.5f, 1};
+  constexpr Color kUnlit{0.9f, 0.9f, 0.9f, 0.6f};
+  picture.grey = !lit;
   picture.color = lit ? Color::White() : kUnlit;
 }
 
