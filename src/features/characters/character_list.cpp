@@ -6,6 +6,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
+#include "screens/characters/character_views.h"
 #include "startup/userdata/user_info_manager.h"
 #include "worldmap/puzzles/puzzle_set.h"
 
@@ -16,9 +17,6 @@ constexpr const char* kOwnedCard = "bg_character_card1";
 constexpr const char* kUnknownCard = "bg_character_card2";
 constexpr const char* kPuzzleCard = "bg_character_card3";
 constexpr Color kSilhouette{37 / 255.0f, 37 / 255.0f, 37 / 255.0f, 1};
-constexpr int kSpecialPuzzleKind = 2;
-/// The skill types below this one produce goods.
-constexpr int kFirstStageSkillType = 2000;
 constexpr float kSecondsPerMinute = 60;
 
 constexpr int kCardsPerRow = 4;
@@ -43,11 +41,6 @@ void Switch(const Component* part, bool on) {
   if (part) part->object().SetActive(on);
 }
 
-template <class Record>
-const Record* OrNull(const std::optional<Record>& record) {
-  return record ? &*record : nullptr;
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(CharacterItem,
@@ -70,7 +63,7 @@ void CharacterItem::ResetItem() {
 
 bool CharacterItem::Begin(const mst_character* row, const char* background) {
   // The row may be this card's own, which the reset empties.
-  const std::optional<mst_character> kept = row ? std::optional(*row) : std::nullopt;
+  const std::optional<mst_character> kept = CopyOf(row);
   ResetItem();
   TableData = kept;
   if (!TableData) {
@@ -101,8 +94,8 @@ void CharacterItem::SetData(const mst_character* row) {
   if (Begin(row, owned ? kOwnedCard : kUnknownCard)) ShowPicture(owned ? Color::White() : kSilhouette);
 }
 
-void CharacterItem::SetDataNoProduce(const mst_character* row, const char_info* owned) {
-  const std::optional<char_info> record = owned ? std::optional(*owned) : std::nullopt;
+void CharacterItem::SetFriendData(const mst_character* row, const char_info* owned) {
+  const std::optional<char_info> record = CopyOf(owned);
   if (!Begin(row ? row : OrNull(DataManager::Getmst_character(ResourceManager::kDefaultCharacter)), kOwnedCard)) return;
   ShowPicture(Color::White());
   if (!row) {
@@ -114,6 +107,10 @@ void CharacterItem::SetDataNoProduce(const mst_character* row, const char_info* 
   if (!CharData) return;
   CharacterIDX = CharData->char_idx;
   ShowLevelText(StringLocalUtil::LevelToString(CharData->lv));
+}
+
+void CharacterItem::SetDataNoProduce(const mst_character* row, const char_info* owned) {
+  SetFriendData(row, owned);
   if (!CurrentUser().characterInfo.ContainIDX(CharacterIDX)) return;
   UpdateNewMark();
   Switch(selectGO, CharacterIDX == UserInfoManager::Instance()->SelectCharIDX);
@@ -121,12 +118,12 @@ void CharacterItem::SetDataNoProduce(const mst_character* row, const char_info* 
 
 void CharacterItem::SetData(const mst_character* row, const char_info* owned) {
   SetDataNoProduce(row, owned);
-  if (row && CurrentUser().characterInfo.ContainIDX(CharacterIDX) && TableData->skill1_id > 0) ShowHarvestGauge();
+  if (row && CurrentUser().characterInfo.ContainIDX(CharacterIDX)) ShowHarvestGauge();
 }
 
 void CharacterItem::ShowHarvestGauge() {
-  TableSkillData = DataManager::Getmst_character_skill(TableData->skill1_id);
-  if (!TableSkillData || TableSkillData->skill_type >= kFirstStageSkillType) return;
+  TableSkillData = HarvestSkillOf(*TableData);
+  if (!TableSkillData) return;
 
   const HarvestLook look = HarvestLookOf(TableSkillData->goods_type);
   skillBar->sprite = look.bar;
@@ -139,7 +136,7 @@ void CharacterItem::ShowHarvestGauge() {
 }
 
 void CharacterItem::SetData(const mst_character* row, const char_piece* pieces) {
-  const std::optional<char_piece> record = pieces ? std::optional(*pieces) : std::nullopt;
+  const std::optional<char_piece> record = CopyOf(pieces);
   if (!Begin(row, kPuzzleCard)) return;
   PieceData = record;
   if (puzzleSet) {
@@ -147,10 +144,9 @@ void CharacterItem::SetData(const mst_character* row, const char_piece* pieces) 
     puzzleSet->LoadPuzzle(CharacterMIDX);
     puzzleSet->UpdateIndexer(OrNull(PieceData), nullptr);
   }
-  Switch(specialGO, TableData->piece_kind == kSpecialPuzzleKind);
+  Switch(specialGO, HasSpecialPuzzle(*TableData));
 
-  const auto isCollected = [](char piece) { return piece != '0'; };
-  const int collected = PieceData ? static_cast<int>(std::ranges::count_if(PieceData->piece, isCollected)) : 0;
+  const int collected = PieceData ? CountPieces(PieceData->piece) : 0;
   if (collected == TableData->piece_vol) {
     Switch(puzzleComple, true);
   } else {
@@ -212,6 +208,10 @@ void CharacterItemSet::SetData(const mst_character* row, const char_piece* piece
 
 void CharacterItemSet::SetData(const mst_character* row, const char_info* owned, int index) {
   if (CharacterItem* card = ShowCard(index, row || owned)) card->SetData(row, owned);
+}
+
+void CharacterItemSet::SetFriendData(const mst_character* row, const char_info* owned, int index) {
+  if (CharacterItem* card = ShowCard(index, row || owned)) card->SetFriendData(row, owned);
 }
 
 void CharacterItemSet::SetClickDel(const std::function<void(IListItem&)>& click) {

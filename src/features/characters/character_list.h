@@ -23,6 +23,8 @@ class CharacterItem : public Component, public IListItem {
   /// As an owned character, with and without the gauge of its harvest skill.
   void SetData(const mst_character* row, const char_info* owned);
   void SetDataNoProduce(const mst_character* row, const char_info* owned);
+  /// As somebody else's: only its level, whatever the player owns under the same index.
+  void SetFriendData(const mst_character* row, const char_info* owned);
   /// As its puzzle.
   void SetData(const mst_character* row, const char_piece* pieces);
 
@@ -75,6 +77,7 @@ class CharacterItemSet : public Component, public IListItem {
   void SetData(const mst_character* row, int index);
   void SetData(const mst_character* row, const char_piece* pieces, int index);
   void SetData(const mst_character* row, const char_info* owned, int index);
+  void SetFriendData(const mst_character* row, const char_info* owned, int index);
   /// Gives the action to every card.
   void SetClickDel(const std::function<void(IListItem&)>& click);
 

@@ -11,6 +11,7 @@
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
 #include "puzzle/effects/characters/game_character.h"
+#include "screens/characters/character_views.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/widgets/tween_starter.h"
 #include "startup/loading_manager.h"
@@ -59,7 +60,7 @@ REGISTER_COMPONENT(ItemControl, FIELDS(itemIconSP, itemCountLB, itemCountSP, ite
 
 void ItemControl::SetData(const MST_ITEM& item, const item_info* owned, const std::optional<mst_stage>& stage) {
   cachedTableData = item;
-  cachedData = owned ? std::optional(*owned) : std::nullopt;
+  cachedData = CopyOf(owned);
   cachedStageData = stage;
   IsDisable = stage && Forbids(*stage, item.id);
 
@@ -101,18 +102,9 @@ void suStageReady::OnOpened(UIOption option) {
 
 void suStageReady::LoadSelectSpinChar() {
   const int chosen = UserInfoManager::Instance()->SelectCharMIDX;
-  if (loadCharObj && loadedCharMidx > 0 && loadedCharMidx == chosen) return;
-  if (loadCharObj) loadCharObj->Destroy();
-
+  if (loadCharBase && loadedCharMidx == chosen) return;
   loadedCharMidx = chosen;
-  loadCharObj = ResourceManager::Instance->InstantiateSpin(chosen, kFigureOrder, "UI");
-  loadCharBase = loadCharObj ? loadCharObj->Get<Game::GameCharacterBase>() : nullptr;
-  if (!loadCharObj) return;
-  loadCharObj->SetParent(charRoot);
-  loadCharObj->position = {};
-  loadCharObj->scale = {1, 1};
-  loadCharObj->SetLayerRecursively(charRoot->layer);
-
+  loadCharBase = ShowCharacterModel(chosen, kFigureOrder, *charRoot);
   if (!loadCharBase) return;
   Util::SkeletonRandomAnimationPlay(*loadCharBase);
   Util::SkeletonRandomSoundPlay(*loadCharBase);
@@ -194,15 +186,7 @@ void suStageReady::OpenItemShop(int itemId) {
 
 void suStageReady::OnClickChar() {
   if (uidata && !uidata->IsShowCharInfo) return;
-  const UserInfoManager& user = *UserInfoManager::Instance();
-  const int shown = ResourceManager::Instance->IsExitsCharacterSkeleton(user.SelectCharMIDX)
-                        ? user.SelectCharMIDX
-                        : ResourceManager::kDefaultCharacter;
-  const char_info* owned = user.SearchCharInfoFromIDX(user.SelectCharIDX);
-  Screens().OpenSubUI(eOutGameSubUIType::SU_CharInfo,
-                      std::make_shared<popCharInfo::popCharInfoData>(DataManager::Getmst_character(shown).value(),
-                                                                     owned ? std::optional(*owned) : std::nullopt,
-                                                                     nullptr, ConfirmBtnType::Character, nullptr));
+  popCharInfo::OpenForChosenCharacter(ConfirmBtnType::Character);
 }
 
 void suStageReady::OnClickStartBtn() {

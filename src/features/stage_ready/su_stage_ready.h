@@ -107,7 +107,6 @@ class suStageReady : public uOutGameSubUIBase {
   Ref<Label> missionTitle_;
   Ref<Object> charRoot;
   int loadedCharMidx = 0;
-  Ref<Object> loadCharObj;
   Ref<Game::GameCharacterBase> loadCharBase;
   std::vector<Ref<ItemControl>> ItemControls;
   Ref<uRankingList> rankingList_;

@@ -67,12 +67,12 @@ void CharacterPuzzleInfo::UpdatePuzzleInfos(const std::vector<char_piece>& data,
     if (held->piece.size() != gained.piece.size()) {
       return Log::Warning("Piece Length No Match : {0}_{1}", held->piece, gained.piece);
     }
-    if (!init_prev_piece_info) fxPieceDataList.push_back({charidx, *held});
+    if (!init_prev_piece_info) fxPieceDataList.push_back({charidx, *held, gained.piece});
     held->piece = gained.piece;
   } else {
     if (std::ranges::count(gained.piece, '1') != 1) return Log::Warning("Piece Into Check : {0}", gained.piece);
     characterPuzzleInfos.push_back(gained);
-    fxPieceDataList.push_back({charidx, {gained.char_midx, ReplaceAll(gained.piece, "1", "0")}});
+    fxPieceDataList.push_back({charidx, {gained.char_midx, ReplaceAll(gained.piece, "1", "0")}, gained.piece});
   }
   Log::Info("New Puzzle : {0}  last add charidx : {1}", fxPieceDataList.size(), charidx);
 }

@@ -45,6 +45,8 @@ class CharacterPuzzleInfo {
     /// The owned index of the character that this gain completed; 0 when it completed none.
     int charIdx = 0;
     char_piece prevPieceInfo;
+    /// The piece text that the gain's own reply brought; the record may have moved on since.
+    std::string gainedPiece;
   };
 
   void SetCharacterInfos(const std::vector<char_piece>& pieces) { characterPuzzleInfos = pieces; }

@@ -230,7 +230,10 @@ void UserInfoManager::SetLuckyCapsuleResultInfo(const cs_lucky_capsule_c& reply)
   UpdateCharacterInfos(reply.char_info);
   MailInfo().AddOrUpdateMailInfo(reply.mail_box_info);
   if (reply.piece.empty()) return;
-  userInfo_.characterPuzzleInfo.UpdatePuzzleInfos({{reply.fix_char_midx, reply.piece}}, 0, false);
+  // A piece that completes its puzzle comes with the character.
+  const auto granted = std::ranges::find(reply.char_info, reply.fix_char_midx, &char_info::char_midx);
+  userInfo_.characterPuzzleInfo.UpdatePuzzleInfos({{reply.fix_char_midx, reply.piece}},
+                                                  granted == reply.char_info.end() ? 0 : granted->char_idx, false);
 }
 
 void UserInfoManager::UpdateCharRandom(const cs_char_random_c& reply) {
