@@ -1,4 +1,5 @@
 // The director's work before the first frame.
+#include "engine/runtime.h"
 #include "engine/scene/register.h"
 #include "foundation/corvane/game_sound_manager.h"
 #include "foundation/corvane/util.h"
@@ -22,6 +23,7 @@ namespace {
 
 using OutGame::UserInfoManager;
 
+constexpr int kFrameRate = 60;
 constexpr const char* kFigureLayer = "BG";
 constexpr int kAnimalShadowOrder = 210;
 constexpr int kCompanionCount = 2;
@@ -99,6 +101,7 @@ void GameManager::OnRemoved() {
 }
 
 void GameManager::OnBegin() {
+  Application::Current().targetFrameRate = kFrameRate;
   ReadPlayerChoices();
   if (!BuildBoard()) {
     Park(State::FAIL);

@@ -13,7 +13,6 @@ class BlastEffect : public BlockSpecialEffectBase {
 
   static constexpr float blockRemoveTime = 0.05f, pingPongValue = 80;
 
- protected:
   /// How long the cells of a ray take no falling block.
   enum class Hold { Briefly, ByDistance, UntilReleased };
   /// At distance i it hits the cell `side` + `direction` * i from the centre.
@@ -22,13 +21,18 @@ class BlastEffect : public BlockSpecialEffectBase {
     Hold hold;
   };
 
+ protected:
+  /// Sets its points, counts it for the quests, and plays the clip that is named after its kind.
+  void BeginBlast(eBlockKind kind, int points);
   void StartSweep(std::span<const Ray> rays, int firstDistance);
   /// Takes the step that is due. True once the last has been taken and the boss has had its damage.
   bool Sweep(const Cell& center);
-  static void ReleaseColumn(const Cell& center);
+  /// When the animation has ended, releases the column if it was held, and finishes.
+  void EndSweep(const Cell& center);
   /// Hits the cells within `diamond` steps, in a square of five, and pushes those within `reach` away.
   void Hammer(const Cell& center, int diamond, int reach, float shake, float markScale);
 
+  eBlockKind kind_ = eBlockKind::None;
   std::span<const Ray> rays_;
   std::vector<bool> enableRemove;
   int _blockRemoveIndex = 0;
@@ -117,7 +121,6 @@ class FlyingEffect : public BlastEffect {
  protected:
   enum Step { TakeOff, Arrive, Strike, Sweeping, Ending };
 
-  void BeginFlight(eBlockKind kind, int points);
   void RunStep() override;
   /// The steps from `Arrive` on.
   virtual void RunStrike() = 0;
@@ -125,7 +128,6 @@ class FlyingEffect : public BlastEffect {
   bool HitThreeWhenDue(Point along, float disable_drop_time);
 
   float moveTime = 1.5f;
-  eBlockKind kind_ = eBlockKind::None;
 };
 
 class BlockSpecialEffect_Butterfly : public FlyingEffect {

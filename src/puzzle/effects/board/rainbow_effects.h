@@ -4,6 +4,8 @@
 
 namespace Tumbleroo::Game {
 
+class BlockBase;
+
 /// The ray from a rainbow to one block of its colour. It marks the block, and passes on the special that it carries.
 class RainbowEffectObject : public LiveCounted<RainbowEffectObject, Component> {
   COMPONENT(RainbowEffectObject, Component)
@@ -37,7 +39,7 @@ class ColorRainbowEffect : public BlockSpecialEffectBase {
   void RunStep() override;
   /// Removes one block that no cover shields.
   virtual void ClearBlock(Cell& cell) = 0;
-  /// Called as each step from `AwaitRays` on is completed; `Clear` is completed once for each cell.
+  /// Called as `AwaitRays` and `Pause` are completed, and with `Clear` after each cell.
   virtual void OnStepDone(Step step) = 0;
 
   Ref<Cell> _startCell;
@@ -45,6 +47,7 @@ class ColorRainbowEffect : public BlockSpecialEffectBase {
 
  private:
   void SendRays();
+  void ReleaseStrandedBlocks() const;
 };
 
 /// A rainbow that was swapped with a plain block, or hit.
@@ -61,6 +64,9 @@ class BlockSpecialEffect_Rainbow_Normal : public ColorRainbowEffect {
   void OnDeactivate() override;
   void ClearBlock(Cell& cell) override;
   void OnStepDone(Step step) override;
+
+ private:
+  Ref<BlockBase> rainbow_;
 };
 
 /// A rainbow that was swapped with a special block: every block of that colour gets the special, and fires it.

@@ -9,7 +9,7 @@
 #include "puzzle/effects/effect.h"
 
 namespace Tumbleroo::OutGame {
-class uiFriendRankingList;
+class uRankingList;
 }
 
 namespace Tumbleroo::Game {
@@ -49,7 +49,7 @@ class ResultDialog : public UIDialogBase {
  private:
   Ref<Object> characterRoot;
   Ref<Label> titleLabel;
-  Ref<OutGame::uiFriendRankingList> rankingList;
+  Ref<OutGame::uRankingList> rankingList;
 };
 
 /// Counts the score, the medals and the experience up, announces the rewards, and offers the way on.
@@ -115,6 +115,8 @@ class UIStageFailDialog : public ResultDialog {
 
  private:
   enum Step { Opening, Gift, AfterGift };
+
+  void OfferRetry();
 
   Ref<Object> heartObject;
   Ref<MultipleWidgetSprite> medalIcon, medalBonus;

@@ -90,6 +90,8 @@ class UIComboMessage : public Component {
   Ref<MultipleWidgetSprite> sprite;
   Ref<Animator> animator;
   int _bonusScore = 0;
+
+  void PayBonus();
 };
 
 /// Shows that the stage's character piece has been found.

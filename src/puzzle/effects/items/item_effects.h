@@ -24,4 +24,12 @@ class ItemEffect_SmartBalanceEffect : public ItemEffectBase {
   void Init(int stage_fail_count);
 };
 
+/// The turns and gifts of a bought continue.
+class ItemEffect_GameContinue : public ItemEffectBase {
+  COMPONENT(ItemEffect_GameContinue, ItemEffectBase)
+
+  using ItemEffectBase::Init;
+  void Init(const std::vector<int>& add_item_id_array);
+};
+
 }  // namespace Tumbleroo::Game

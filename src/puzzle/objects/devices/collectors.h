@@ -25,6 +25,7 @@ class DeviceAnimalLock : public DeviceCollector {
 class DeviceTelevision : public DeviceCollector {
   COMPONENT(DeviceTelevision, DeviceCollector)
   int nIndex = 0;
+  bool bIsTVEnd = false;
   void AddRemainCount(int add) override;
 };
 
