@@ -26,6 +26,8 @@ const char* TemplateOf(BlockInfo::Type type) {
     case BlockInfo::Type::MATERIAL: return "Block_Material";
     case BlockInfo::Type::POISON_MUSHROOM: return "Block_PoisonMushroom";
     case BlockInfo::Type::CHARACTER_PIECE: return "Block_CharacterPiece";
+    case BlockInfo::Type::SINGLE_NOTE: return "Block_SingleNote";
+    case BlockInfo::Type::DOUBLE_NOTE: return "Block_DoubleNote";
     default: return "Block_Match";
   }
 }
