@@ -196,18 +196,18 @@ TEST_F(UserData, MailIsOrderedAndExpires) {
 
 TEST_F(UserData, QuestsAreNewUntilTheNextStartAndExpireUnlessRewarded) {
   UserQuestInfo& quests = data.questInfo_;
-  quests.InitQuestInfo({{.quest_idx = 1, .end_date = 10}, {.quest_idx = 2, .state = 2, .end_date = 10}});
-  quests.AddOrUpdateQuestInfo({{.quest_idx = 1, .goal_vol = 4, .end_date = 10}, {.quest_idx = 3}});
-  EXPECT_THAT(quests.dicNewQuestInfo_, ElementsAre(testing::Key(3)));
-  user.SetGameStart(FromJson<cs_game_start_c>(R"({"quest_info": [{"quest_idx": 4}]})"));
-  EXPECT_THAT(quests.dicNewQuestInfo_, ElementsAre(testing::Key(4)));
+  quests.InitQuestInfo({{.quest_idx = 101, .end_date = 10}, {.quest_idx = 102, .state = 2, .end_date = 10}});
+  quests.AddOrUpdateQuestInfo({{.quest_idx = 101, .goal_vol = 4, .end_date = 10}, {.quest_idx = 103}});
+  EXPECT_THAT(quests.dicNewQuestInfo_, ElementsAre(testing::Key(103)));
+  user.SetGameStart(FromJson<cs_game_start_c>(R"({"quest_info": [{"quest_idx": 104}]})"));
+  EXPECT_THAT(quests.dicNewQuestInfo_, ElementsAre(testing::Key(104)));
 
   int progress = 0;
   quests.RegisterListener_QuestTimeEnd(&user,
                                        [&](const QuestInfo& quest) { progress += quest.receivedQuestInfo_.goal_vol; });
   Wait(10);
   EXPECT_EQ(progress, 4);
-  EXPECT_THAT(quests.dicUserQuestInfo_, ElementsAre(testing::Key(2), testing::Key(3), testing::Key(4)));
+  EXPECT_THAT(quests.dicUserQuestInfo_, ElementsAre(testing::Key(102), testing::Key(103), testing::Key(104)));
 }
 
 TEST_F(UserData, FriendsAreMergedByProgressAndKeepTheirCoolDowns) {
