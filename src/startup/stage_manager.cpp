@@ -13,6 +13,7 @@
 #include "startup/userdata/master_lookups.h"
 #include "startup/userdata/screen_links.h"
 #include "startup/userdata/user_info_manager.h"
+#include "worldmap/map_stage_info.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
@@ -35,6 +36,8 @@ void StageManager::OnSelectStage(int stageId) {
   CurSelectedStageID = stageId;
   Screens().OpenSubUI(eOutGameSubUIType::SU_StageReady);
 }
+
+void StageManager::OnSelectStage(const MapStageInfo& button) { OnSelectStage(button.stageId); }
 
 void StageManager::OpenStageReadyFromCurrent() {
   const auto replay = [] {

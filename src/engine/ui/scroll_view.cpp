@@ -115,7 +115,8 @@ void ScrollView::OnDragEnd() {
 void ScrollView::OnWheel(float notches) {
   if (!draggable || dragging_) return;
   goal_.reset();
-  velocity_ += (IsVertical() ? -notches : notches) * kSpeedPerWheelNotch;
+  const bool mirrored = object().WorldTransform().ApplyToVector({1, 1})[Axis()] < 0;
+  velocity_ += (IsVertical() != mirrored ? -notches : notches) * kSpeedPerWheelNotch;
   velocity_ = std::clamp(velocity_, -kFastestCoast, kFastestCoast);
   settling_ = true;
 }

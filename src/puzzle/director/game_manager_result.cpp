@@ -1,7 +1,6 @@
 // Reporting the result, and leaving the scene.
 #include "engine/scene/scenes.h"
 #include "foundation/corvane/game_sound_manager.h"
-#include "foundation/storage/save_local_util.h"
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
 #include "protocol/network_manager.h"
@@ -13,6 +12,7 @@
 #include "puzzle/pooled.h"
 #include "startup/loading_manager.h"
 #include "startup/outside_services.h"
+#include "startup/userdata/stored_result.h"
 #include "startup/userdata/user_info_manager.h"
 
 namespace Tumbleroo::Game {
@@ -22,29 +22,21 @@ using Corvane::GameSoundManager;
 using OutGame::cs_game_end_c;
 using OutGame::DelegateSet;
 using OutGame::NetworkManager;
-using OutGame::SaveLocalUtil;
+using OutGame::StoredResult;
 using OutGame::UserInfoManager;
 
-/// 1 while a stored clear has not reached the server; the main menu then sends it again.
-constexpr const char* kSuccessFlagKey = "InGame_Result_SuccessFlag";
 constexpr int kGoldGrade = 3;
-
-/// The server was down or its reply unreadable, so it has not refused the result.
-bool IsWorthResending(int code) {
-  constexpr int kUnparsed = 172, kUnreadable = 915, kFirstOutage = 980;
-  return code == kUnparsed || code == kUnreadable || code >= kFirstOutage;
-}
 
 /// What follows an error of either result request: the player leaves for the map once it has been shown.
 struct ResultErrors {
   ResultErrors(GameManager& game, std::string logPrefix) {
-    const int stored = SaveLocalUtil::GetInt(kSuccessFlagKey);
+    const int stored = StoredResult::Flag();
     onText = [logPrefix](const std::string& text) {
-      SaveLocalUtil::SaveValue(kSuccessFlagKey, 0);
+      StoredResult::SetFlag(0);
       Log::Error(logPrefix + text);
     };
     trouble.onCode = [stored](int code) {
-      if (IsWorthResending(code)) SaveLocalUtil::SaveValue(kSuccessFlagKey, stored);
+      if (StoredResult::IsWorthResending(code)) StoredResult::SetFlag(stored);
     };
     trouble.onDismissed = game.Guarded([&game] { game.OnStageFail(); });
   }
@@ -56,13 +48,13 @@ struct ResultErrors {
 }  // namespace
 
 void GameManager::StoreResult(int points) const {
-  SaveLocalUtil::SaveValue(kSuccessFlagKey, 1);
-  SaveLocalUtil::SaveValue("InGame_Result_StageStartKey", UserInfoManager::Instance()->StageStartKey);
-  SaveLocalUtil::SaveValue("InGame_Result_Score", points);
-  SaveLocalUtil::SaveValue("InGame_Result_MedalGrade", MedalGradeOf(points));
-  SaveLocalUtil::SaveValue("InGame_Result_StageId", stageId);
-  SaveLocalUtil::SaveValue("InGame_Result_CharacterPieceFindFlag", characterPieceFindFlag);
-  SaveLocalUtil::SaveValue("InGame_Result_RemainTurn", remainTurn);
+  StoredResult{.stageId = stageId,
+               .score = points,
+               .remainTurn = remainTurn,
+               .medalGrade = MedalGradeOf(points),
+               .pieceFound = characterPieceFindFlag,
+               .startKey = UserInfoManager::Instance()->StageStartKey}
+      .Save();
 }
 
 // So that closing the game during the last fever does not lose the clear.
@@ -95,7 +87,7 @@ void GameManager::StageSuccess() {
 }
 
 void GameManager::OnClearAccepted(const cs_game_end_c& reply) {
-  SaveLocalUtil::SaveValue(kSuccessFlagKey, 0);
+  StoredResult::SetFlag(0);
   stageClearInfo.mailBoxInfoArray = reply.mail_box_info;
 
   const auto next = DataManager::Getmst_stage_stage_index(stageId + 1);
@@ -135,7 +127,7 @@ void GameManager::StageFail(int fail_flag) {
 }
 
 void GameManager::OnFailAccepted(const cs_game_end_c& reply, int fail_flag) {
-  SaveLocalUtil::SaveValue(kSuccessFlagKey, 0);
+  StoredResult::SetFlag(0);
   UserInfoManager::Instance()->OnStageFail(reply);
   GameSoundManager::I()->StopBGM();
   if (fail_flag == FailFlagExit) return OnStageFail();

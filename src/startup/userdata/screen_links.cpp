@@ -5,6 +5,7 @@
 #include "screens/characters/mu_character.h"
 #include "screens/main_menu/mu_main_menu.h"
 #include "screens/tutorial/outgame_tutorial_manager.h"
+#include "worldmap/map_stage_table.h"
 
 namespace Tumbleroo::OutGame::ScreenLinks {
 
@@ -19,8 +20,8 @@ void PlaceMapCharacter(int stageId) {
 }
 
 void EndMapInitEffects() { muMainMenu::SetIsAllMapInitEffectEnd_(true); }
-void ReadMapChapterOf(int /*stageId*/) {}
-void ForgetMapChapters() {}
+void ReadMapChapterOf(int stageId) { MapStageTable::InitCurStage(stageId); }
+void ForgetMapChapters() { MapStageTable::ClearStage(); }
 void InitTutorial() { OutGameTutorialManager::InitTutorialManager(); }
 void EvaluateCharacterAchievement() { AchievementManager::Instance().CharacterAchievement(); }
 void EvaluateChapterAchievement(int stageMax) { AchievementManager::Instance().ChapterAchievement(stageMax); }

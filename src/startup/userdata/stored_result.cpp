@@ -1,0 +1,40 @@
+#include "startup/userdata/stored_result.h"
+
+#include "foundation/storage/save_local_util.h"
+
+namespace Tumbleroo::OutGame {
+namespace {
+
+constexpr const char* kFlagKey = "InGame_Result_SuccessFlag";
+constexpr const char* kStartKeyKey = "InGame_Result_StageStartKey";
+constexpr std::pair<const char*, int StoredResult::*> kNumbers[] = {
+    {"InGame_Result_StageId", &StoredResult::stageId},
+    {"InGame_Result_Score", &StoredResult::score},
+    {"InGame_Result_RemainTurn", &StoredResult::remainTurn},
+    {"InGame_Result_MedalGrade", &StoredResult::medalGrade},
+    {"InGame_Result_CharacterPieceFindFlag", &StoredResult::pieceFound},
+};
+
+}  // namespace
+
+void StoredResult::Save() const {
+  for (const auto& [key, field] : kNumbers) SaveLocalUtil::SaveValue(key, this->*field);
+  SaveLocalUtil::SaveValue(kStartKeyKey, startKey);
+  SetFlag(1);
+}
+
+StoredResult StoredResult::Load() {
+  StoredResult result{.startKey = SaveLocalUtil::GetString(kStartKeyKey)};
+  for (const auto& [key, field] : kNumbers) result.*field = SaveLocalUtil::GetInt(key);
+  return result;
+}
+
+int StoredResult::Flag() { return SaveLocalUtil::GetInt(kFlagKey); }
+void StoredResult::SetFlag(int flag) { SaveLocalUtil::SaveValue(kFlagKey, flag); }
+
+bool StoredResult::IsWorthResending(int errorCode) {
+  constexpr int kUnparsed = 172, kUnreadable = 915, kFirstOutage = 980;
+  return errorCode == kUnparsed || errorCode == kUnreadable || errorCode >= kFirstOutage;
+}
+
+}  // namespace Tumbleroo::OutGame

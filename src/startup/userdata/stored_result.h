@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace Tumbleroo::OutGame {
+
+/// A cleared stage, kept in the stored settings until the server has taken it. The puzzle saves it before it reports
+/// the clear; the main menu sends it again when that report was never answered.
+struct StoredResult {
+  /// Raises the flag too.
+  void Save() const;
+  static StoredResult Load();
+
+  /// 1 while a result waits for the server.
+  static int Flag();
+  static void SetFlag(int flag);
+  /// The server was down or its reply unreadable, so it has not refused the result.
+  static bool IsWorthResending(int errorCode);
+
+  int stageId = 0, score = 0, remainTurn = 0, medalGrade = 0, pieceFound = 0;
+  std::string startKey;
+};
+
+}  // namespace Tumbleroo::OutGame
