@@ -123,7 +123,10 @@ TEST_F(BossTest, PigsChargeToAnotherSquareAndCrushTheirWayEvenInLongFrames) {
 TEST_F(BossTest, AChargerWithNowhereToGoStays) {
   for (const char* charger : {"WILD_PIG_LINE", "WILD_PIG_BOUNCE", "HEDGEHOG_FRONT", "SKUNK_STUN2"}) {
     SCOPED_TRACE(charger);
-    Meet(charger, "", "b b c b / # # # # / G . # # / . . # #");
+    Enter("b b c b / # # # # / G . # # / . . # #",
+          "{mission: {type: HIT_BOSS, bossHp: 100}, boss: {type: " + std::string(charger) + "}}");
+    boss().object().SetWorldPosition(boss().linkCell->position());  // Its entry could crush the board's only move.
+    Settle();
     boss().Damage(1, true);
     boss().AddCursor();
     EXPECT_FALSE(boss().ProcessEndAbility());

@@ -227,7 +227,7 @@ TEST_P(AutoplayTest, EndsWithAResultAndNothingAlive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstStages, AutoplayTest, testing::Range(1, 11), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(EveryStage, AutoplayTest, testing::Range(1, 61), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace Tumbleroo::Game

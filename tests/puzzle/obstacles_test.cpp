@@ -191,12 +191,12 @@ TEST_F(ObstacleTest, HypnoticsActWhenNothingCanSpread) {
 }
 
 TEST_F(ObstacleTest, ABoxFillsAndThenTheLockOfItsColourOpens) {
-  StartAbove("bB2 cB9 bK1 #", "mission: {type: COLLECTION, materialType: ROPE}");
+  StartAbove("# # # # / bB2 cB9 bK1 #", "mission: {type: COLLECTION, materialType: ROPE}");
   board().animalBoxDic.at(BlockInfo::Type::WATSON)->AddRemainCount(-2);
-  EXPECT_FALSE(cell(1, 2).linkDevice);
+  EXPECT_FALSE(cell(1, 3).linkDevice);
   MatchBears();
   Wait(2);
-  EXPECT_FALSE(cell(3, 2).linkDevice);
+  EXPECT_FALSE(cell(3, 3).linkDevice);
   EXPECT_EQ(remaining(), 1);
 }
 
@@ -247,10 +247,10 @@ TEST_F(ObstacleTest, AHeartFollowsItsLineToTheBankAndStopsWhereItIsBroken) {
 }
 
 TEST_F(ObstacleTest, AnAmpMakesNotesUpToTheGoalAndSwitchesOff) {
-  StartAbove(". # # #", "mission: {type: SCORE, goalValue: 3}");
+  StartAbove("# # # # / . # # #");
+  board().stageInfo.missionInfo.goalValue = 3;
   SetMission(eStageKind::Amp, 3);
-  if (cell(1, 2).linkBlock) cell(1, 2).linkBlock->Destroy();
-  DummyBase& amp = board().PlaceDummy("Dummy_Amp", cell(1, 2), {.noteType = DummyInfo::NoteType::DOUBLE});
+  DummyBase& amp = board().PlaceDummy("Dummy_Amp", cell(1, 3), {.noteType = DummyInfo::NoteType::DOUBLE});
   for (const int notes : {2, 3, 3}) {
     EXPECT_TRUE(amp.SubLevel(1));
     EXPECT_EQ(game().nNoteCounter, notes);
@@ -267,7 +267,7 @@ TEST_F(ObstacleTest, AnAmpMakesNotesUpToTheGoalAndSwitchesOff) {
 TEST_F(ObstacleTest, ARiceCakeShrinksOnePointAtATimeAndCountsOnce) {
   using Hit = ObjectBase::DestroyType;
   StartAbove("# # # # / . . . .");
-  SetMission(eStageKind::RemoveRiceCake, 5);
+  SetMission(eStageKind::RemoveRiceCake, 1);
   DummyRiceCake& cake = DummyRiceCake::Place(
       cell(1, 3), {.type = DummyInfo::Type::RICECAKE, .eDirection = DummyInfo::Direction::RIGHT, .nLength = 4});
   for (const Hit hit : {Hit::SPECIAL, Hit::SPECIAL, Hit::NORMAL}) cake.GetDemage(1, hit);
@@ -279,7 +279,7 @@ TEST_F(ObstacleTest, ARiceCakeShrinksOnePointAtATimeAndCountsOnce) {
   Wait(3);
   EXPECT_FALSE(cell(1, 3).linkDummy || cell(2, 3).linkDummy);
   EXPECT_EQ(game().questBlockDic[eBlockKind::RiceCake], 1);
-  EXPECT_EQ(remaining(), 4);
+  EXPECT_EQ(remaining(), 0);
 }
 
 TEST_F(ObstacleTest, PuddingComesOffWithAMatchNextToIt) {
