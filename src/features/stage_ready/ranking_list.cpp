@@ -143,10 +143,12 @@ void uRankingList::ShowAlone(int bestScore) {
 void uRankingList::Rank(const std::vector<friend_ranking_info>& scores) {
   std::vector<friend_ranking_info>& list = totalRankingInfoList_;
   list.clear();
-  if (const UserStageInfo& stages = CurrentUser().stageInfo_; stages.dicStageInfo_.contains(stageID_)) {
+  // A stage that is open but was never cleared has a blank record, which ranks nobody.
+  if (const stage_info& record = CurrentUser().stageInfo_.GetStageInfo(stageID_);
+      record.score > 0 || record.grade > 0) {
     friend_ranking_info& own = list.emplace_back();
     own.f_fb_id = PlatformManager::Instance().PlayerID();
-    own.score = stages.GetStageMaxScore(stageID_);
+    own.score = record.score;
   }
   playerRanking_ = 1;
   if (scores.empty()) return;
