@@ -24,18 +24,18 @@ struct Play {
 TEST_F(BoardTest, EachShapeScoresAndLeavesItsSpecialWhereTheMoveWasMade) {
   const Play plays[] = {
       {"three", "b b c b", {4, 1}, {3, 1}, ". . . c", 60},
-      {"row of four", "# # b # / b b c b", {3, 1}, {3, 2}, "# # c # / . . b| .", 120},
+      {"row of four", "b b c b / # # b #", {3, 2}, {3, 1}, ". . b| . / # # c #", 120},
       {"column of four", "b # / b # / c b / b #", {2, 3}, {1, 3}, ". # / . # / . c / b- #", 120},
       {"square", "b b # / b c b", {3, 2}, {2, 2}, ". . # / . b% c", 120},
       {"square with a tail", "b b # / b c b / # b #", {3, 2}, {2, 2}, ". . # / . . c / # b% #", 200},
       {"L", "b # # / b # # / c b b / b # #", {1, 4}, {1, 3}, ". # # / . # # / b* . . / c # #", 200},
       {"T", "# b # / b c b / # b # / # b #", {2, 1}, {2, 2}, "# . # / . . . / # c # / # b* #", 200},
-      {"five", "# # b # # / b b c b b", {3, 1}, {3, 2}, "# # c # # / . . @ . .", 200},
+      {"five", "b b c b b / # # b # #", {3, 2}, {3, 1}, ". . @ . . / # # c # #", 200},
       {"five and one",
        "# # b # # / b b c b b / # # b # #",
-       {3, 1},
+       {3, 3},
        {3, 2},
-       "# # . # # / . . c . . / # # @ # #",
+       "# # . # # / . . @ . . / # # c # #",
        240,
        0},
       {"five and two",
@@ -58,6 +58,13 @@ TEST_F(BoardTest, EachShapeScoresAndLeavesItsSpecialWhereTheMoveWasMade) {
     EXPECT_EQ(game().score, play.score);
     EXPECT_EQ(game().turn, 20 - play.turnsUsed);
   }
+}
+
+TEST_F(BoardTest, ALineOfSixLeavesItsSixthBlock) {
+  Enter("b b b b b b");
+  ASSERT_EQ(board().CheckMatch(), 1);
+  EXPECT_EQ(board().FindCells([](const Cell& any) { return any.matchType == MatchType::FIVE; }).size(), 1u);
+  EXPECT_EQ(board().FindCells([](const Cell& any) { return !any.matchBenchmarkCell; }).size(), 1u);
 }
 
 TEST_F(BoardTest, ThePatternTablesAreWholeAndEachShapeIsConnected) {

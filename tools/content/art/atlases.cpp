@@ -10,7 +10,8 @@ using engine::Vec2;
 
 /// Pixels per design unit.
 constexpr float kSpriteScale = 2, kTextureScale = 1.5f;
-constexpr int kPageSize = 2048;
+/// Large enough that the board and its effects each fit one page; every change of page is a draw call.
+constexpr int kPageSize = 4096;
 /// Sprites lie on a grid of this many pixels with as many of their edge pixels repeated around them, so that the
 /// renderer's quarter-size copy of a page does not mix neighbours.
 constexpr int kPadding = 4;
