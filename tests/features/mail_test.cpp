@@ -1,0 +1,100 @@
+#include "features/mail/mail_list.h"
+#include "features/social_fixture.h"
+#include "protocol/www_request.h"
+
+namespace Tumbleroo::OutGame {
+namespace {
+
+using Server::MailMessage;
+
+class MailTest : public SocialFixture {
+ protected:
+  /// Opens a mailbox that holds just these gifts, the last on top.
+  void OpenWith(const std::vector<Server::Amount>& gifts) {
+    server().Arrange(Account().uid, [&](Server::Player& player) {
+      player.account().mailbox.clear();
+      for (const Server::Amount& gift : gifts) player.Deliver({MailMessage::Welcome, gift});
+    });
+    WWWRequest::Requestmailbox_info(DelegateSet<cs_mailbox_info_c>::ErrorNDataDel(&UserInfoManager::SetMailInfo));
+    Settle();
+    Press("Mail");
+  }
+  void TakeTop() { Press("MailScrollViewElement_000/Take"); }
+};
+
+TEST_F(MailTest, GiftsAreTakenUpToTheGoodsLimits) {
+  LogIn("guest", [](Server::Player& player) { player.SetCount(eGoodsType::Heart, 0, 13); });
+  const int gold = Held(eGoodsType::Gold);
+  OpenWith({{eGoodsType::Heart, 0, 1}, {eGoodsType::Heart, 0, 2}, {eGoodsType::Gold, 0, 1500}});
+  EXPECT_THAT(Texts(), Contains("+1,500"));
+  for (int i = 0; i < 2; ++i) {
+    TakeTop();
+    EXPECT_EQ(Screens().PopupKind(), Popup::POP_ItemGet);
+    Back();
+  }
+  TakeTop();
+  Dismiss("reward_max");
+  EXPECT_EQ(TextOf("GiftTab/Count"), "1");
+  EXPECT_EQ(Held(eGoodsType::Gold), gold + 1500);
+  EXPECT_EQ(Held(eGoodsType::Heart), 15);
+  EXPECT_EQ(Account().currencies[eGoodsType::Heart], 15);
+  EXPECT_EQ(Account().mailbox.size(), 1u);
+}
+
+TEST_F(MailTest, UnlimitedHeartsAreTakenOneAtATime) {
+  LogIn();
+  OpenWith({{eGoodsType::InfiniteHeart, 0, 30}, {eGoodsType::InfiniteHeart, 0, 30}});
+  TakeTop();
+  Back();
+  EXPECT_FALSE(CurrentUser().goodsInfo.IsUnlimitHeartTimeEnd());
+  TakeTop();
+  Dismiss("heart_max_limit");
+
+  driver().Skip(3600);
+  TakeTop();
+  Back();
+  EXPECT_TRUE(Part("NoGifts").IsActive());
+  EXPECT_FALSE(Part("NoFriendMail").IsActive());
+  EXPECT_FALSE(Part("GiftTab/Badge").IsActive());
+}
+
+TEST_F(MailTest, AnExpiryUpdatesTheBadgesAndLeavesTheSelectedTabAlone) {
+  LogIn();
+  OpenWith({{eGoodsType::Gold, 0, 1}});
+  Press("FriendTab");
+  driver().Skip(CurrentUser().mailInfo.giftMailList().front()->recievedInfo_.end_date + 1);
+  Settle();
+  EXPECT_FALSE(Part("GiftTab/Badge").IsActive());
+  EXPECT_FALSE(Part("NoGifts").IsActive());
+  EXPECT_TRUE(Part("NoFriendMail").IsActive());
+
+  const auto& row = *Part("Gifts").GetInChildren<uMailScrollViewElementBase>();
+  EXPECT_EQ(row.GetRemainTimeText({27 * 3600}), "1d 3h");
+  EXPECT_EQ(row.GetRemainTimeText({2 * 3600 + 300}), "02h 05m");
+  EXPECT_EQ(row.GetRemainTimeText({69}), "01m 09s");
+}
+
+TEST_F(MailTest, MailThatWasTakenAlreadyLeavesWithoutAnError) {
+  LogIn();
+  OpenWith({{eGoodsType::Gold, 0, 1}});
+  server().Arrange(Account().uid, [](Server::Player& player) { player.account().mailbox.clear(); });
+  TakeTop();
+  EXPECT_EQ(Screens().PopupKind(), Popup::None);
+  EXPECT_TRUE(Part("NoGifts").IsActive());
+}
+
+TEST_F(MailTest, AcceptingARequestSendsAHeart) {
+  LogIn("lumio");
+  Press("Mail");
+  Press("FriendTab");
+  const auto& mail = CurrentUser().mailInfo.friendMailList();
+  const size_t before = mail.size();
+  const auto request = std::ranges::find(mail, 805, [](const auto& one) { return one->recievedInfo_.msg_idx; });
+  ASSERT_NE(request, mail.end());
+  Press(Format("FromFriends/MailScrollViewElement_{0:000}/Take", request - mail.begin()));
+  Dismiss("heart_request_send01");
+  EXPECT_EQ(mail.size(), before - 1);
+}
+
+}  // namespace
+}  // namespace Tumbleroo::OutGame
