@@ -18,7 +18,10 @@ using Sub = eOutGameSubUIType;
 
 constexpr double kPollSeconds = 0.1;
 
-bool IsCharacterTab() { return Screens().MainKind() == Main::MU_Character; }
+bool IsCharacterTab(muCharacter::TabType tab) {
+  const auto* screen = dynamic_cast<const muCharacter*>(Screens().CurMainUI_.get());
+  return screen && screen->UiState() == tab;
+}
 
 }  // namespace
 
@@ -114,14 +117,15 @@ bool OutGameTutorialManager::CheckStepStartSceneCondition(eTutoStepStartScene sc
     return Screens().MainKind() == main && Screens().SubKind() == sub && !Screens().CurPopUpUI_;
   };
   using enum eTutoStepStartScene;
+  using Tab = muCharacter::TabType;
   switch (scene) {
     case Worldmap: return shows(Main::MU_MainMenu);
     case Restore_Popup: return shows(Main::MU_MainMenu, Sub::SU_BuildingRestoreInfoPopup);
-    case Character_List: return shows(Main::MU_Character) && IsCharacterTab();
+    case Character_List: return shows(Main::MU_Character) && IsCharacterTab(Tab::MY);
     case Character_Gacha: return shows(Main::MU_CharGacha);
     case Character_Get_Popup: return shows(Main::MU_Character, Sub::SU_CharacterGet);
-    case Character_Info: return IsCharacterTab() && Screens().SubKind() == Sub::SU_CharInfo;
-    case Character_Puzzle: return shows(Main::MU_Character) && IsCharacterTab();
+    case Character_Info: return IsCharacterTab(Tab::MY) && Screens().SubKind() == Sub::SU_CharInfo;
+    case Character_Puzzle: return shows(Main::MU_Character) && IsCharacterTab(Tab::PUZZLE);
     case ItemGet_Popup: return Screens().PopupKind() == eOutGamePopUpUIType::POP_ItemGet;
     default: return false;
   }

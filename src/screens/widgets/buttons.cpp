@@ -11,9 +11,8 @@ namespace Tumbleroo::OutGame {
 REGISTER_COMPONENT(uOpenMainUIBtn, FIELDS(uiTypeNameToOpen_, eventTrigger_), OPERATIONS(OnClickUIButton));
 
 void uOpenMainUIBtn::OnCreate() {
-  if (eventTrigger_) return;
-  eventTrigger_ = &object().Require<Button>();
-  eventTrigger_->onClick.Add(this, [this] { OnClickUIButton(); });
+  // The field stays empty, so that a clone binds its own button too.
+  if (!eventTrigger_) object().Require<Button>().onClick.Add(this, [this] { OnClickUIButton(); });
 }
 
 void uOpenMainUIBtn::OnClickUIButton() {

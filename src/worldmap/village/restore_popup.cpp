@@ -276,6 +276,7 @@ void suBuildingRestoreInfoPopup::OnRewardClaimed(const mst_village_restore& row,
   // From here on it is the reward's last popup that ends this one's business.
   const auto ending = std::make_shared<Event<>>(std::exchange(endActions_, {}));
   CheckAndShowVillageRestoreRewardPopup(reply, [ending] { ending->FireOnce(); });
+  AchievementManager::Instance().BuildingAchievement(row);
 }
 
 void suBuildingRestoreInfoPopup::CheckAndShowVillageRestoreRewardPopup(const cs_village_reward_req_c& reply,

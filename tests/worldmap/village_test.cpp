@@ -1,0 +1,163 @@
+#include "drive/menu_commands.h"
+#include "engine/scene/scenes.h"
+#include "screens/outgame_ui_manager.h"
+#include "server/game_server.h"
+#include "startup/userdata/user_info_manager.h"
+#include "support/stage_test.h"
+
+namespace Tumbleroo::OutGame {
+namespace {
+
+using Sub = eOutGameSubUIType;
+using testing::Contains;
+using testing::ElementsAre;
+
+constexpr int kCottage = 1, kBoathouse = 5, kBram = 203101;
+
+/// The cottage needs the stages 2 and 3, each with a gold medal.
+class Village : public test_support::StageTest {
+ protected:
+  void LogIn(int opened, int grade, bool tutorials) {
+    server().ArrangeNewAccounts([=](Server::Player& player) {
+      player.UseCharacter(Server::Player::kPlainCharacter);
+      player.OpenUpTo(opened, grade);
+      if (!tutorials) player.FinishTutorials();
+    });
+    drive::LogIn(driver());
+  }
+
+  Server::Account Account() { return server().Read(server().PlayerUids().back()); }
+  static int RewardFlag(int building) {
+    return CurrentUser().villageRestoreInfo_.GetTotalVillageRestoreInfo(building).reward_flag;
+  }
+  void Await(Sub kind) {
+    driver().RunUntil(EnumName(kind),
+                      [=] { return Screens().SubKind() == kind && !Screens().IsInputBlockerEnabled(); });
+  }
+
+  /// Clears the stage with one move, and leaves for the map.
+  void Win(int stage, bool gold) {
+    setup.id = stage;
+    // Entering a stage this way would otherwise count every tutorial as done.
+    setup.arrange = [done = Account().clearedTutorials](Server::Player& player) {
+      player.account().clearedTutorials = done;
+    };
+    Start("b b c b / c d k r / d k k s",
+          Format("{{turn: 1, mission: {{type: SCORE, goalValue: 10}}, medalScores: {0}}}",
+                 gold ? "[10, 11, 12]" : "[10, 900000, 999000]"));
+    drive::Autoplay(driver());
+    driver().RunUntil("the map", [this] { return driver().Back(), Scenes::ActiveName() != "Game"; });
+  }
+
+  /// Waits for that step of a tutorial to have had its say, and taps what it names.
+  void Follow(const std::string& step, const std::string& target = "TapArea") {
+    const std::string overlay = "TutorialStep_" + step;
+    driver().RunUntil(overlay, [&] { return Scenes::FindObject(overlay); });
+    driver().RunSeconds(3);
+    driver().Press(overlay + "/" + target);
+    driver().RunFrames();
+    ASSERT_FALSE(Scenes::FindObject(overlay));
+  }
+
+  /// What the map has to show is over, and the figure has walked on.
+  void ExpectIdleMapAt(int stage) {
+    drive::LogIn(driver());
+    EXPECT_EQ(CurrentUser().stageInfo_.CharStandingStageID(), stage);
+  }
+};
+
+TEST_F(Village, TheTutorialsLeadFromTheFirstMaterialToTheRewardAndTheCharacters) {
+  LogIn(2, ServerDefine::GoldMedal, /*tutorials=*/true);
+  Win(2, /*gold=*/true);
+  Follow("1-1");
+  Follow("1-2", "Build_01-a(Clone)(Clone)");
+  Follow("1-3");
+  Follow("1-4");
+  Follow("1-5", "Close(Clone)");
+  ExpectIdleMapAt(3);
+  EXPECT_THAT(Account().clearedTutorials, ElementsAre(1));
+
+  Win(3, /*gold=*/true);
+  Follow("2-1", "Claim(Clone)");
+  Follow("2-2", "Confirm(Clone)");
+  Follow("2-3", "Characters(Clone)");
+  Follow("2-4", "PuzzleTab(Clone)");
+  Follow("2-5");
+  Follow("2-6", "Back(Clone)");
+  ExpectIdleMapAt(4);
+  EXPECT_THAT(Account().clearedTutorials, ElementsAre(1, 2));
+  EXPECT_THAT(Account().rewardedBuildings, ElementsAre(kCottage));
+  EXPECT_EQ(Account().puzzles.at(kBram), "1000");
+
+  driver().Restart();
+  drive::LogIn(driver());
+  EXPECT_TRUE(CurrentUser().tutorialInfo_.IsTutorialAlreadyComplete(2));
+  EXPECT_EQ(RewardFlag(kCottage), 2);
+  driver().Press("Build_01-a(Clone)");
+  Await(Sub::SU_BuildingRestoreInfoPopup);
+  EXPECT_THAT(driver().VisibleTexts(), Contains("Received"));
+}
+
+TEST_F(Village, MissingMedalsAreExplainedAndARefusedClearingHoldsNothingBack) {
+  LogIn(3, ServerDefine::BronzeMedal, /*tutorials=*/true);
+  CurrentUser().tutorialInfo_.UpdateTutorialInfo({{.tuto_id = 1, .clear = 1}});
+  Win(3, /*gold=*/false);
+  Follow("3-1");
+  server().InjectFault(Server::Fault::ErrorCode("cs_tutorial_clear_req", 258));
+  Follow("3-2");
+  ExpectIdleMapAt(4);
+  EXPECT_FALSE(CurrentUser().tutorialInfo_.IsTutorialAlreadyComplete(3));
+}
+
+TEST_F(Village, TheDriversLoginFindsItsWayThroughTheTutorials) {
+  LogIn(2, ServerDefine::GoldMedal, /*tutorials=*/true);
+  for (const int stage : {2, 3}) {
+    Win(stage, /*gold=*/true);
+    ExpectIdleMapAt(stage + 1);
+  }
+  EXPECT_THAT(Account().clearedTutorials, ElementsAre(1, 2));
+}
+
+TEST_F(Village, NoMonkeyFreezesATutorial) {
+  LogIn(2, ServerDefine::GoldMedal, /*tutorials=*/true);
+  Win(2, /*gold=*/true);
+  Do("monkey 40");
+  driver().RunUntil("input", [] { return !Screens().IsInputBlockerEnabled(); });
+}
+
+TEST_F(Village, ABuildingOfAChapterNotYetLoadedShowsItsTrueStateAndARefusedClaimCanBeRepeated) {
+  LogIn(58, ServerDefine::GoldMedal, /*tutorials=*/false);
+  CurrentUser().stageInfo_.chapterIdList_RecievedByServer.erase(2);
+  CurrentUser().villageRestoreInfo_.dicTotalVillageRestoreInfo_.clear();
+  const auto option = std::make_shared<BuildingRestoreInfoPopupUIOpenOption>();
+  option->restoreTableID_ = kBoathouse;
+  Screens().OpenSubUI(Sub::SU_BuildingRestoreInfoPopup, option);
+
+  server().InjectFault(Server::Fault::ErrorCode("cs_village_reward_req", 258));
+  driver().Press("Claim");
+  driver().Press("POP_OneBtn(Clone)/Confirm");
+  EXPECT_EQ(RewardFlag(kBoathouse), 1);
+  driver().Press("Claim");
+  Await(Sub::SU_CharacterPuzzle);
+  EXPECT_THAT(Account().rewardedBuildings, ElementsAre(kBoathouse));
+}
+
+TEST_F(Village, AnyOtherRewardComesInAChest) {
+  LogIn(4, ServerDefine::GoldMedal, /*tutorials=*/false);
+  server().InjectFault(
+      {"cs_village_reward_req", Server::Fault::Kind::Lie,
+       Format(R"({{"chapter": 1, "build_num": 1, "get_goods_info": [{{"goods_type": {0}, "goods_vol": 7}}]}})",
+              static_cast<int>(eGoodsType::Ruby))});
+  driver().Press("Build_01-a(Clone)");
+  driver().Press("Claim");
+  Await(Sub::SU_ChestOpenEffect);
+  driver().RunSeconds(3);
+  EXPECT_THAT(driver().VisibleTexts(), Contains("+7"));
+  driver().Press("Confirm");
+  driver().RunSeconds(1);
+  EXPECT_FALSE(Screens().CurSubUI_ || Screens().CurPopUpUI_);
+  EXPECT_FALSE(Scenes::FindObject("Build_01-a(Clone)")->Find("RewardMark")->IsActive());
+}
+
+}  // namespace
+}  // namespace Tumbleroo::OutGame
