@@ -8,7 +8,6 @@
 #include "engine/runtime.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
-#include "engine/scene/templates.h"
 #include "foundation/resources/resource_manager.h"
 #include "platform/local_platform.h"
 #include "protocol/www_manager.h"
@@ -17,7 +16,6 @@
 #include "server/game_server.h"
 #include "server/rules/player.h"
 #include "startup/device_info_manager.h"
-#include "startup/userdata/user_info_manager.h"
 
 namespace drive {
 
@@ -82,8 +80,6 @@ bool Advance(Driver& driver, const std::string& provider) {
   }
   switch (Screens().MainKind()) {
     case eOutGameMainUIType::MU_Intro:
-      if (!Templates::Find("QVR/Prefabs/OutgameUI/MU_MainMenu") && UserInfoManager::Instance()->SelectCharMIDX != 0)
-        return false;
       if (driver.FindPressable("AgreePush")) {
         driver.Press("AgreePush");
         driver.Press("AgreeTerms");
