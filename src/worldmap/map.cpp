@@ -26,19 +26,6 @@ void PlaceUnder(Object& parent, Object& child, Vec2 position = {}) {
   child.scale = Vec2(1);
 }
 
-void MakeEmptyRecords(int chapter) {
-  std::vector<stage_info> stages;
-  for (const mst_stage& row : DataManager::Getmst_stage_chapter_index(chapter)) {
-    stages.emplace_back().stage_idx = row.stage_index;
-  }
-  std::vector<village_restore_info> buildings;
-  for (const mst_village_restore& row : DataManager::Getmst_village_restore_chapter(chapter)) {
-    buildings.emplace_back().chapter = chapter;
-    buildings.back().build_num = row.build_num;
-  }
-  UserInfoManager::Instance()->SetStageInfo_MadeByClient(stages, buildings);
-}
-
 }  // namespace
 
 REGISTER_COMPONENT(Map, FIELDS(infiniteScrollView_, mapPieceScrollViewElementList_, onScrollBuilt_, headroom_,
@@ -138,6 +125,19 @@ void Map::CheckAndRequestBeforeAndAfterChapter(int chapterId) {
   if (chapterId <= 0 || chapterId > MasterLookups::LastChapter()) return;
   if (infoRequestingChapterId_.contains(chapterId) || MapPiece::HasRecords(chapterId)) return;
   chapterId <= MapLayout::ReachedChapter() ? RequestChapter(chapterId) : MakeEmptyRecords(chapterId);
+}
+
+void Map::MakeEmptyRecords(int chapter) {
+  std::vector<stage_info> stages;
+  for (const mst_stage& row : DataManager::Getmst_stage_chapter_index(chapter)) {
+    stages.emplace_back().stage_idx = row.stage_index;
+  }
+  std::vector<village_restore_info> buildings;
+  for (const mst_village_restore& row : DataManager::Getmst_village_restore_chapter(chapter)) {
+    buildings.emplace_back().chapter = chapter;
+    buildings.back().build_num = row.build_num;
+  }
+  UserInfoManager::Instance()->SetStageInfo_MadeByClient(stages, buildings);
 }
 
 void Map::RequestChapter(int chapterId) {

@@ -50,6 +50,7 @@ class Map : public Component {
 
   /// Asks the server for the records of a chapter that the player has reached, or makes empty ones for a later one.
   void CheckAndRequestBeforeAndAfterChapter(int chapterId);
+  static void MakeEmptyRecords(int chapter);
   /// Every shown piece is complete, apart from those whose records could not be fetched.
   bool IsCreateMapDecorObjectEnd() const;
   bool IsCreateStageInfoEnd() const;

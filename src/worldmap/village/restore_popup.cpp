@@ -11,6 +11,7 @@
 #include "screens/tutorial/outgame_tutorial_manager.h"
 #include "startup/stage_manager.h"
 #include "startup/userdata/master_lookups.h"
+#include "worldmap/map.h"
 #include "worldmap/village/restorable_building.h"
 #include "worldmap/village/staging.h"
 
@@ -27,18 +28,6 @@ void Light(Sprite& picture, bool lit) {
   constexpr Color kUnlit{0.9f, 0.9f, 0.9f, 0.6f};
   picture.grey = !lit;
   picture.color = lit ? Color::White() : kUnlit;
-}
-
-/// Empty records for a chapter that the player has not reached.
-void MakeUpChapterRecords(int chapter) {
-  std::vector<stage_info> stages;
-  for (const mst_stage& stage : DataManager::Getmst_stages()) {
-    if (stage.chapter_index == chapter) stages.push_back({.stage_idx = stage.stage_index});
-  }
-  std::vector<village_restore_info> buildings;
-  for (const mst_village_restore& row : DataManager::Getmst_village_restore_chapter(chapter))
-    buildings.push_back({.chapter = chapter, .build_num = row.build_num});
-  UserInfoManager::Instance()->SetStageInfo_MadeByClient(stages, buildings);
 }
 
 }  // namespace
@@ -250,11 +239,15 @@ void suBuildingRestoreInfoPopup::CheckAndRequestNoRecievedChapterInfo(int curCha
   const UserStageInfo& stages = CurrentUser().stageInfo_;
   if (stages.chapterIdList_RecievedByServer.contains(curChapterId)) return onEnd();
   if (MasterLookups::ChapterOfStage(stages.lastOpenedStageID_).value_or(0) < curChapterId) {
-    if (!stages.chapterIdList_MadeByClient.contains(curChapterId)) MakeUpChapterRecords(curChapterId);
+    if (!stages.chapterIdList_MadeByClient.contains(curChapterId)) Map::MakeEmptyRecords(curChapterId);
     return onEnd();
   }
   auto callbacks = DelegateSet<cs_stage_info_c>::ErrorNDataDel(&UserInfoManager::SetStageInfo);
-  callbacks.SetCompleteDel(Guarded(std::move(onEnd)));
+  callbacks.SetCompleteDel(Guarded([curChapterId, onEnd] {
+    // A reply without records would not mark the chapter.
+    CurrentUser().stageInfo_.chapterIdList_RecievedByServer.insert(curChapterId);
+    onEnd();
+  }));
   if (onError) callbacks.SetErrorDel(Guarded(std::move(onError)));
   WWWRequest::Requeststage_info(callbacks, curChapterId);
 }
