@@ -52,7 +52,7 @@ TEST_F(StageReadyTest, StartsWithTheChosenItemsInTheOrderOfChoice) {
   Open(2);
   EXPECT_THAT(Texts(), AllOf(Contains("STAGE 2"), Contains(Text("ready_resource"))));
   for (const char* slot : {"Slot3", "Slot2", "Slot1", "Slot2"}) Press(slot);
-  EXPECT_THAT(Texts(), Contains(Text("item_desc_110020")));
+  EXPECT_THAT(Texts(), Contains(Text("desc_item_110020")));
   const int hearts = Count(eGoodsType::Heart);
 
   driver().Press("Start");

@@ -151,6 +151,8 @@ class GameManager : public Component {
   void UseItem_Break();
   void UseItem_Change();
   void UseItem_CrossEffect();
+  /// From the sending of an item's use until its reply.
+  bool IsPayingForItem() const { return _payingForItem; }
 
   /// These report the result, once a play, and open its dialog when the server has answered.
   void StageSuccess();
@@ -242,6 +244,10 @@ class GameManager : public Component {
   void ResetTouch();
   void CancelTouch();
 
+  // game_manager_items.cpp
+  /// Disarms the item and goes on in that state.
+  void FinishItem(State next);
+
   // game_manager_score.cpp
   void ShowComboMessage();
   /// True once it is over.
@@ -277,6 +283,7 @@ class GameManager : public Component {
   int _infectionHypnosisCursor = 0, _blockRocksCursor = 0, _createMaterialBlockCursor = 0;
 
   TouchInfo _tourchInfo;
+  bool _payingForItem = false;
   /// The two cells of the swap under way. Cancelling an item empties `selectCells`, but not these.
   std::array<Ref<Cell>, 2> _swapCells;
   /// The combo count for which this chain's message was last shown.

@@ -153,7 +153,7 @@ void GameManager::ProcessMouseDown() {
 }
 
 void GameManager::ProcessMouse() {
-  if (IsServerBusy()) return;
+  if (_payingForItem || IsServerBusy()) return;
   // The release itself may have gone by unseen, and a new press is not the touch that is being followed.
   if (!Input::PointerHeld() || Input::PointerPressed()) return ProcessRelease();
   const Vec2 drag = Input::PointerPosition() - _tourchInfo.position;
