@@ -2,6 +2,7 @@
 #include "drive/menu_commands.h"
 
 #include "drive/stage_play.h"
+#include "engine/base/diagnostics.h"
 #include "engine/base/random.h"
 #include "engine/input/collider.h"
 #include "engine/input/pointer.h"
@@ -113,6 +114,7 @@ Vec2 MonkeyPoint(RandomGenerator& chance) {
 void Monkey(Driver& driver, const Arguments& args, Value&) {
   // A generator of its own, so that the monkey's choices do not disturb the game's.
   RandomGenerator chance(RandomGenerator(Random::Generator()).Next());
+  size_t exceptionsBefore = Diagnostics::Current().exceptions.size();
   for (int left = args.Int(0); left > 0; --left) {
     driver.RunUntil("input to be unblocked", [] { return !IsBlocked(); });
     const Vec2 point = MonkeyPoint(chance);
@@ -125,7 +127,11 @@ void Monkey(Driver& driver, const Arguments& args, Value&) {
       driver.Tap(point);
     }
     driver.RunFrames(chance.Range(1, kMostMonkeyPauseFrames));
-    if (Application::Current().quitRequested) driver.Restart();
+    // The command's answer reports the exception, which a restart would forget.
+    if (Diagnostics::Current().exceptions.size() > exceptionsBefore) return;
+    if (!Application::Current().quitRequested) continue;
+    driver.Restart();
+    exceptionsBefore = 0;
   }
 }
 
