@@ -17,6 +17,15 @@ constexpr float kHandleGap = 25;
 /// The entries are clipped this far inside the background.
 constexpr float kFrameWidth = 4;
 
+/// A player who reads Korean gets the tag's fixed Korean wording.
+std::string StateTagText(const QuestInfo& quest) {
+  const Define::QuestDisplayState state = Define::GetQuestDisplayState(quest);
+  if (state == Define::QuestDisplayState::None || UserInfoManager::Instance()->languageCode() == "ko") {
+    return Define::GetQuestIconStateTagText(quest);
+  }
+  return StringLocalUtil::GetStrTable("quest_tag_" + EnumName(state));
+}
+
 }  // namespace
 
 REGISTER_COMPONENT(MapQuestIcon,
@@ -28,7 +37,7 @@ void MapQuestIcon::Init(std::shared_ptr<QuestInfo> questInfo) {
   DISPLAY_QUESTID = questInfo_->questID_;
   const MST_QUEST row = MasterLookups::Quest(DISPLAY_QUESTID).value();
   questStateTagImage_->sprite = Define::GetQuestIconStateTagSpriteName(*questInfo_);
-  questStateTagText_->text = Define::GetQuestIconStateTagText(*questInfo_);
+  questStateTagText_->text = StateTagText(*questInfo_);
   progressGauge_->fillAmount = GetProgressRate(*questInfo_);
   npcIcon_->sprite = ResourceManager::Instance->LoadQuestIconImg(row.npc);
   timerRoot_->SetActive(row.goal_time > 0);
