@@ -256,6 +256,44 @@ TEST_F(BossTest, AHiddenPieceComesOutOnce) {
   EXPECT_EQ(game().characterPieceFindFlag, 1);
 }
 
+TEST_F(BossTest, TheAbilityIconComesOneHitAfterTheAnger) {
+  Meet("WILD_PIG_LINE", "bossAbility: ANGRY_HEAL");
+  boss().Damage(60, false);
+  driver().RunSeconds(2);
+  EXPECT_EQ(boss().bossHp->iconSprite->currentId, 0);
+  boss().Damage(1, false);
+  EXPECT_EQ(boss().bossHp->iconSprite->currentId, static_cast<int>(BossAbility::ANGRY_HEAL));
+}
+
+TEST_F(BossTest, ABossFelledBeforeTheFirstMoveClearsTheStage) {
+  Enter(kField, "{fill: true, refill: true, boss: {type: KING_SPIDER1}, mission: {type: HIT_BOSS, bossHp: 100}}");
+  driver().RunUntil("its entry", [] { return boss().state != State::WAIT; });
+  AwaitBoss();
+  boss().Damage(100, false);
+  Settle();
+  EXPECT_EQ(drive::StageResult(), "clear");
+}
+
+TEST_F(BossTest, LeavingAtAnyMomentOfAFightLeavesNothingBehind) {
+  for (const char* record : {"WILD_PIG_BOUNCE", "HEDGEHOG_FRONT, obstockBlockList: [Hypnosis]", "SKUNK_STUN1",
+                             "KING_SPIDER2", "PHOENIX1, createObstockBlockCount: 3"}) {
+    for (int frames = 1; frames < 200; frames += 33) {
+      SCOPED_TRACE(Format("{0} after {1} frames", record, frames));
+      Meet(record, "bossActionTurn: 1");
+      boss().Damage(1, true);
+      const drive::Move move = drive::BestMove().value();
+      drive::DragCell(driver(), move.from, move.to);
+      driver().RunFrames(frames);
+
+      Start("b b c b / d k r s");
+      EXPECT_THAT(LiveEffects(), testing::IsEmpty());
+      EXPECT_EQ(Blocks(), "b b c b / d k r s");
+      EXPECT_EQ(CountCells([](const Cell& any) { return any.disableDrop || any.IsLock(); }), 0);
+      EXPECT_EQ(game().score, 0);
+    }
+  }
+}
+
 /// A stage of the game for each mission, and for each boss.
 class MissionTest : public test_support::StageTest, public testing::WithParamInterface<int> {
  protected:

@@ -200,6 +200,19 @@ TEST_F(ObstacleTest, ABoxFillsAndThenTheLockOfItsColourOpens) {
   EXPECT_EQ(remaining(), 1);
 }
 
+TEST_F(ObstacleTest, ABoxWithNothingToCollectCountsAsDoneAndLeavesItsCellFree) {
+  StartAbove("# # # # / dB0 cB9 # #", "mission: {type: COLLECTION}");
+  Wait(2);
+  EXPECT_FALSE(cell(1, 3).IsLock());
+  EXPECT_EQ(remaining(), 1);
+}
+
+TEST_F(ObstacleTest, InACollectionTheFirstSpiderGoesForAWantedColour) {
+  StartAbove("dw kw rw sw / rB9 # # #",
+             "{mission: {type: COLLECTION}, spiders: {limitCount: 1, enablePriority: true}}");
+  EXPECT_TRUE(cell(3, 2).linkFront);
+}
+
 TEST_F(ObstacleTest, ATelevisionCollectsTheColourThatItShows) {
   StartAbove("# # # # / . . # #");
   SetMission(eStageKind::Television, 5);
