@@ -3,6 +3,7 @@
 #include "drive/stage_play.h"
 #include "engine/io/files.h"
 #include "engine/scene/scenes.h"
+#include "masterdata/data_manager.h"
 #include "protocol/www_manager.h"
 #include "protocol/www_request.h"
 #include "puzzle/board/game_stage_manager.h"
@@ -137,6 +138,11 @@ const Command kAutoplay("autoplay", [](Driver& driver, const Arguments&, Value&)
 void EnterStage(Driver& driver, const StageSetup& setup) {
   LogInWithAccountFor(driver, setup);
   StageFile::Substitute(setup.id, setup.file);
+  // The stage's lesson is about its own board.
+  if (setup.file) {
+    DataManager::OpenDb()->connection().Run(
+        Format("UPDATE mst_stage SET tutorial_id = 0 WHERE stage_index = {0}", setup.id));
+  }
   const Ref<GameManager> previous = GameManager::I();
   OutGame::StageManager& stages = *OutGame::StageManager::Instance();
   stages.CurSelectedStageID = setup.id;

@@ -120,7 +120,7 @@ void GameManager::OnBegin() {
   if (tutorialId != 0) ui.hintObject->SetDirect(true);
   if (isBossTutorial) {
     ui.pauseButton->SetActive(false);
-    ui.itemWindow->object().SetActive(false);
+    if (ui.itemWindow) ui.itemWindow->object().SetActive(false);
   }
 }
 
