@@ -58,6 +58,18 @@ TEST_F(CapsuleTest, AReplyWithNothingToShowIsStillStored) {
   EXPECT_EQ(Count(eGoodsType::Gold), 4321);
 }
 
+TEST_F(CapsuleTest, TheCountdownGoesOnAfterTheScreenWasCovered) {
+  LogIn();
+  CurrentUser().goodsInfo.SetNextFreeLuckyCapsuleGetTime(10);
+  Press("Capsule");
+  Screens().OpenSubUI(Sub::SU_GoldCharge);
+  driver().RunSeconds(1);
+  Back();
+  EXPECT_FALSE(driver().FindPressable("Free"));
+  driver().RunSeconds(10);
+  EXPECT_TRUE(driver().FindPressable("Free"));
+}
+
 TEST_F(CapsuleTest, TheLastPieceBringsItsCharacterAndThenTheMachineReturns) {
   LogIn();
   CurrentUser().characterPuzzleInfo.SetCharacterInfos({{kSpecial, "111101111"}});

@@ -68,6 +68,7 @@ TEST_F(MainMenu, AClearThatNeverArrivedIsSentAgainAndCountedOnce) {
   EXPECT_EQ(server().RequestCount("cs_game_end"), 1);
   EXPECT_EQ(FigurePlace(), "Stage_3");
   EXPECT_TRUE(HasPicture(2, "stage_rank_gold"));
+  EXPECT_TRUE(Shows("1/2")) << "the cottage has its first material";
   const int gold = CurrentUser().goodsInfo.GetGoodsCount(eGoodsType::Gold);
 
   driver().Restart();
@@ -214,6 +215,11 @@ TEST_F(MainMenu, AnAttendanceDayWithoutARowIsSkipped) {
   OpenMapAt(2);
   EXPECT_TRUE(CurrentUser().attendanceEventInfo_.IsAlreadyDisplayed());
   EXPECT_TRUE(driver().FindPressable("Stage_2"));
+}
+
+TEST_F(MainMenu, SurvivesAMonkey) {
+  OpenMapAt(12, "facebook");
+  Do("monkey 400");
 }
 
 }  // namespace

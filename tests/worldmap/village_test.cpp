@@ -1,5 +1,7 @@
 #include "drive/menu_commands.h"
 #include "engine/scene/scenes.h"
+#include "masterdata/data_manager.h"
+#include "masterdata/master_database.h"
 #include "screens/outgame_ui_manager.h"
 #include "server/game_server.h"
 #include "startup/userdata/user_info_manager.h"
@@ -142,13 +144,41 @@ TEST_F(Village, ABuildingOfAChapterNotYetLoadedShowsItsTrueStateAndARefusedClaim
   EXPECT_THAT(Account().rewardedBuildings, ElementsAre(kBoathouse));
 }
 
+TEST_F(Village, FourClaimsCompleteAPuzzleIntoACharacterWhoStaysAfterARestart) {
+  LogIn(20, ServerDefine::GoldMedal, /*tutorials=*/false);
+  for (int building = 0; building < 4; ++building) {
+    driver().Press("Restore");
+    for (int step = 0; step < building; ++step) driver().Press("Next");
+    driver().Press("Claim");
+    Await(Sub::SU_CharacterPuzzle);
+    if (building == 3) Await(Sub::SU_CharacterGet);
+    driver().Press("Confirm");
+    driver().RunSeconds(1);
+    ASSERT_FALSE(Screens().CurSubUI_ || Screens().CurPopUpUI_);
+    EXPECT_EQ(UserInfoManager::Instance()->IsHaveMIDX(kBram), building == 3);
+  }
+  EXPECT_THAT(Account().rewardedBuildings, ElementsAre(1, 2, 3, 4));
+
+  driver().Restart();
+  drive::LogIn(driver());
+  EXPECT_TRUE(UserInfoManager::Instance()->IsHaveMIDX(kBram));
+  EXPECT_EQ(CurrentUser().characterPuzzleInfo.SearchCharInfoFromIdx(kBram)->piece, "1111");
+  EXPECT_EQ(RewardFlag(4), 2);
+}
+
 TEST_F(Village, AnyOtherRewardComesInAChest) {
   LogIn(4, ServerDefine::GoldMedal, /*tutorials=*/false);
   server().InjectFault(
       {"cs_village_reward_req", Server::Fault::Kind::Lie,
        Format(R"({{"chapter": 1, "build_num": 1, "get_goods_info": [{{"goods_type": {0}, "goods_vol": 7}}]}})",
               static_cast<int>(eGoodsType::Ruby))});
+  DataManager::OpenDb()->connection().Run(
+      Format("UPDATE mst_village_restore SET goods_type = {0} WHERE id = 1", static_cast<int>(eGoodsType::Ruby)));
   driver().Press("Build_01-a(Clone)");
+  driver().Press("Reward");
+  driver().RunSeconds(1);
+  EXPECT_EQ(Screens().PopupKind(), eOutGamePopUpUIType::POP_BuildingRewardDesc);
+  driver().Back();
   driver().Press("Claim");
   Await(Sub::SU_ChestOpenEffect);
   driver().RunSeconds(3);

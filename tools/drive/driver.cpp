@@ -80,8 +80,10 @@ Driver::Driver(Tumbleroo::GameOptions options) : options_(std::move(options)) {
 void Driver::Restart() {
   options_.virtualStart = Time::UtcNow().AddSeconds(1);
   ++*options_.seed;
+  // What went wrong in the run that ends must still fail the command or the test.
+  const auto faults = Diagnostics::Current();
   game_.emplace(options_);
-  exceptionsSeen_ = 0;
+  Diagnostics::Current() = faults;
   RunFrames();
 }
 

@@ -33,6 +33,8 @@ class suLuckyCapsule : public uOutGameSubUIBase {
   bool passCapsuleOpenEffect_ = false;
 
  protected:
+  /// A screen that was covered comes back without `OnOpened`, and its countdown has stopped meanwhile.
+  void OnActivate() override { Init(); }
   void OnDeactivate() override;
 
  private:

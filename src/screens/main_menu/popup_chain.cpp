@@ -10,6 +10,8 @@
 #include "startup/userdata/master_lookups.h"
 #include "startup/userdata/stored_result.h"
 #include "startup/userdata/user_info_manager.h"
+#include "worldmap/map.h"
+#include "worldmap/village/restorable_building.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
@@ -146,6 +148,10 @@ void muMainMenu::OnStoredResultAccepted(int stageId, int grade, const cs_game_en
     UserInfoManager::Instance()->OnStageSuccess(stageId, grade, reply);
     // When the first report failed in this run, the map has taken it for a defeat, with nothing to play back.
     SetIsAllMapInitEffectEnd_(false);
+    // The buildings were counted before this result was known.
+    for (uRestorableMapBuilding* building : mapController_->GetRestorableBuildingObjectListInScroll()) {
+      building->UpdateBuildingState(CurrentUser().villageRestoreInfo_.isShouldShowMapRestoreEFfect_);
+    }
     WhenClosed(Screens().SimpleOneBtnPopUp(Text("popup_title01"), Text("Save_stage")),
                WhileOpen([this] { ProgressMapEffect(); }));
   });

@@ -197,7 +197,7 @@ Routine uRestorableMapBuilding::BuildStep(int materials, int medals) {
 }
 
 Routine uRestorableMapBuilding::BringInBuilders() {
-  co_await Over(kBuilderFadeSeconds, [this](float t) {
+  co_await EveryFrameFor(kBuilderFadeSeconds, [this](float t) {
     for (const Ref<Widget>& builder : uiSetting_.builderObjList_) {
       builder->object().SetActive(true);
       builder->color = Color::White().WithAlpha(t);

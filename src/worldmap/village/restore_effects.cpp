@@ -69,7 +69,7 @@ Routine suBuildingRestoreEffect::Co_StartGetEffect(RestoreEffectInfo info, Vec2 
   // The pictures stand this far above the root that moves.
   constexpr Vec2 kPictureHeight{0, 100};
   const auto scale = [root = info.scaleRoot_](float from, float to) {
-    return Over(kScaleSeconds, [=](float t) { root->scale = Vec2(Lerp(from, to, t)); });
+    return EveryFrameFor(kScaleSeconds, [=](float t) { root->scale = Vec2(Lerp(from, to, t)); });
   };
 
   info.imgRoot_->SetActive(true);
@@ -80,7 +80,8 @@ Routine suBuildingRestoreEffect::Co_StartGetEffect(RestoreEffectInfo info, Vec2 
   PlayVillageSound("build-collect");
   Object& mover = *info.positionRoot_;
   const Vec2 origin = mover.position, goal = mover.WorldTransform().Inverse().ApplyToVector(building) - kPictureHeight;
-  co_await Over(kMoveSeconds, [&](float t) { mover.position = Lerp(origin, goal, Clamp01(moveCurve_.Evaluate(t))); });
+  co_await EveryFrameFor(kMoveSeconds,
+                         [&](float t) { mover.position = Lerp(origin, goal, Clamp01(moveCurve_.Evaluate(t))); });
 
   info.imgRoot_->SetActive(false);
   WidgetSpriteAnimation& burst = *info.completeEffect_;
@@ -107,10 +108,10 @@ void suBuildingRestoreCompleteEffect::OnOpened(UIOption option) {
 
 Routine suBuildingRestoreCompleteEffect::Play(std::shared_ptr<BuildingRestoreCompleteEffectUIOpenOption> option) {
   constexpr float kShowSeconds = 2.25f;
-  co_await Over(fadeInDuration_, [this](float t) { fadeInOutRoot_->alpha = t; });
+  co_await EveryFrameFor(fadeInDuration_, [this](float t) { fadeInOutRoot_->alpha = t; });
   if (const auto row = MasterLookups::Building(option ? option->restoreTableId_ : 0)) StartRoutine(Flash(*row));
   co_await Seconds(kShowSeconds);
-  co_await Over(fadeInDuration_, [this](float t) { fadeInOutRoot_->alpha = 1 - t; });
+  co_await EveryFrameFor(fadeInDuration_, [this](float t) { fadeInOutRoot_->alpha = 1 - t; });
   Screens().CloseSubUI(this);
   if (option && option->onEffectEnd_) std::exchange(option->onEffectEnd_, nullptr)();
 }
@@ -122,7 +123,7 @@ Routine suBuildingRestoreCompleteEffect::Flash(mst_village_restore row) {
   Object& copy = building->Clone(buildingObjRoot_.get());
   copy.name = "BuildingEffect";
   PlayVillageSound("build-complete");
-  co_await Over(kFlashSeconds, [pictures = copy.GetAllInChildren<Sprite>()](float t) {
+  co_await EveryFrameFor(kFlashSeconds, [pictures = copy.GetAllInChildren<Sprite>()](float t) {
     for (Sprite* picture : pictures) {
       picture->flash = 1;
       picture->color.a = 1 - t;
@@ -170,7 +171,7 @@ Routine suChestOpenEffect::Flash() {
 }
 
 Routine suChestOpenEffect::FadeWhite(float from, float to) {
-  return Over(whiteBlinderFadeInOutDuration_, [=, this](float t) {
+  return EveryFrameFor(whiteBlinderFadeInOutDuration_, [=, this](float t) {
     whiteBlinder_->color = Color::White().WithAlpha(Lerp(from, to, whiteBlinderFadeInOutEffectCurve_.Evaluate(t)));
   });
 }

@@ -75,11 +75,12 @@ Routine uBuildingRestoreStateElement::Stamp(EffectInfo effect) {
   effect.effectRoot_->SetActive(true);
   picture.SetActive(true);
   picture.scale = Vec2(start);
-  co_await Over(fadeInEffectDuration_,
-                [&](float t) { effect.img_->color = Color::White().WithAlpha(Lerp(0.5f, 1.0f, t)); });
+  co_await EveryFrameFor(fadeInEffectDuration_,
+                         [&](float t) { effect.img_->color = Color::White().WithAlpha(Lerp(0.5f, 1.0f, t)); });
   PlayVillageSound("congratulation");
-  co_await Over(scaleDonwEffectDuration_,
-                [&](float t) { picture.scale = Vec2(Lerp(start, goal, Clamp01(scaleDonwEffectCurve_.Evaluate(t)))); });
+  co_await EveryFrameFor(scaleDonwEffectDuration_, [&](float t) {
+    picture.scale = Vec2(Lerp(start, goal, Clamp01(scaleDonwEffectCurve_.Evaluate(t))));
+  });
   ShowFromStart(*effect.starEffect_);
   co_await Until([&] { return !effect.starEffect_->isPlay; });
 }

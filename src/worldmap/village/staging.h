@@ -6,6 +6,7 @@
 #include "foundation/widgets/sprite_switch.h"
 #include "protocol/packets/server_define.h"
 #include "startup/userdata/user_info_manager.h"
+#include "worldmap/stage_effects.h"
 
 // Small steps that the village's building, popup and effects share.
 namespace Tumbleroo::OutGame {
@@ -30,15 +31,6 @@ inline void Adopt(Object& parent, Object& child) {
 inline void ShowFromStart(WidgetSpriteAnimation& animation) {
   animation.object().SetActive(true);
   animation.Play();
-}
-
-/// Calls `show` every frame with the elapsed share of `seconds`; the last call has 1.
-inline Routine Over(float seconds, std::function<void(float)> show) {
-  for (float elapsed = 0; elapsed < seconds; elapsed += Time::Delta()) {
-    show(elapsed / seconds);
-    co_await NextFrame();
-  }
-  show(1);
 }
 
 }  // namespace Tumbleroo::OutGame
