@@ -100,6 +100,7 @@ void MapQuestList::OnQuestTimeEnd(const QuestInfo& questInfo) {
   if (!entry) return;
   entry.mapped()->object().DestroyNow();
   Arrange();
+  if (questElementDic_.empty()) object().SetActive(false);
 }
 
 void MapQuestList::Arrange() {

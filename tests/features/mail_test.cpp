@@ -41,6 +41,28 @@ TEST_F(MailTest, GiftsAreTakenUpToTheGoodsLimits) {
   EXPECT_EQ(Account().mailbox.size(), 1u);
 }
 
+TEST_F(MailTest, TheMailboxComesBackAfterACharacterAPieceOrAnItem) {
+  constexpr int kLily = 209101, kBram = 203101, kBooster = 120040;
+  LogIn();
+  OpenWith(
+      {{eGoodsType::Item, kBooster, 2}, {eGoodsType::CharacterPiece, kBram, 1}, {eGoodsType::Character, kLily, 1}});
+  const int boosters = UserInfoManager::Instance()->GetItemInfo(kBooster)->vol;
+  for (const Sub presenter : {Sub::SU_CharacterGet, Sub::SU_CharacterPuzzle, Sub::SU_Mail}) {
+    TakeTop();
+    EXPECT_EQ(Screens().SubKind(), presenter);
+    driver().RunSeconds(6);
+    for (int screens = 0; screens < 2 && (Screens().CurPopUpUI_ || Screens().SubKind() != Sub::SU_Mail); ++screens)
+      Back();
+    ASSERT_EQ(Screens().SubKind(), Sub::SU_Mail);
+  }
+  EXPECT_TRUE(UserInfoManager::Instance()->IsHaveMIDX(kLily));
+  EXPECT_TRUE(CurrentUser().characterPuzzleInfo.SearchCharInfoFromIdx(kBram));
+  EXPECT_EQ(UserInfoManager::Instance()->GetItemInfo(kBooster)->vol, boosters + 2);
+  EXPECT_TRUE(Account().mailbox.empty());
+  Back();
+  EXPECT_EQ(Screens().SubKind(), Sub::None);
+}
+
 TEST_F(MailTest, UnlimitedHeartsAreTakenOneAtATime) {
   LogIn();
   OpenWith({{eGoodsType::InfiniteHeart, 0, 30}, {eGoodsType::InfiniteHeart, 0, 30}});

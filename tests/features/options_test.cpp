@@ -112,7 +112,6 @@ TEST_F(OptionsTest, AWithdrawalCanBeCancelledAtTheNextLogin) {
   driver().Press("Lumio", drive::Driver::kDefaultFrameLimit);
   driver().RunUntil("the question", [] { return Screens().PopupKind() == Popup::POP_TwoBtn; });
   EXPECT_EQ(TextOf("Message"), Text("setting_19_delete_cancel"));
-  Press("Confirm");
   drive::LogIn(driver(), "lumio");
   EXPECT_EQ(Account().uid, uid);
   EXPECT_EQ(Account().withdrawsAt, 0);

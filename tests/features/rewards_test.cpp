@@ -48,6 +48,30 @@ TEST_F(QuestTest, AFinishedQuestIsClaimedOnceAndItsSequelJoinsTheList) {
   EXPECT_EQ(Listed(), std::vector{kItsSequel});
 }
 
+TEST_F(QuestTest, ACharacterThatAQuestGivesIsOwnedAtOnce) {
+  LogInAt(4, 3);
+  cs_quest_reward_c reply;
+  reply.req_quest_idx = kClearThreeStages;
+  reply.char_info = {CurrentUser().characterInfo.characterInfos.front()};
+  reply.char_info[0].char_idx += 100;
+  reply.char_info[0].char_midx = 209101;
+  server().InjectFault({"cs_quest_reward", Server::Fault::Kind::Lie, ToJson(reply)});
+  OpenQuest(kClearThreeStages);
+  Press("Receive");
+  EXPECT_TRUE(UserInfoManager::Instance()->IsHaveMIDX(209101));
+}
+
+TEST_F(QuestTest, TheListLeavesWithItsLastQuest) {
+  LogInAt(12);
+  auto& held = CurrentUser().questInfo_.dicUserQuestInfo_;
+  std::erase_if(held, [](const auto& quest) { return quest.first != kTimedQuest; });
+  Object& list = List();
+  list.Require<MapQuestList>().InitQuestIconList();
+  driver().Skip(49 * 3600);
+  Settle();
+  EXPECT_FALSE(list.IsActive());
+}
+
 TEST_F(QuestTest, ATimedQuestWarnsInItsLastHourAndThenLeavesTheList) {
   LogInAt(12);
   const size_t held = Listed().size();

@@ -74,6 +74,9 @@ bool Advance(Driver& driver, const std::string& provider) {
   if (Screens().IsTutorialInputBlockerEnabled()) return FollowTutorial(driver), true;
   // Between a tutorial's steps the back key is ignored, and a screen that is left too soon would never get its step.
   if (OutGameTutorialManager::IsTutorialRunning() && Scenes::ActiveName() != "Game") return AwaitTutorial(driver), true;
+  // The login's one question is whether to keep an account that is being withdrawn; only a yes leads on.
+  if (Screens().MainKind() == eOutGameMainUIType::MU_Intro && Screens().PopupKind() == eOutGamePopUpUIType::POP_TwoBtn)
+    return PressAny(driver, {"Confirm"}), true;
   if (Screens().CurPopUpUI_ || Screens().CurSubUI_) return driver.Back(), true;
   if (Scenes::ActiveName() == "Game") {
     StageResult() ? driver.Back() : Autoplay(driver);

@@ -32,12 +32,16 @@ void LoginRewardEventRewardIcon::Init(int index, const mst_attendance_event& row
   todayMark_->SetActive(index + 1 == received);
   dayLabel_->object().SetActive(index + 1 != received);
 
-  // The popup may have closed while an earlier stamp was still in the air.
+  // An earlier stamp may still be in the air.
   StopAllRoutines();
   recievedMark_->scale = Vec2(1);
   const bool isToday = row.day_id == received;
   dayIcon_->sprite = isToday ? "icon_stage_on" : isReceived ? "icon_stage_gold" : "icon_stage_off";
   if (isToday) StartRoutine(Co_StartTodayRewardEffect());
+}
+
+void LoginRewardEventRewardIcon::OnDeactivate() {
+  if (recievedMark_) recievedMark_->scale = Vec2(1);
 }
 
 void LoginRewardEventRewardIcon::SetRewardCount(int count) {

@@ -24,6 +24,10 @@ class LoginRewardEventRewardIcon : public Component {
   void Init(int index, const mst_attendance_event& row, int received, int eventType);
   void SetRewardCount(int count);
 
+ protected:
+  /// A popup that covers the calendar ends the effect, which must not leave the stamp in the air.
+  void OnDeactivate() override;
+
  private:
   Routine Co_StartTodayRewardEffect();
 
