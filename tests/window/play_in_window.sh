@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the real game in its window, accepts the terms and logs in as a guest with real clicks, and closes it.
+# Starts the real game in its window, goes through the first run into stage 1 with real clicks, and closes it.
 # Usage, on a display at least 1400 pixels high: tests/window/play_in_window.sh build/release/bin/tumbleroo
 set -euo pipefail
 
@@ -16,8 +16,9 @@ fail() {
 }
 
 # The driver says where the buttons are, so that this test survives a new layout.
-printf 'frames 420\nui\npress AgreePush\npress AgreeTerms\nframes 240\nui\n' |
-  "$game-drive" --lang en >"$work/ui" 2>"$work/log" || fail "the driver did not reach the login buttons"
+printf '%s\n' 'frames 420' ui 'press AgreePush' 'press AgreeTerms' 'frames 240' ui 'press Guest' 'frames 900' ui \
+  'press Skip' 'press Left' ui 'press Confirm' 'frames 200' ui |
+  "$game-drive" --lang en >"$work/ui" 2>"$work/log" || fail "the driver did not get through the first run"
 
 click() {
   local box x y width height
@@ -27,30 +28,33 @@ click() {
   xdotool mousemove --window "$window" $((x + width / 2)) $((y + height / 2)) click 1
 }
 
-# Clicks the buttons in turn, once a second, until the player's settings hold the key.
-click_until_stored() {
-  local key=$1 button
-  shift
+# Clicks the buttons in turn, once a second, until the file holds the text.
+click_until() {
+  local file=$1 text=$2 button
+  shift 2
   for ((second = 0; second < patience; ++second)); do
     kill -0 "$pid" 2>/dev/null || fail "the game ended by itself"
-    if grep -qs "\"$key\"" "$work/home/settings.json"; then return; fi
+    if grep -qsF "$text" "$file"; then return; fi
     for button; do click "$button"; done
     sleep 1
   done
-  fail "clicking $* did not store $key"
+  fail "clicking $* did not bring $text"
 }
 
-LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy "$game" --home "$work/home" 2>"$work/log" &
+LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy TUMBLEROO_LOG=info "$game" --home "$work/home" 2>"$work/log" &
 pid=$!
 window=$(timeout "$patience" xdotool search --sync --onlyvisible --pid "$pid" | tail -n 1) || fail "no window opened"
 xdotool windowsize --sync "$window" 720 1280
 
-click_until_stored PolicyState AgreePush AgreeTerms
-click_until_stored UID Guest
+click_until "$work/home/settings.json" '"PolicyState"' AgreePush AgreeTerms
+click_until "$work/home/settings.json" '"UID"' Guest
+click_until "$work/log" 'Starter pick: 0' Skip Left Confirm
+click_until "$work/log" 'Input blocker down for Game' Next
+sleep 3 # The stage builds its board and opens.
 
 # The window takes this signal as a request to quit.
 kill -TERM "$pid"
 wait "$pid" || fail "the game ended with status $?"
 pid=
 if grep -q 'Exception' "$work/log"; then fail "the game reported an exception"; fi
-echo "The window took real clicks and logged in."
+echo "The window took real clicks from the title into the first stage."
