@@ -109,6 +109,27 @@ TEST_F(ItemTest, TheHammerCostsNothingWhereItCanBreakNothing) {
   EXPECT_TRUE(ButtonOf(kHammer).select);
 }
 
+TEST_F(ItemTest, TheHammerTakesACoverAndSparesTheBlockUnderIt) {
+  Start("b b c b # Ik");
+  Use(kHammer, {6, 1});
+  EXPECT_FALSE(cell(6, 1).linkFront);
+  EXPECT_TRUE(cell(6, 1).linkBlock);
+}
+
+TEST_F(ItemTest, AUseThatTimesOutIsSentAgainAndPaidOnce) {
+  Start("b b c b # k");
+  server().InjectFault({kUsePage, Fault::Kind::StallReply});
+  Arm(kHammer);
+  Touch({6, 1});
+  AwaitPopup();
+  server().ClearFaults();
+  driver().Press("Confirm");
+  Settle();
+  EXPECT_EQ(server().RequestCount(kUsePage), 2);
+  EXPECT_EQ(Blocks(), "b b c b # .");
+  EXPECT_EQ(ButtonOf(kHammer).GetItemCount(), kStock - 1);
+}
+
 TEST_F(ItemTest, AnItemThatIsBeingPaidForCannotBeCancelled) {
   Start("b b c b # k");
   server().InjectFault({kUsePage, Fault::Kind::StallReply});
@@ -152,6 +173,29 @@ TEST_F(ItemTest, ReadyItemsActAtTheStartOnDifferentCells) {
   EXPECT_EQ(game().turn, 23);
   EXPECT_EQ(Count([](const BlockInfo& block) { return block.type == BlockInfo::Type::RAINBOW; }), 1);
   EXPECT_EQ(Count(&BlockInfo::IsLineSpecial), 1);
+}
+
+TEST_F(ItemTest, TheMysteryItemComesAgainAfterEveryEighthSwap) {
+  setup.readyItems = {GameManager::kItemMystery};
+  setup.id = 15;
+  drive::EnterStage(driver(), setup);
+  Settle();
+  std::vector<int> giftsAfter;
+  for (int swaps = 1; swaps <= 9; ++swaps) {
+    const drive::Move move = drive::BestMove().value();
+    drive::DragCell(driver(), move.from, move.to);
+    driver().RunUntil("the turn to end", [] { return game().IsWaitingForTouch() || *ItemEffectBase::totalCount > 0; });
+    if (*ItemEffectBase::totalCount > 0) giftsAfter.push_back(swaps);
+    Settle();
+  }
+  EXPECT_EQ(giftsAfter, std::vector{8});
+}
+
+TEST_F(ItemTest, TenFailuresOnTheServerBringHelpAtTheNextStart) {
+  setup.id = 7;
+  setup.arrange = [](Server::Player& player) { player.account().streak = {7, 10, Time::UtcNow().ToUnix()}; };
+  Start(kQuiet);
+  EXPECT_EQ(game().turn, 23);
 }
 
 TEST_F(ItemTest, TheHelpGrowsWithTheFailures) {
@@ -253,11 +297,25 @@ TEST_F(SkillTest, RepeatingSkillsWaitForTheirCoolDownAndHitOnlyTheirKind) {
 }
 
 TEST_F(SkillTest, TheBossAttackHurtsABossAndPassesWithoutOne) {
-  StartWith(Rocco, true, "b b c b # G . / # # # # # . .",
+  StartWith(Rocco, true, "b b c b # G . / # # # # # . . / # # # # # # # / d d k d # # #",
             "{mission: {type: HIT_BOSS, bossHp: 100, bossActionTurn: 9}, boss: {type: WILD_PIG_LINE, size: S2X2}}");
   EXPECT_EQ(board().boss->hp, 80);
+  MoveAfterCoolDown();
+  EXPECT_EQ(board().boss->hp, 70);
   StartWith(Rocco, true, kQuiet);
   EXPECT_THAT(LiveEffects(), IsEmpty());
+}
+
+TEST_F(SkillTest, TheClosingSkillAddsItsPointsOnlyAfterAClear) {
+  const auto finalScore = [this](bool lucky, const char* settings) {
+    StartWith(Maple, lucky, "b b c b # d d k d", settings);
+    drive::Autoplay(driver());
+    return game().score;
+  };
+  constexpr const char* kWon = "{turn: 1, mission: {type: SCORE, goalValue: 10}}";
+  // The character's 8% bonus is worked out on top of them.
+  EXPECT_NEAR(finalScore(true, kWon) - finalScore(false, kWon), 4000 * 1.08, 10);
+  EXPECT_EQ(finalScore(true, "turn: 1"), finalScore(false, "turn: 1"));
 }
 
 TEST_F(SkillTest, TheBlockThatScoresMoreStaysOnThePanel) {
