@@ -61,11 +61,11 @@ TEST_F(MasterDataTest, EveryGetterAnswersFromTheShippedDatabase) {
 #define SINGLE_KEY_TABLE(Table, a, ...) EXPECT_TABLE(Table, row.a)
 #define DOUBLE_KEY_TABLE(Table, a, b, ...) \
   EXPECT_TABLE(Table, row.a, row.b) EXPECT_BY_ONE(Table, a) EXPECT_BY_ONE(Table, b)
-#define TRIPLE_KEY_TABLE(Table, a, b, c, ...)                                                           \
-  EXPECT_TABLE(Table, row.a, row.b, row.c)                                                              \
-  EXPECT_BY_ONE(Table, a)                                                                               \
-  EXPECT_BY_ONE(Table, b) EXPECT_BY_ONE(Table, c) EXPECT_BY_TWO(Table, a, b) EXPECT_BY_TWO(Table, a, c) \
-      EXPECT_BY_TWO(Table, b, c)
+#define TRIPLE_KEY_TABLE(Table, a, b, c, ...) \
+  EXPECT_TABLE(Table, row.a, row.b, row.c)    \
+  EXPECT_BY_ONE(Table, a)                     \
+  EXPECT_BY_ONE(Table, b)                     \
+  EXPECT_BY_ONE(Table, c) EXPECT_BY_TWO(Table, a, b) EXPECT_BY_TWO(Table, a, c) EXPECT_BY_TWO(Table, b, c)
 #include "masterdata/records/tables.def"
   EXPECT_EQ(getters, 150);
   EXPECT_THAT(AllTables(), SizeIs(45));
