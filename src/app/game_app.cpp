@@ -21,17 +21,18 @@ fs::path XdgFolder(const char* variable, const char* belowHome) {
   return fs::path(home) / belowHome / "tumbleroo";
 }
 
+Paths PathsFor(const GameOptions& options) {
+  if (!options.home.empty()) return {.home = options.home, .cache = options.home / "cache"};
+  return {.home = XdgFolder("XDG_DATA_HOME", ".local/share"), .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
+}
+
 RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {
-  Paths paths{.home = options.home, .cache = options.home / "cache"};
-  if (options.home.empty())
-    paths = {.home = XdgFolder("XDG_DATA_HOME", ".local/share"), .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
-  fs::create_directories(paths.home);
-  return {paths, options.seed.value_or(std::random_device()()), options.windowPixels, options.virtualStart};
+  return {PathsFor(options), options.seed.value_or(std::random_device()()), options.windowPixels, options.virtualStart};
 }
 
 }  // namespace
 
-GameApp::GameApp(const GameOptions& options) : runtime_(RuntimeOptionsFor(options)) {
+GameApp::GameApp(const GameOptions& options) : home_(PathsFor(options).home), runtime_(RuntimeOptionsFor(options)) {
   AppSettings& settings = AppSettings::Current();
   if (!options.config.empty()) settings = AppSettings::Load(options.config);
   if (!options.server.empty()) settings.frontHost = options.server;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/io/home_folder.h"
 #include "engine/runtime.h"
 #include "server/game_server.h"
 
@@ -30,6 +31,7 @@ struct GameOptions {
 /// The whole game, put together and about to load its first scene. The window and the driver both run one.
 class GameApp {
  public:
+  /// Throws `HomeFolderError` when the player's files cannot be used.
   explicit GameApp(const GameOptions& options);
 
   engine::Runtime& runtime() { return runtime_; }
@@ -37,7 +39,8 @@ class GameApp {
   Server::GameServer* embeddedServer() { return server_ ? &*server_ : nullptr; }
 
  private:
-  // In this order, so that the game has hung up by the time the server stops.
+  // In this order, so that the game has hung up by the time the server stops, and both before the folder is let go.
+  engine::HomeFolder home_;
   std::optional<Server::GameServer> server_;
   engine::Runtime runtime_;
 };

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     platform::LocalPlatform::Current().browser = engine::OpenInBrowser;
     engine::RunInWindow(game.runtime(), {.title = "Tumbleroo", .icon = "block_chick"});
     return 0;
+  } catch (const engine::HomeFolderError& error) {
+    std::cerr << "tumbleroo: " << error.what() << '\n';
+    engine::ShowErrorBox("Tumbleroo", error.what());
+    return 1;
   } catch (const std::exception& error) {
     std::cerr << "tumbleroo: " << error.what() << '\n';
     return 1;

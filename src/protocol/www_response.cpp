@@ -1,5 +1,7 @@
 #include "protocol/www_response.h"
 
+#include "engine/base/paths.h"
+#include "engine/io/home_folder.h"
 #include "engine/scene/register.h"
 #include "foundation/text/string_local_util.h"
 #include "protocol/client_context.h"
@@ -74,8 +76,11 @@ bool WWWResponse::IsFatal(int code) {
 void WWWResponse::DefaultErrorParsing(const BaseProtocolClient* record) {
   if (!record) return DefaultErrorCode(static_cast<int>(ERROR_EMPTY));
 
-  DefaultErrorString(StringLocalUtil::ProcotolError(record->error));
   const auto code = static_cast<WWWDefine::ErrorType>(record->error);
+  // The embedded server keeps its database in the home folder.
+  if (code == ERROR_DB && HomeFolder::IsFull(Paths::Current().home)) return Prompts::TellAndQuit("disk_full");
+
+  DefaultErrorString(StringLocalUtil::ProcotolError(record->error));
   if (IsFatal(record->error)) {
     Prompts::Current().SetCloseAction([] { Prompts::Current().Quit(); });
   } else if (code == ERROR_GOLD) {

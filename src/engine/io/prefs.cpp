@@ -7,6 +7,7 @@
 #include "engine/base/run_local.h"
 #include "engine/base/value.h"
 #include "engine/io/files.h"
+#include "engine/io/home_folder.h"
 
 namespace engine::Prefs {
 namespace {
@@ -38,7 +39,8 @@ class Store {
     if (!changed_ || file_.empty()) return true;
     try {
       if (keepFile_) throw std::runtime_error("the damaged file " + file_.string() + " is in the way");
-      Files::WriteAtomically(file_, DumpJson(values_) + "\n");
+      HomeFolder::WriteEvenIfFull(file_.parent_path(),
+                                  [&] { Files::WriteAtomically(file_, DumpJson(values_) + "\n"); });
       changed_ = false;
     } catch (const std::exception& failure) {
       Log::Error("The settings were not saved: {0}", failure.what());

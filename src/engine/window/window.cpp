@@ -197,6 +197,10 @@ void RunInWindow(Runtime& runtime, const WindowOptions& options) {
   Window(options).Run(runtime);
 }
 
+void ShowErrorBox(const std::string& title, const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 void OpenInBrowser(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {0}: {1}", url, SDL_GetError());
 }

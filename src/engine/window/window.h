@@ -18,6 +18,9 @@ struct WindowOptions {
 /// Opens the window and runs frames until the game quits or the window is closed. Throws when it cannot open.
 void RunInWindow(Runtime& runtime, const WindowOptions& options);
 
+/// Shows a message in a box of its own and waits until it is closed. Does nothing without a display.
+void ShowErrorBox(const std::string& title, const std::string& text);
+
 /// Hands an address to the desktop, without a shell.
 void OpenInBrowser(const std::string& url);
 

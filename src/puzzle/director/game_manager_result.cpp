@@ -30,14 +30,8 @@ constexpr int kGoldGrade = 3;
 /// What follows an error of either result request: the player leaves for the map once it has been shown.
 struct ResultErrors {
   ResultErrors(GameManager& game, std::string logPrefix) {
-    const int stored = StoredResult::Flag();
-    onText = [logPrefix](const std::string& text) {
-      StoredResult::SetFlag(0);
-      Log::Error(logPrefix + text);
-    };
-    trouble.onCode = [stored](int code) {
-      if (StoredResult::IsWorthResending(code)) StoredResult::SetFlag(stored);
-    };
+    onText = [logPrefix](const std::string& text) { Log::Error(logPrefix + text); };
+    trouble.onCode = StoredResult::DropIfRefused;
     trouble.onDismissed = game.Guarded([&game] { game.OnStageFail(); });
   }
 

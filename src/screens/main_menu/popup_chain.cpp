@@ -133,12 +133,9 @@ bool muMainMenu::ResendStoredResult() {
   UserInfoManager::Instance()->SetStageStartKey(stored.startKey);
   const auto onReply = Guarded(
       [this, stored](const cs_game_end_c& reply) { OnStoredResultAccepted(stored.stageId, stored.medalGrade, reply); });
-  const auto drop = [](const std::string& /*error*/) { StoredResult::SetFlag(0); };
-  const auto keepThroughOutage = [](int code) {
-    if (StoredResult::IsWorthResending(code)) StoredResult::SetFlag(1);
-  };
   NetworkManager::Instance()->RequestGameSuccess(stored.score, stored.medalGrade, stored.stageId, stored.pieceFound,
-                                                 stored.remainTurn, onReply, drop, {}, {.onCode = keepThroughOutage});
+                                                 stored.remainTurn, onReply, nullptr, {},
+                                                 {.onCode = StoredResult::DropIfRefused});
   return true;
 }
 

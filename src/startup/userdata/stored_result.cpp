@@ -1,5 +1,6 @@
 #include "startup/userdata/stored_result.h"
 
+#include "engine/io/prefs.h"
 #include "foundation/storage/save_local_util.h"
 
 namespace Tumbleroo::OutGame {
@@ -18,8 +19,9 @@ constexpr std::pair<const char*, int StoredResult::*> kNumbers[] = {
 }  // namespace
 
 void StoredResult::Save() const {
-  for (const auto& [key, field] : kNumbers) SaveLocalUtil::SaveValue(key, this->*field);
-  SaveLocalUtil::SaveValue(kStartKeyKey, startKey);
+  // Raising the flag writes it all in one step, so the file never holds a mix of two results.
+  for (const auto& [key, field] : kNumbers) Prefs::SetInt(key, this->*field);
+  Prefs::SetString(kStartKeyKey, startKey);
   SetFlag(1);
 }
 
@@ -32,9 +34,9 @@ StoredResult StoredResult::Load() {
 int StoredResult::Flag() { return SaveLocalUtil::GetInt(kFlagKey); }
 void StoredResult::SetFlag(int flag) { SaveLocalUtil::SaveValue(kFlagKey, flag); }
 
-bool StoredResult::IsWorthResending(int errorCode) {
+void StoredResult::DropIfRefused(int errorCode) {
   constexpr int kUnparsed = 172, kUnreadable = 915, kFirstOutage = 980;
-  return errorCode == kUnparsed || errorCode == kUnreadable || errorCode >= kFirstOutage;
+  if (errorCode != kUnparsed && errorCode != kUnreadable && errorCode < kFirstOutage) SetFlag(0);
 }
 
 }  // namespace Tumbleroo::OutGame

@@ -14,8 +14,8 @@ struct StoredResult {
   /// 1 while a result waits for the server.
   static int Flag();
   static void SetFlag(int flag);
-  /// The server was down or its reply unreadable, so it has not refused the result.
-  static bool IsWorthResending(int errorCode);
+  /// Lowers the flag after an error, unless the server was only down or its reply unreadable.
+  static void DropIfRefused(int errorCode);
 
   int stageId = 0, score = 0, remainTurn = 0, medalGrade = 0, pieceFound = 0;
   std::string startKey;
