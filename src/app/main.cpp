@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_app.h"
+#include "devtools/dev_tool.h"
 #include "engine/window/window.h"
+#include "foundation/app_settings.h"
 #include "platform/local_platform.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +23,9 @@ int main(int argc, char** argv) {
   try {
     Tumbleroo::GameApp game(options);
     platform::LocalPlatform::Current().browser = engine::OpenInBrowser;
-    engine::RunInWindow(game.runtime(), {.title = "Tumbleroo", .icon = "block_chick"});
+    engine::WindowOptions window{.title = "Tumbleroo", .icon = "block_chick"};
+    if (Tumbleroo::AppSettings::Current().developer) window.developerPanels = Tumbleroo::DrawDeveloperPanels;
+    engine::RunInWindow(game.runtime(), window);
     return 0;
   } catch (const engine::HomeFolderError& error) {
     std::cerr << "tumbleroo: " << error.what() << '\n';

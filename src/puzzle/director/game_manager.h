@@ -151,6 +151,9 @@ class GameManager : public Component {
   void UseItem_Break();
   void UseItem_Change();
   void UseItem_CrossEffect();
+  /// For developers, and free: items 1 to 4 make the touched block a special, and the last a rainbow.
+  static constexpr int kRainbowTestItem = 5;
+  void UseTestItem(int item_id);
   /// From the sending of an item's use until its reply.
   bool IsPayingForItem() const { return _payingForItem; }
 

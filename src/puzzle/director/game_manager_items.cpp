@@ -1,4 +1,5 @@
 // The four items of a turn. Each is paid for on the server before it acts, and uses no turn.
+#include "engine/ui/button.h"
 #include "foundation/corvane/util.h"
 #include "protocol/www_request.h"
 #include "puzzle/blocks/block_match.h"
@@ -62,6 +63,22 @@ void GameManager::FinishItem(State next) {
   if (selectEffectObject) std::exchange(selectEffectObject, nullptr)->SetActive(false);
   ResetTouch();
   SetState(next);
+}
+
+void GameManager::UseTestItem(int item_id) {
+  using enum BlockInfo::Special;
+  constexpr std::array kSpecials{BUTTERFLY, HORIZONTAL, VERTICAL, BIG};
+  Cell& cell = *selectCells[0];
+  auto* colorBlock = dynamic_cast<BlockMatch*>(cell.linkBlock.get());
+  if (item_id == kRainbowTestItem) {
+    if (cell.linkBlock) cell.linkBlock->Destroy();
+    cell.CreateBlock(BlockInfo(BlockInfo::Type::RAINBOW))->SetAdvent(false);
+  } else if (colorBlock) {
+    colorBlock->SetSpecial(kSpecials.at(item_id - 1));
+  }
+  if (item_id == kRainbowTestItem || colorBlock) GameUIManager::I()->testItemToggle.at(item_id - 1)->SetValue(false);
+  if (selectEffectObject) std::exchange(selectEffectObject, nullptr)->SetActive(false);
+  CancelTouch();
 }
 
 void GameManager::UseItem_Shuffle() {

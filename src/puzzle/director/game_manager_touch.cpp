@@ -179,6 +179,7 @@ void GameManager::ProcessRelease() {
   if (IsOverWidget()) return CancelTouch();
   if (selectItemId == kItemShuffle && _tourchInfo.fingerId != TouchInfo::kNoFinger) return UseItem_Shuffle();
   if (!selectCells[0]) return CancelTouch();
+  if (selectItemId > 0 && selectItemId <= kRainbowTestItem) return UseTestItem(selectItemId);
   if (selectItemId == kItemBreak) return UseItem_Break();
   if (selectItemId == kItemCross) return UseItem_CrossEffect();
   if (selectItemId == 0) selectEffectObject = &SpawnEffect("BlockEffect-Select", selectCells[0]->position());

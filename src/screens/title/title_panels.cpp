@@ -7,6 +7,7 @@
 #include "foundation/storage/save_local_util.h"
 #include "foundation/text/string_local_util.h"
 #include "platform/local_platform.h"
+#include "platform/lumio.h"
 #include "screens/widgets/dialog_clips.h"
 #include "startup/userdata/user_info_manager.h"
 
@@ -46,7 +47,12 @@ void muTitleSubAnimationBase::DisableEnd() {
 }
 
 REGISTER_COMPONENT(muTitlePolicyUI, FIELDS(topBtn, bottomBtn, alert),
-                   OPERATIONS(OnClickTopBtn, OnClickBottomBtn, OnClickShowPolicy, ONClickShowPrivacy));
+                   OPERATIONS(OnClickTopBtn, OnClickBottomBtn, OnClickShowPolicy, ONClickShowPrivacy, EditorShow,
+                              EditorLumioLogout));
+
+void muTitlePolicyUI::EditorLumioLogout() {
+  if (platform::QZSession::IsLoggedIn()) platform::QZSessionForCustomUI::Logout([](const platform::QZResult&) {});
+}
 
 void muTitlePolicyUI::PolicyBtn::SetBtnState(bool state) {
   IsCheck = state;

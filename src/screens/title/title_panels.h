@@ -39,6 +39,9 @@ class muTitlePolicyUI : public muTitleSubAnimationBase {
   static bool CheckAlreadyRead();
 
   void ShowPolicy(Action end);
+  /// For developers.
+  void EditorShow() { ShowPolicy(nullptr); }
+  void EditorLumioLogout();
   /// Notifications and advertising; the terms.
   void OnClickTopBtn();
   void OnClickBottomBtn() { Flip(bottomBtn); }

@@ -17,7 +17,7 @@ REGISTER_COMPONENT(GameUIManager,
                           missionDialog, tutorialDialog, tutorialMessageDialog, gamePauseDialog, gameContinueDialog,
                           stageClearDialog, stageFailDialog, comboMessage, extraMoveMessage, comboBonusMessage,
                           characterBonusMessage, shuffleMessage, noMatchBlockMessageMessage, stageClearMessage),
-                   OPERATIONS(OnPauseButtonDown, OnItemChangeButtonDown));
+                   OPERATIONS(OnPauseButtonDown, OnItemChangeButtonDown, OnTestItemToggleChanged));
 
 Ref<GameUIManager> GameUIManager::I() {
   if (!_instance && Scenes::ActiveName() == "Game") _instance = Scenes::Find<GameUIManager>();
@@ -31,6 +31,15 @@ void GameUIManager::OnPauseButtonDown() {
 
 void GameUIManager::OnEscapeClick() {
   if (!GameManager::I()->isBossTutorial) OnPauseButtonDown();
+}
+
+void GameUIManager::OnTestItemToggleChanged(int index) {
+  int& chosen = GameManager::I()->selectItemId;
+  if (testItemToggle.at(index - 1)->IsOn()) {
+    chosen = index;
+  } else if (chosen == index) {  // Choosing one toggle switches another off.
+    chosen = 0;
+  }
 }
 
 void GameUIManager::OnItemChangeButtonDown() {

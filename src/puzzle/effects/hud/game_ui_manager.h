@@ -35,6 +35,8 @@ class GameUIManager : public EscapeKeyProcess {
   void OnEscapeClick() override;
   /// Swaps the item bar and the developer's panel.
   void OnItemChangeButtonDown();
+  /// `index` is the test item, from 1.
+  void OnTestItemToggleChanged(int index);
 
   Ref<Object> uiRoot, uiEffectRoot, uiNumberTextRoot;
   Ref<UITurnInfo> turnInfo;

@@ -1,0 +1,145 @@
+#include "devtools/platform_tests.h"
+
+#include <map>
+
+#include "engine/scene/register.h"
+#include "platform/sdk_extras.h"
+#include "protocol/www_manager.h"
+#include "protocol/www_util.h"
+#include "startup/device_info_manager.h"
+#include "startup/platform_manager.h"
+
+namespace Tumbleroo {
+namespace {
+
+using namespace platform;
+using LumioPlatform::PlatformManager;
+using OutGame::WWWUtil;
+
+void LoadInvitable(const std::string& excludedId) {
+  StringMap<std::string> parameters;
+  if (!excludedId.empty()) parameters["excluded_ids"] = ToJson(std::vector{excludedId});
+  QZFacebook::ExecuteGraphRequest("/me/invitable_friends?fields=id,name,picture.width(64).height(64)&limit=20",
+                                  parameters, [](const QZResult& result, const Value& reply) {
+                                    if (!result.isSuccess()) return;
+                                    Log::Info("resultData : {0}", ToJson(reply));
+                                    Log::Info("Invite Friend Count : {0}",
+                                              FromValue<std::vector<Value>>(reply["data"]).size());
+                                  });
+}
+
+}  // namespace
+
+REGISTER_COMPONENT(LumioTester, FIELDS(gameserver, allPanels), OPERATIONS(EditorTest, EditorQZResulrCode));
+
+void LumioTester::OnBegin() {
+  Instance = this;
+  if (gameserver.empty()) gameserver = WWWUtil::FrontServerUrl();
+  lumiotest = MakeLumioPanels(allPanels);
+  for (const auto& panel : lumiotest) category.push_back(panel->Name);
+
+  OutGame::WWWManager& queue = *OutGame::WWWManager::Instance();
+  queue.AddCallbackError([](const std::string&) {});
+  queue.AddCallbackFailed([] {});
+  queue.SetCallbackStart(Guarded([this](const OutGame::WWWPacketDeco& entry) { lastWWW = entry._packetData; }));
+  queue.SetCallbackEnd([] {});
+  queue.SetCallbackWait([](const OutGame::CorutineWait& wait) { wait.OnNext(); });
+}
+
+void LumioTester::OnGUI(DebugGui& gui) {
+  if (category.empty()) return;
+  gui.Label("Server IP : " + gameserver);
+  if (gui.Button("Lumio SDK Start", DebugGui::kTallButton))
+    PlatformManager::Instance().StartPlatform(
+        [address = gameserver](const auto&) { WWWUtil::ChangeServerIP(address); });
+  if (PlatformManager::Instance().IsIDPLogin) DrawSession(gui);
+
+  gui.Label("Category");
+  gui.Choose(category, categoryIndex);
+  if (categoryIndex >= 0) lumiotest[categoryIndex]->OnDrawGUI(gui);
+  LumioTestBase::OnDrawLastResult(gui);
+  DrawState(gui);
+  gui.Button("Push Toke ");
+}
+
+void LumioTester::DrawSession(DebugGui& gui) {
+  PlatformManager& accounts = PlatformManager::Instance();
+  if (accounts.IsGoogleLogin()) {
+    gui.Button("Google Logout");
+    if (gui.Button("Google Show Achi")) ShowSdkView("achievements", [](const QZResult&, const std::string&) {});
+    // The stand-in keeps no achievements, so both lists are empty.
+    for (const char* caption : {"Google Load Ach", "Google Load AchDesc"}) {
+      if (gui.Button(caption)) Log::Info("Achievements : ");
+    }
+  } else {
+    gui.Button("Google Login");
+  }
+  if (gui.Button("Logout")) accounts.Logout(nullptr);
+  if (gui.Button("UnRegister")) accounts.UnRegister(nullptr);
+}
+
+void LumioTester::DrawState(DebugGui& gui) const {
+  const PlatformManager& accounts = PlatformManager::Instance();
+  gui.Label("Lumio Last Result");
+  if (const auto& last = *PlatformManager::LastResult; last.isSuccess || last.code != 0) {
+    gui.Label(Format("Code : {0}\nDescription : {1}\nMessage : {2}\nIsSucess : {3}", last.code, last.description,
+                     last.message, last.isSuccess));
+  }
+  if (accounts.IsIDPLogin) {
+    gui.Label("AccessToken : " + Masked(accounts.AccessToken()));
+    gui.Label("Player ID : " + accounts.PlayerID());
+    gui.Label("idpCode : " + accounts.IdpCode());
+    gui.Label("idpUserId : " + accounts.IdpUserID());
+    gui.Label("idpAccessToken : " + Masked(""));  // The stand-in's providers hand out none.
+  }
+  if (accounts.LoginType == PlatformManager::eLoginType::Lumio) {
+    const auto& device = OutGame::DeviceInfoManager::Instance();
+    gui.Label("DeviceId : " + device.cachedDeviceId);
+    gui.Label("LanguageCode : " + device.cachedLanguageCode);
+    gui.Label("OSName : " + device.cachedOSName);
+  }
+  if (!lastWWW) return;
+  const std::string form = lastWWW->MakeWWWForm().value_or(WebForm()).Encode();
+  gui.Label(WWWUtil::MakeServerUrl(lastWWW->PageName()) + "?" + WWWUtil::MaskSecrets(form));
+  if (!lastWWW->cachedResult.empty()) gui.Label(WWWUtil::MaskSecrets(lastWWW->cachedResult));
+}
+
+void LumioTester::EditorTest() {
+  using Table = std::map<std::string, Value>;
+  for (const std::type_info* type :
+       {&typeid(Table), &typeid(std::map<std::string, Table>), &typeid(std::vector<Table>), &typeid(Table[1])})
+    Log::Info("{0}", type->name());
+}
+
+void LumioTester::EditorQZResulrCode() {
+  for (QZResultCode code : {QZResultCode::NotExistData, QZResultCode::AlreadyUsedIDPAccount})
+    Log::Info("{0} : {1}", EnumName(code), static_cast<int>(code));
+}
+
+REGISTER_COMPONENT(LumioFBTest);
+
+void LumioFBTest::OnBegin() {
+  QZSession::Start(Guarded([this](const QZResult&, bool authorized) { islogin = authorized; }));
+}
+
+void LumioFBTest::OnGUI(DebugGui& gui) {
+  if (!islogin) {
+    if (!gui.Button("Login FB")) return;
+    QZSessionForCustomUI::Login(QZIdpCode::Facebook,
+                                Guarded([this](const QZResult& result) { islogin = result.isSuccess(); }));
+    return;
+  }
+  for (const char* excluded : {"81007", "81008", "opaque-invitable-token"}) {
+    if (gui.Button("Load Invite FriendList exclude json")) LoadInvitable(excluded);
+  }
+  if (gui.Button("Load Invite FriendList")) LoadInvitable("");
+  if (gui.Button("Load Game FriendList")) {
+    QZPlayer::LoadFriendPlayers([](const QZResult&, const std::optional<std::vector<QZPlayer>>& players) {
+      Log::Info("Game Friend Count : {0}", players ? players->size() : 0);
+    });
+  }
+  if (gui.Button("Logout"))
+    QZSessionForCustomUI::Logout(Guarded([this](const QZResult& result) { islogin = !result.isSuccess(); }));
+}
+
+}  // namespace Tumbleroo

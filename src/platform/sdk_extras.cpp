@@ -1,0 +1,40 @@
+#include "platform/sdk_extras.h"
+
+#include "engine/base/run_local.h"
+#include "platform/local_platform.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kPushDeclined = "pushDeclined";
+
+/// A notification that was scheduled before the latest cancelling is void.
+engine::RunLocal<int> cancellings;
+
+QZResult ResultOf(const Mishap* mishap) { return {mishap ? QZResultCode::Failure : QZResultCode::Success}; }
+
+}  // namespace
+
+void ShowSdkView(const std::string& name, std::function<void(const QZResult&, const std::string&)> end) {
+  LocalPlatform::Current().outbox.push_back("view " + name);
+  LocalPlatform::Current().Answer("ShowView", [end](const Mishap* mishap) { end(ResultOf(mishap), ""); });
+}
+
+bool QZPush::IsEnabled() { return LocalPlatform::Current().Recall(kPushDeclined).AsText().empty(); }
+
+void QZPush::Enable(bool enable, QZCallback end) {
+  LocalPlatform::Current().Answer("EnablePush", [enable, end](const Mishap* mishap) {
+    if (!mishap) LocalPlatform::Current().Remember(kPushDeclined, std::string(enable ? "" : "yes"));
+    end(ResultOf(mishap));
+  });
+}
+
+void LocalNotification::Schedule() const {
+  LocalPlatform::After(static_cast<float>(delayMilliseconds) / 1000, [text = message, before = *cancellings] {
+    if (before == *cancellings) LocalPlatform::Current().outbox.push_back("notification " + text);
+  });
+}
+
+void LocalNotification::CancelAll() { ++*cancellings; }
+
+}  // namespace platform

@@ -1,0 +1,231 @@
+#include "devtools/app_start_editor.h"
+#include "devtools/dev_tool.h"
+#include "devtools/master_data_tooling.h"
+#include "engine/input/input.h"
+#include "engine/scene/component_type.h"
+#include "engine/scene/scenes.h"
+#include "platform/local_platform.h"
+#include "platform/lumio.h"
+#include "protocol/server_state.h"
+#include "support/stage_test.h"
+
+namespace Tumbleroo {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+/// One pass of the controls: it takes the button or choice with one caption, and notes all that is shown.
+struct ScriptedGui : DebugGui {
+  explicit ScriptedGui(std::string caption) : wanted(std::move(caption)) {}
+
+  void Label(const std::string& text) override { shown += text + "\n"; }
+  void Flag(const std::string& caption, bool on) override { Label(caption + (on ? " on" : " off")); }
+  bool Button(const std::string& caption, float, bool enabled) override {
+    Label(caption);
+    return enabled && caption == wanted && !std::exchange(found, true);
+  }
+  void Choose(std::span<const std::string> captions, int& selected) override {
+    for (int i = 0; i < std::ssize(captions); ++i) {
+      if (Button(captions[i], 0, true)) selected = i;
+    }
+  }
+
+  std::string wanted, shown;
+  bool found = false;
+};
+
+class DevSceneTest : public test_support::GameTest {
+ protected:
+  void Open(const std::string& scene) {
+    options.developer = true;
+    options.scene = scene;
+    driver().RunSeconds(1);
+  }
+
+  /// A step is a caption, "key x", "wait", "Class.operation" or "Class.field=value".
+  void Take(const std::string& step) {
+    if (step.starts_with("key ")) {
+      Input::FeedKey(Key{step.back()});
+    } else if (step == "wait") {
+      driver().RunSeconds(10);
+    } else if (const size_t dot = step.find('.'); dot != step.npos) {
+      Set(step.substr(0, dot), step.substr(dot + 1));
+    } else {
+      ScriptedGui gui(step);
+      DevTool::DrawAll(gui);
+      ASSERT_TRUE(gui.found) << "no control " << step << " among\n" << gui.shown;
+    }
+    driver().RunSeconds(1);
+  }
+
+  static void Set(const std::string& className, const std::string& member) {
+    const std::vector<DevTool*> tools = Scenes::FindAll<DevTool>();
+    DevTool& tool = **std::ranges::find(tools, className, [](DevTool* each) { return each->componentType().name; });
+    const size_t equals = member.find('=');
+    if (equals == member.npos) return CallOperation(tool.object(), member);
+    const FieldInfo& field = *tool.componentType().FindField(member.substr(0, equals));
+    field.read(ParseJson(member.substr(equals + 1)), field.address(tool), ReadContext());
+  }
+
+  /// What the controls show, what was logged and what left the device.
+  std::string Outcome() {
+    ScriptedGui gui("");
+    DevTool::DrawAll(gui);
+    return gui.shown + log.text() + Join(platform::LocalPlatform::Current().outbox, "\n") +
+           Join(driver().VisibleTexts(), "\n");
+  }
+
+  Log::Capture log;
+};
+
+struct Script {
+  std::string scene;
+  std::vector<std::string> steps, outcomes;
+};
+
+class DevScriptTest : public DevSceneTest, public testing::WithParamInterface<Script> {};
+
+TEST_P(DevScriptTest, DoesItsJob) {
+  Open(GetParam().scene);
+  for (const std::string& step : GetParam().steps) ASSERT_NO_FATAL_FAILURE(Take(step));
+  const std::string outcome = Outcome();
+  for (const std::string& expected : GetParam().outcomes) EXPECT_THAT(outcome, HasSubstr(expected));
+}
+
+const Script kScripts[] = {
+    {"LumioTest",
+     {"Lumio SDK Start", "Login", "Login Lumio", "Friend", "Get SDK Friend Info", "Show Friend"},
+     {"Amara", "idpCode : lumio", "OSName : "}},
+    {"LumioTest",
+     {"Lumio SDK Start", "Login", "Login Guest", "Lumio UI Connect", "Custom Lumio Connect", "Invite",
+      "Refresh Invite Friend", "Send Invite Message"},
+     {"view connect", "Greta"}},
+    {"LumioTest",
+     {"Lumio SDK Start",
+      "Login",
+      "Login Lumio",
+      "Message",
+      "Change Lumio AllowMessage",
+      "Load Friend",
+      "Promotion",
+      "Start Promotion",
+      "End Promotion",
+      "Help",
+      "Open CS",
+      "Open Notice",
+      "Open Community",
+      "Coupon",
+      "Show Coupon Popup",
+      "Mail",
+      "Leaderboard",
+      "Invitation Event",
+      "Logout",
+      "Push",
+      "Push State Change",
+      "Refresh Push State",
+      "LumioTester.EditorTest",
+      "LumioTester.EditorQZResulrCode"},
+     {"AllowMessage State : ", "Friend Count : 6", "view end promotion", "Community DeepLink : ", "view coupon",
+      "Push State on", "NotExistData : 1004"}},
+    {"LumioFBTest",
+     {"Login FB", "Load Invite FriendList exclude json", "Load Invite FriendList", "Load Game FriendList", "Logout"},
+     {"Invite Friend Count : 6", "Game Friend Count : 0", "Login FB"}},
+    {"NotificationTest",
+     {"Press, and wait ten seconds", "Show Token ", "wait"},
+     {"notification Hert Full", " characters)"}},
+    {"TextureDownloadTest",
+     {"TextureDownloadTest.testNow_=true", "TextureDownloadTest.path=\"/none\"", "TextureDownloadTest.testNow_=true"},
+     {"Success : width:", "Error downloading image: "}},
+    {"TimeTest", {"QVR_TEST.A", "QVR_TEST.EditorComplatePla11y"}, {"10.13.2016 15:00:00", "0:59:58", "testc"}},
+    {"HandshakeTest", {"cs_string_url", "bundle db download", "clear all cacheing"}, {"\ndb\n"}},
+    {"AssetBundleTest",
+     {"Down Load Root AssetBundle", "db", "Load Select Manifest", "Load Select Manifest", "SqliteData", "Load Asset",
+      "stage", "Load Asset"},
+     {"Load AssetBundle Complete", "Already DownLoad", "is not loaded"}},
+    {"MailTest", {"mailtest.indexer=5", "Next"}, {"nickname"}},
+    {"FontTest",
+     {"Change", "FontChangeTest.changeFont_=true"},
+     {"Current Language : Korean", "동물", "We found :2 labels."}},
+    {"SingletonTest",
+     {"SingletonTest.value_=7", "SingletonTest.changeValue_=true", "SingletonTest.loadScene_=true",
+      "SingletonTest.showValue_=true"},
+     {"Value : 7"}},
+    {"MapEffectTest",
+     {"ChapterOpenEffect.testNow_=true", "mapBossEffectTest.testNow_=true",
+      "ChapterOpeningDialogueTest.test_setChapterId=true"},
+     {"StartChapterOpenEffect() start"}},
+    {"OutGameObjectTest",
+     {"key v", "key c", "key c", "key v", "key g", "key t", "key l", "key r", "key o", "wait", "key i"},
+     {"no test character yet", "Treasure Box Open!!", "TitleAnimation End!!"}},
+    {"AppStart",
+     {"AppStartEditor.EditorEqualPacket", "AppStartEditor.EventTest", "AppStartEditor.EditorJoin",
+      "AppStartEditor.EditorDic", "AppStartEditor.CheckMapPieceData", "AppStartEditor.EditorDateTimeDay",
+      "AppStartEditor.errorjson=\"{\\\"error\\\":3}\"", "AppStartEditor.EditorPacketError"},
+     {"False True True", "Call\n", "1.2.3", "2 str", "7 _ ", "1/1/0001 00:00:00"}},
+};
+INSTANTIATE_TEST_SUITE_P(Scenes, DevScriptTest, testing::ValuesIn(kScripts),
+                         [](const auto& run) { return Format("{0}{1}", run.param.scene, run.index); });
+
+TEST_F(DevSceneTest, TheServerLoginShowsNeitherTheSessionKeyNorTheToken) {
+  Open("LumioTest");
+  for (const char* step : {"Lumio SDK Start", "Login", "Login Guest", "Server Login"}) Take(step);
+  const auto user = OutGame::serverInfo::Instance();
+  ASSERT_TRUE(user->IsLogin);
+  EXPECT_THAT(Outcome(), AllOf(HasSubstr("cs_lumio_login"), Not(HasSubstr(std::to_string(user->ukey))),
+                               Not(HasSubstr(platform::QZSession::AccessToken()))));
+}
+
+TEST_F(DevSceneTest, TheWidgetTriggersClickAndPlay) {
+  Open("WidgetTest");
+  Take("ButtonTest.testNow_=true");
+  Take("uTweenTester.playForward_=true");
+  driver().RunFrames(5);
+  EXPECT_TRUE(Scenes::FindObject("Switch")->Find("On")->IsActive());
+  EXPECT_EQ(Scenes::FindObject("Slider")->position.x, 200);
+  EXPECT_EQ(Scenes::FindObject("Carrier")->position, Scenes::FindObject("Building")->position);
+}
+
+using StageHooksTest = test_support::StageTest;
+
+TEST_F(StageHooksTest, APlayerReachesNoKeyAndNoTestItem) {
+  Start("b b c b / c d k r");
+  EXPECT_FALSE(driver().FindPressable("ItemSwitch"));
+  EXPECT_FALSE(Scenes::Find<OutGame::AppStartEditor>());
+  Input::FeedKey(Key::F1);
+  driver().RunSeconds(2);
+  EXPECT_EQ(Scenes::ActiveName(), "Game");
+}
+
+TEST_F(StageHooksTest, ADeveloperMakesSpecialsForFreeAndEndsTheStageByKey) {
+  options.developer = true;
+  Start("b b c b / c d k H");
+  driver().Press("ItemSwitch");
+  const auto use = [&](const char* item, int x, int y) {
+    if (item) driver().Press(item);
+    driver().Tap(cell(x, y).position());
+    driver().RunFrames(5);
+  };
+  driver().Press("Test1");
+  use("Test4", 4, 2);
+  EXPECT_EQ(game().selectItemId, 4) << "an obstacle keeps the item chosen";
+  use(nullptr, 2, 2);
+  use("Test5", 3, 2);
+  EXPECT_EQ(Blocks(), "b b c b / c d* @ .");
+  EXPECT_EQ(game().selectItemId, 0);
+
+  Input::FeedKey(Key::F2);
+  driver().RunUntil("the map", [] { return Scenes::ActiveName() == "OutgameUI"; });
+}
+
+TEST(SheetOfTexts, KeepsTheFirstTextOfACellAndPrintsEveryRow) {
+  MyData::StringTable sheet("sample");
+  EXPECT_TRUE(sheet.AddCell(2, 3, "a"));
+  EXPECT_FALSE(sheet.AddCell(2, 3, "b"));
+  EXPECT_EQ(sheet.GetCell(3, 2), std::nullopt);
+  EXPECT_EQ(sheet.ToString(), "\t\t\t\t\n\t\t\t\t\n\t\t\ta\t\n");
+}
+
+}  // namespace
+}  // namespace Tumbleroo
