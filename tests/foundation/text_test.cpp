@@ -22,11 +22,14 @@ class TextTest : public test_support::EngineTest {
   String_Table& table = String_Table::Instance();
 };
 
-TEST_F(TextTest, AnyLanguageWithoutATableFallsBackToEnglish) {
-  for (const int language : {3, 6, -1}) {
+TEST_F(TextTest, EachLanguageLoadsItsTableAndAnyOtherFallsBackToEnglish) {
+  const std::pair<int, const char*> cases[] = {{0, "우편함"},  {1, "Mailbox"},        {2, "邮箱"},
+                                               {3, "信箱"},    {4, "メールボックス"}, {5, "Kotak Surat"},
+                                               {6, "Mailbox"}, {-1, "Mailbox"}};
+  for (const auto& [language, text] : cases) {
     table.SetData("{}");
     table.SetStringIndex(language);
-    EXPECT_EQ(Text::GetStrTable("btn_cancel"), "Cancel") << language;
+    EXPECT_EQ(Text::GetStrTable("mailbox_title"), text) << language;
   }
 }
 
