@@ -1,12 +1,17 @@
 #include "devtools/app_start_editor.h"
 #include "devtools/dev_tool.h"
+#include "devtools/game_hooks.h"
+#include "devtools/map_tools.h"
 #include "devtools/master_data_tooling.h"
+#include "devtools/object_tests.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/scenes.h"
+#include "masterdata/data_manager.h"
 #include "platform/local_platform.h"
 #include "platform/lumio.h"
 #include "protocol/server_state.h"
+#include "support/inline_template.h"
 #include "support/stage_test.h"
 
 namespace Tumbleroo {
@@ -129,6 +134,10 @@ const Script kScripts[] = {
       "LumioTester.EditorQZResulrCode"},
      {"AllowMessage State : ", "Friend Count : 6", "view end promotion", "Community DeepLink : ", "view coupon",
       "Push State on", "NotExistData : 1004"}},
+    {"LumioTest", {"Lumio SDK Start", "Login", "Login Google", "Google Login", "UnRegister"}, {"Login Guest"}},
+    {"LumioTest",
+     {"Lumio SDK Start", "Login", "Login Guest", "Custom Facebook Connect", "Logout", "Login Facebook"},
+     {"idpCode : facebook"}},
     {"LumioFBTest",
      {"Login FB", "Load Invite FriendList exclude json", "Load Invite FriendList", "Load Game FriendList", "Logout"},
      {"Invite Friend Count : 6", "Game Friend Count : 0", "Login FB"}},
@@ -164,6 +173,16 @@ const Script kScripts[] = {
       "AppStartEditor.EditorDic", "AppStartEditor.CheckMapPieceData", "AppStartEditor.EditorDateTimeDay",
       "AppStartEditor.errorjson=\"{\\\"error\\\":3}\"", "AppStartEditor.EditorPacketError"},
      {"False True True", "Call\n", "1.2.3", "2 str", "7 _ ", "1/1/0001 00:00:00"}},
+    {"AppStart",
+     {R"(AppStartEditor.teststr="AB")", "AppStartEditor.EditorTest", "AppStartEditor.EditorTeststr",
+      "AppStartEditor.EditorPostData", "AppStartEditor.EditorEncodingInfo", "AppStartEditor.EditorListNArray",
+      "AppStartEditor.EditorSubstring", "AppStartEditor.EditorCheckStringFormat", "AppStartEditor.EditorMathf",
+      "AppStartEditor.EditorNow", "AppStartEditor.EditorUTCNOW", "AppStartEditor.EditorDateTimeParsing",
+      R"(AppStartEditor.editkey="item_120020")", "AppStartEditor.EditorStringTable",
+      R"(AppStartEditor.teststr="{\"stage_fail\":77}")", "AppStartEditor.EditorCSVerionC",
+      "AppStartEditor.EditorTestJsonError"},
+     {"65_66_", "77_101_109_", "GB18030", R"(["123","321"])", "[FA781EFF] \n", "second before first", "4\n4\n4\n3\n",
+      R"("stage_fail":77)"}},
 };
 INSTANTIATE_TEST_SUITE_P(Scenes, DevScriptTest, testing::ValuesIn(kScripts),
                          [](const auto& run) { return Format("{0}{1}", run.param.scene, run.index); });
@@ -175,6 +194,56 @@ TEST_F(DevSceneTest, TheServerLoginShowsNeitherTheSessionKeyNorTheToken) {
   ASSERT_TRUE(user->IsLogin);
   EXPECT_THAT(Outcome(), AllOf(HasSubstr("cs_lumio_login"), Not(HasSubstr(std::to_string(user->ukey))),
                                Not(HasSubstr(platform::QZSession::AccessToken()))));
+}
+
+TEST_F(DevSceneTest, TheEditorAppliesTypedRepliesAndRunsTypedSql) {
+  options.developer = true;
+  Do("map 3");
+  auto& editor = *Scenes::Find<OutGame::AppStartEditor>();
+  editor.friendjson = R"({"friend_list": [{"fb_name": "Ann"}, {"fb_name": "Bo"}]})";
+  editor.EditorRandomFriend();
+  editor.EditorCustomFriend();
+  EXPECT_THAT(log.text(), HasSubstr("\n2\n"));
+
+  editor.mailjson = editor.stagefriendscorejson = "{}";
+  editor.EditorCustomMailInfo();
+  editor.EditorSetStageScoreInfo();
+  editor.EditorAddChild();
+  VeyDebugView::Instance()->OnClickDebug();
+  driver().RunFrames(2);
+  const std::string trace = editor.object().Find("Trace")->Require<Label>().text;
+  EXPECT_THAT(trace, AllOf(HasSubstr("cs_"), Not(HasSubstr(platform::QZSession::AccessToken()))));
+
+  editor.EditorDataManagerCustomInit();
+  EXPECT_THAT(log.text(), HasSubstr("no such table: string_table_CN"));
+  EXPECT_TRUE(DataManager::Getmst_stage_stage_index(3).empty());
+  editor.querystr = "DROP TABLE mst_stage";
+  editor.SqliteQueryTest();
+  EXPECT_ANY_THROW(DataManager::OpenDb()->connection().Run("DELETE FROM mst_stage"));
+}
+
+TEST_F(DevSceneTest, AMapMarkFollowsItsSelectionAndHidesWithoutOne) {
+  options.developer = true;
+  Do("map 3");
+  const auto* stage = Scenes::Find<OutGame::MapStageInfo>();
+  auto& mark = test_support::MakeFromYaml("uMapToolStageSelectMark: {}").Require<OutGame::uMapToolStageSelectMark>();
+  mark.SetSelectedStage(nullptr);
+  EXPECT_FALSE(mark.object().IsActiveSelf());
+  mark.SetSelectedStage(stage);
+  EXPECT_TRUE(mark.object().IsActiveSelf());
+  EXPECT_EQ(mark.object().WorldPosition(), stage->object().WorldPosition());
+}
+
+TEST_F(DevSceneTest, AFontSampleStopsAtItsFirstAndLastLine) {
+  Open("FontTest");
+  fonttester::FontTestData sample{.lbTarget = Scenes::Find<Label>(), .textTarget = {"n", "a\nb"}};
+  sample.Init();
+  EXPECT_EQ(sample.lbTarget->text, "n : a");
+  sample.SetPrev();
+  EXPECT_EQ(sample.lbTarget->text, "n\\na");
+  sample.SetNext();
+  sample.SetNext();
+  EXPECT_EQ(sample.lbTarget->text, "n\\nb");
 }
 
 TEST_F(DevSceneTest, TheWidgetTriggersClickAndPlay) {
@@ -217,6 +286,19 @@ TEST_F(StageHooksTest, ADeveloperMakesSpecialsForFreeAndEndsTheStageByKey) {
 
   Input::FeedKey(Key::F2);
   driver().RunUntil("the map", [] { return Scenes::ActiveName() == "OutgameUI"; });
+}
+
+TEST_F(StageHooksTest, TheClearKeyEndsTheStageOnce) {
+  options.developer = true;
+  Start("b b c b / c d k r");
+  const Log::Capture log;
+  for (int press = 0; press < 2; ++press) {
+    Input::FeedKey(Key::F1);
+    driver().RunFrames();
+  }
+  driver().RunUntil("the map", [] { return Scenes::ActiveName() == "OutgameUI"; });
+  EXPECT_THAT(log.text(), HasSubstr("Test_Success()"));
+  EXPECT_EQ(log.text().find("Test_Success()"), log.text().rfind("Test_Success()"));
 }
 
 TEST(SheetOfTexts, KeepsTheFirstTextOfACellAndPrintsEveryRow) {
