@@ -28,11 +28,6 @@ TEST(Strings, TopicsMergeIntoOneTableAndDeclareTheirKeys) {
   EXPECT_TRUE(compiled.build.Has("string", "172"));
 }
 
-TEST(Strings, AnUntranslatedTextShowsInEnglish) {
-  EXPECT_EQ(CompiledStrings("KO/a.yaml", "# Nothing yet.").build.AssetsOf("string").at("string_table_KO"),
-            R"({"level":"Lv.{0}"})");
-}
-
 TEST(Strings, MistakesNameFileAndLine) {
   const std::array<const char*, 3> cases[] = {
       {"EN/b.yaml", "\nlevel: again", "b.yaml:2: the string 'level' is already defined"},
@@ -40,6 +35,7 @@ TEST(Strings, MistakesNameFileAndLine) {
       {"EN/b.yaml", "nested: {a: b}", "b.yaml:1: the text of 'nested' must be a quoted string"},
       {"KO/a.yaml", "level: '{1}'", "KO/a.yaml:1: the string 'level' has other placeholders"},
       {"KO/a.yaml", "level: '{0}'\nextra: x", "KO/a.yaml:2: the string 'extra' does not exist in EN"},
+      {"KO/a.yaml", "# Nothing yet.", "EN/a.yaml:1: the string 'level' is missing in KO"},
   };
   for (const auto& [file, text, message] : cases) {
     EXPECT_THAT(CompiledStrings(file, text).build.errors(), ElementsAre(HasSubstr(message)));

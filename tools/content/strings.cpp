@@ -41,10 +41,13 @@ engine::StringMap<Table> ReadTables(Build& build) {
   return tables;
 }
 
-void CheckTranslation(Build& build, const Table& table, const Table& base) {
+void CheckTranslation(Build& build, const std::string& language, const Table& table, const Table& base) {
   const auto complain = [&](const Value& text, const std::string& key, const std::string& problem) {
     build.Error(text.origin() + ": the string '" + key + "' " + problem);
   };
+  for (const auto& [key, text] : base) {
+    if (!table.contains(key)) complain(text, key, "is missing in " + language);
+  }
   for (const auto& [key, text] : table) {
     const auto original = base.find(key);
     if (original == base.end()) {
@@ -64,13 +67,9 @@ void CompileStrings(Build& build) {
   const Table& base = tables[kBaseLanguage];
   for (const auto& [key, text] : base) build.Declare("string", key);
   for (const auto& [language, table] : tables) {
-    if (language != kBaseLanguage) CheckTranslation(build, table, base);
+    if (language != kBaseLanguage) CheckTranslation(build, language, table, base);
     Value json = Value::Map();
     for (const auto& [key, text] : table) json.members().push_back({key, text});
-    // A text that is not translated yet shows in the base language.
-    for (const auto& [key, text] : base) {
-      if (!table.contains(key)) json.members().push_back({key, text});
-    }
     build.AddToBundle("string", "string_table_" + language, engine::DumpJson(json));
   }
 }

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
   commandLine.add_option("--config", options.config, "A YAML file of settings")->check(CLI::ExistingFile);
   commandLine.add_option("--seed", options.seed, "The same seed and commands give the same game");
   commandLine.add_option("--server", options.server, "The game server (default: an embedded one)")->type_name("URL");
-  commandLine.add_option("--lang", options.language, "The device's language")->type_name("CODE");
+  commandLine.add_option("--lang", options.language, "The device's language: ko, en, zh-hans, zh-hant, ja...")
+      ->type_name("CODE");
   commandLine.add_option("--size", size, "The window, in pixels")->delimiter('x')->type_name("WxH");
   auto* developer = commandLine.add_flag("--dev", options.developer, "Unlock the developer scenes");
   commandLine.add_option("--scene", options.scene, "Open this scene first")->type_name("NAME")->needs(developer);
