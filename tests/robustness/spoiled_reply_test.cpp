@@ -1,0 +1,156 @@
+// Plays journeys through the game while the server misbehaves on one page at a time.
+#include "drive/menu_commands.h"
+#include "engine/base/diagnostics.h"
+#include "engine/scene/register.h"
+#include "screens/outgame_ui_manager.h"
+#include "support/game_test.h"
+
+namespace Tumbleroo::OutGame {
+
+/// Notes whether a message follows the spoiled request, since a command may close it again.
+class FaultWitness : public Component {
+  COMPONENT(FaultWitness, Component)
+
+  std::function<bool()> wasSent;
+  bool sawMessage = false;
+
+  static bool IsMessageShown() {
+    if (!OutGameUIManager::Instance()) return false;
+    // The title has a popup of its own.
+    return Screens().PopupKind() == eOutGamePopUpUIType::POP_OneBtn ||
+           (Screens().MainKind() == eOutGameMainUIType::MU_Intro &&
+            Screens().CurMainUI_->object().Find("OneButton")->IsActive());
+  }
+
+  void OnLateFrame() override { sawMessage = sawMessage || (IsMessageShown() && wasSent()); }
+};
+
+REGISTER_COMPONENT(FaultWitness);
+
+namespace {
+
+using drive::Driver;
+using Server::Fault;
+using Journey = std::vector<std::string>;
+
+const Journey kStage = {"stage 2", "autoplay"};
+const Journey kHearts = {"map 12", "press Hearts", "press One/Buy"};
+/// Each with the pages that it is played for.
+const std::pair<Journey, std::vector<std::string>> kJourneys[] = {
+    {{"login"},
+     {"cs_version",
+      "cs_lumio_login",
+      "cs_lumio_reservation",
+      "cs_settings_info",
+      "cs_char_info",
+      "cs_char_piece_info",
+      "cs_quest_info",
+      "cs_item_info",
+      "cs_stage_info",
+      "cs_mailbox_info",
+      "cs_push_gift",
+      "cs_open_event",
+      "cs_etc_info",
+      "cs_tutorial_info",
+      "cs_image_notice_info",
+      "cs_monthly_info",
+      "cs_package_character_info",
+      "cs_char_select",
+      "cs_game_start",
+      "cs_game_end",
+      "cs_attendance_event_info"}},
+    {kStage, {"cs_game_end"}},
+    {{"stage 12", "back", "press Exit"}, {"cs_game_end"}},
+    {kHearts, {"cs_heart_buy"}},
+    {{"map 12", "press Mail", "press MailScrollViewElement_000/Take"}, {"cs_mailbox_acquire"}},
+    {{"map 12", "press Options", "frames 60", "press Push/Switch"}, {"cs_settings_set"}},
+    {{"map 12", "press Options", "frames 60", "press Link"}, {"cs_lumio_idp_change"}},
+    {{"map 12", "press Stage_12", "frames 60", "press Start"}, {"cs_game_start"}},
+    {{"map 12 lumio", "press Stage_11"}, {"cs_stage_friend_score"}},
+    {{"map 12", "press Draw", "frames 90", "press RubyDraw/Paid", "press Confirm"}, {"cs_char_random"}},
+    {{"stage 30", "press Shuffle", "frames 30", "tap 360 760"}, {"cs_game_use_item"}},
+    {{"map 12", "press Capsule", "press Free"}, {"cs_lucky_capsule"}},
+    {{"map 12 lumio"}, {"cs_friend_add", "cs_friend_list", "cs_random_friend"}},
+    {{"map 12 lumio", "press Friends", "press SendTab", "press HeartList/Row0/Friend1/Act"}, {"cs_friend_heart"}},
+    {{"map 12 lumio", "press Friends", "press InviteList/Row0/Friend1/Act"}, {"cs_friend_invite_lumio"}},
+    {{"map 12 lumio", "press Options", "press Withdraw", "press Confirm"}, {"cs_lumio_withdraw"}},
+    {{"map 12 facebook"}, {"cs_friend_invite_reward_info"}},
+    {{"map 12 facebook", "press Friends", "press RequestTab", "press Row0/Friend2", "press RequestHearts"},
+     {"cs_friend_heart_demand"}},
+};
+
+const StringMap<Fault> kFaults = {
+    {"time-out", {"", Fault::Kind::Stall}},
+    {"lost reply", {"", Fault::Kind::LoseReply}},
+    {"HTTP 500", {"", Fault::Kind::HttpError}},
+    {"empty body", {"", Fault::Kind::Lie, ""}},
+    {"garbled body", {"", Fault::Kind::Lie, "{\"error\":0,\"<html>\xff"}},
+    {"outage code", Fault::ErrorCode("", 980)},
+    {"refusal code", Fault::ErrorCode("", 212)},
+};
+
+/// Longer than any time-out.
+constexpr int kPatienceFrames = 45 * 60;
+
+FaultWitness& AddWitness() {
+  Object& object = Object::Create("FaultWitness");
+  object.KeepAcrossScenes();
+  return object.Add<FaultWitness>();
+}
+
+/// The player is told, and after the message either the game ends and starts again, or the map can be reached.
+void ExpectAWayOnOrOut(const Journey& journey, const std::string& page, const std::string& faultName) {
+  SCOPED_TRACE(Format("{0} answered with {1} after `{2}`", page, faultName, journey.back()));
+  const test_support::TempFolder home;
+  Driver driver({.home = home.path()});
+  const Ref<FaultWitness> witness = &AddWitness();
+  witness->wasSent = [&] { return driver.game().embeddedServer()->RequestCount(page) > 0; };
+  Fault fault = kFaults.at(faultName);
+  fault.target = page;
+  driver.game().embeddedServer()->InjectFault(fault);
+
+  // The command that meets the fault may well fail.
+  for (const std::string& command : journey) {
+    if (!witness->wasSent()) driver.Execute(command);
+  }
+  for (int frame = 0; frame < kPatienceFrames && !witness->sawMessage; ++frame) driver.RunFrames();
+  ASSERT_TRUE(witness->wasSent());
+  EXPECT_TRUE(witness->sawMessage);
+
+  const auto hasQuit = [] { return Application::Current().quitRequested; };
+  if (FaultWitness::IsMessageShown()) EXPECT_NO_THROW(driver.Press("Confirm"));
+  driver.RunSeconds(1);
+  if (!hasQuit()) {
+    if (driver.FindPressable("Back")) driver.Press("Back");
+    const Value answer = driver.Execute("login");
+    EXPECT_TRUE(answer["ok"].AsBool() || hasQuit()) << DumpJson(answer);
+  }
+  if (hasQuit()) {
+    driver.Restart();
+    EXPECT_NO_THROW(drive::LogIn(driver));
+  }
+  EXPECT_THAT(Diagnostics::Current().exceptions, testing::IsEmpty());
+}
+
+TEST(SpoiledReply, LeavesAWayOnOrOutOfALoginAPurchaseAndAResult) {
+  Log::SetLevel(Log::Level::Error);
+  ExpectAWayOnOrOut({"map 12"}, "cs_item_info", "HTTP 500");
+  for (const char* fault : {"lost reply", "garbled body"}) ExpectAWayOnOrOut(kHearts, "cs_heart_buy", fault);
+  for (const char* fault : {"empty body", "refusal code"}) ExpectAWayOnOrOut(kStage, "cs_game_end", fault);
+}
+
+// The long run: see long_run.sh.
+class SpoiledReplies : public testing::TestWithParam<int> {};
+
+TEST_P(SpoiledReplies, DISABLED_OnEveryPageOfEveryJourney) {
+  Log::SetLevel(Log::Level::Error);
+  const std::string& faultName = std::next(kFaults.begin(), GetParam())->first;
+  for (const auto& [journey, pages] : kJourneys) {
+    for (const std::string& page : pages) ExpectAWayOnOrOut(journey, page, faultName);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, SpoiledReplies, testing::Range<int>(0, kFaults.size()));
+
+}  // namespace
+}  // namespace Tumbleroo::OutGame
