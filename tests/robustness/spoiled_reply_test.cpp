@@ -121,8 +121,12 @@ void ExpectAWayOnOrOut(const Journey& journey, const std::string& page, const st
   if (FaultWitness::IsMessageShown()) EXPECT_NO_THROW(driver.Press("Confirm"));
   driver.RunSeconds(1);
   if (!hasQuit()) {
-    if (driver.FindPressable("Back")) driver.Press("Back");
-    const Value answer = driver.Execute("login");
+    Value answer = driver.Execute("login");
+    // That command does not leave a full screen such as the draw's by itself.
+    if (!hasQuit() && driver.FindPressable("Back")) {
+      driver.Press("Back");
+      answer = driver.Execute("login");
+    }
     EXPECT_TRUE(answer["ok"].AsBool() || hasQuit()) << DumpJson(answer);
   }
   if (hasQuit()) {
