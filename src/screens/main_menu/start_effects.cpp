@@ -1,6 +1,7 @@
 // What the main menu plays back when it opens, link by link.
 #include "foundation/sound/sound_manager.h"
 #include "masterdata/data_manager.h"
+#include "screens/framework/signal.h"
 #include "screens/main_menu/mu_main_menu.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/tutorial/outgame_tutorial_manager.h"
@@ -27,20 +28,6 @@ constexpr int kRewardWaiting = 1;
 UserStageInfo& Stages() { return CurrentUser().stageInfo_; }
 int LastPlayedStage() { return UserInfoManager::Instance()->LastPlayStageId; }
 bool IsNewStageOpen() { return Stages().CharStandingStageID() < Stages().lastOpenedStageID_; }
-
-/// Lets a routine wait for a callback, which may outlive it.
-class Signal {
- public:
-  std::function<void()> Raiser() const {
-    return [raised = raised_] { *raised = true; };
-  }
-  Wait Raised() const {
-    return Until([raised = raised_] { return *raised; });
-  }
-
- private:
-  std::shared_ptr<bool> raised_ = std::make_shared<bool>();
-};
 
 void OpenBuildingEffect(MapBuildingRestoreEffectType type, MapStageInfo* button, uRestorableMapBuilding* building,
                         std::function<void()> onEnd) {

@@ -14,6 +14,7 @@
 #include "protocol/www_request.h"
 #include "protocol/www_util.h"
 #include "screens/figures/story.h"
+#include "screens/framework/signal.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/title/intro_progress.h"
 #include "screens/title/mu_title.h"
@@ -42,20 +43,6 @@ bool IsSocialLogin() {
   return SaveLocalUtil::GetInt(SaveLocalUtil::FacebookLoginState) == 1 ||
          PlatformManager::Instance().LoginType == PlatformManager::eLoginType::Facebook;
 }
-
-/// Lets a routine wait for a callback, which may well outlive the routine.
-class Signal {
- public:
-  std::function<void()> Raiser() const {
-    return [raised = raised_] { *raised = true; };
-  }
-  Wait Raised() const {
-    return Until([raised = raised_] { return *raised; });
-  }
-
- private:
-  std::shared_ptr<bool> raised_ = std::make_shared<bool>(false);
-};
 
 std::string LoadFailure(const std::string& what) { return StringLocalUtil::FormatText("bundle_update_fail", what); }
 
