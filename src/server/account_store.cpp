@@ -32,6 +32,9 @@ SqliteDatabase Connect(const std::filesystem::path& file) {
   // A commit then survives a crash of the program without waiting for the disk, and a power cut cannot damage the file.
   database.Run("PRAGMA synchronous = NORMAL");
   database.Run("PRAGMA journal_mode = WAL");
+  // The request that fills the log pays for its checkpoint. An account spans many pages, so the default is soon
+  // reached.
+  database.Run("PRAGMA wal_autocheckpoint = 4000");
   return database;
 }
 
