@@ -4,6 +4,8 @@
 #include "puzzle/effects/dialogs/play_dialogs.h"
 #include "puzzle/effects/dialogs/result_dialogs.h"
 #include "puzzle/effects/hud/game_ui_manager.h"
+#include "screens/outgame_ui_manager.h"
+#include "screens/popups/common_popups.h"
 #include "startup/userdata/user_info_manager.h"
 #include "support/stage_test.h"
 
@@ -67,6 +69,21 @@ TEST_F(StageDialogTest, ThePauseHoldsTheBoardUntilItIsResumedAndGivingUpLeadsToT
   driver().Press("Exit");
   AwaitMap();
   EXPECT_EQ(server().RequestCount("cs_game_end"), 1);
+}
+
+TEST_F(StageDialogTest, TheBackKeyClosesAPopupLeftOverTheNextTryBeforeItPauses) {
+  Start(kTwoMoves);
+  OutGame::Screens().OpenPopUpUI(
+      OutGame::eOutGamePopUpUIType::POP_ItemGet,
+      std::make_shared<OutGame::popItemGetData>(OutGame::GoodsData(eGoodsType::Heart, 0, 1)));
+  Start(kTwoMoves);
+  driver().Back();
+  driver().RunSeconds(1);
+  EXPECT_TRUE(driver().State()["popup"].IsNull());
+  EXPECT_FALSE(ui().gamePauseDialog->isEnable);
+  driver().Back();
+  driver().RunSeconds(1);
+  EXPECT_TRUE(ui().gamePauseDialog->isEnable);
 }
 
 TEST_F(StageDialogTest, AContinueThatIsBeingPaidForCannotBeClosed) {

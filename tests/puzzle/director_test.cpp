@@ -220,8 +220,12 @@ TEST_P(AutoplayTest, EndsWithAResultAndNothingAlive) {
     SCOPED_TRACE(seed);
     drive::Driver& run = driver();
     Random::Seed(seed);
-    drive::EnterStage(run, {.id = GetParam()});
-    drive::Autoplay(run);
+    try {
+      drive::EnterStage(run, {.id = GetParam()});
+      drive::Autoplay(run);
+    } catch (const std::exception& error) {
+      FAIL() << "seed " << seed << ": " << error.what();
+    }
     run.RunSeconds(2);
     EXPECT_THAT(LiveEffects(), IsEmpty());
   }

@@ -14,6 +14,7 @@
 #include "puzzle/effects/hud/game_ui_manager.h"
 #include "puzzle/objects/bosses/boss_base.h"
 #include "puzzle/stage/stage_file.h"
+#include "screens/outgame_ui_manager.h"
 #include "startup/loading_manager.h"
 #include "startup/stage_manager.h"
 #include "startup/userdata/user_info_manager.h"
@@ -183,7 +184,10 @@ void Autoplay(Driver& driver) {
   for (int moves = 0; moves < kMoveLimit; ++moves) {
     Settle(driver);
     if (StageResult()) return;
-    if (IsContinueOffered()) {
+    // A gift from the server after a run of defeats can arrive over the board of the next try.
+    if (OutGame::Screens().PopupKind() != OutGame::eOutGamePopUpUIType::None) {
+      driver.Back();
+    } else if (IsContinueOffered()) {
       driver.Back();
     } else if (const std::optional<Move> move = BestMove()) {
       DragCell(driver, move->from, move->to);

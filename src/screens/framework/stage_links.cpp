@@ -12,6 +12,9 @@ class OutGameUIEscapeKeyProcess : public EscapeKeyProcess {
   COMPONENT(OutGameUIEscapeKeyProcess, EscapeKeyProcess)
 
   void OnEscapeClick() override;
+
+ protected:
+  bool IsOverTheStage() const override { return true; }
 };
 
 REGISTER_COMPONENT(OutGameUIEscapeKeyProcess);

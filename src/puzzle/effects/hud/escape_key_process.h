@@ -14,12 +14,17 @@ class EscapeKeyProcess : public Component {
   virtual void OnEscapeClick() {}
 
  protected:
+  /// An out-game screen lies over the whole stage, so it takes the key from any receiver of the stage itself,
+  /// whichever came first in the frame.
+  virtual bool IsOverTheStage() const { return false; }
+
   void OnFrame() override;
   void OnLateFrame() override;
 
  private:
   /// What has claimed this frame's key.
   static inline Ref<Object> _sceneObject;
+  static inline bool _claimIsOverTheStage = false;
 };
 
 }  // namespace Tumbleroo::Game
