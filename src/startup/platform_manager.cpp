@@ -72,6 +72,10 @@ void PlatformManager::StartSession() {
   });
 }
 
+void PlatformManager::CompleatAchevement(const std::string& id) {
+  platform::LocalPlatform::Current().outbox.push_back("achievement " + id);
+}
+
 void PlatformManager::PausePlatform() { QZSession::Pause(nullptr); }
 
 void PlatformManager::ResumePlatform() {

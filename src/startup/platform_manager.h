@@ -113,8 +113,8 @@ class PlatformManager : public Singleton<PlatformManager> {
   void SendHeartMessage(const QZIdpProfile& profile, End end);
   void RequestHeartMessage(const QZIdpProfile& profile, End end);
   void ChangeAllowMessageState(End end);
-  /// The platform keeps no achievements for this game.
-  void CompleatAchevement(const std::string& /*id*/) {}
+  /// The local platform keeps no achievements; a reached one only leaves through its outbox.
+  void CompleatAchevement(const std::string& id);
   void ShowAchievement() {}
 
   // Facebook. These have one pending completion of their own.

@@ -1,5 +1,6 @@
 #include "devtools/app_start_editor.h"
 #include "devtools/dev_tool.h"
+#include "devtools/device_tests.h"
 #include "devtools/game_hooks.h"
 #include "devtools/map_tools.h"
 #include "devtools/master_data_tooling.h"
@@ -7,10 +8,13 @@
 #include "engine/input/input.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/scenes.h"
+#include "foundation/storage/save_local_util.h"
 #include "masterdata/data_manager.h"
 #include "platform/local_platform.h"
 #include "platform/lumio.h"
 #include "protocol/server_state.h"
+#include "protocol/www_util.h"
+#include "screens/title/title_panels.h"
 #include "support/inline_template.h"
 #include "support/stage_test.h"
 
@@ -299,6 +303,70 @@ TEST_F(StageHooksTest, TheClearKeyEndsTheStageOnce) {
   driver().RunUntil("the map", [] { return Scenes::ActiveName() == "OutgameUI"; });
   EXPECT_THAT(log.text(), HasSubstr("Test_Success()"));
   EXPECT_EQ(log.text().find("Test_Success()"), log.text().rfind("Test_Success()"));
+}
+
+TEST_F(DevSceneTest, ThePolicyPreviewRecordsNoConsentAndItsLogoutEndsOnlyALiveSession) {
+  using OutGame::muTitlePolicyUI;
+  driver().RunUntil("the consent panel", [] {
+    const auto* panel = Scenes::Find<muTitlePolicyUI>();
+    return panel && panel->object().IsActive();
+  });
+  auto& panel = *Scenes::Find<muTitlePolicyUI>();
+  for (const char* box : {"AgreeTerms", "AgreePush"}) driver().Press(box);
+  driver().RunUntil("the consent", [] { return muTitlePolicyUI::CheckAlreadyRead(); });
+  OutGame::SaveLocalUtil::DeleteKey(OutGame::SaveLocalUtil::AppPolicyState);
+
+  panel.EditorShow();
+  driver().RunSeconds(1);
+  ASSERT_TRUE(panel.object().IsActive());
+  for (const char* box : {"AgreeTerms", "AgreePush"}) driver().Press(box);
+  driver().RunSeconds(1);
+  EXPECT_FALSE(panel.object().IsActive());
+  EXPECT_FALSE(muTitlePolicyUI::CheckAlreadyRead()) << "a preview has no player to consent";
+
+  panel.EditorLumioLogout();
+  bool loggedIn = false;
+  platform::QZSessionForCustomUI::Login(platform::QZIdpCode::Guest,
+                                        [&](const platform::QZResult& result) { loggedIn = result.isSuccess(); });
+  driver().RunUntil("the platform login", [&] { return loggedIn; });
+  panel.EditorLumioLogout();
+  driver().RunUntil("the platform logout", [] { return !platform::QZSession::IsLoggedIn(); });
+}
+
+TEST_F(DevSceneTest, ABareRequestIsMadeOnceUntilClearedAndTellsEveryListener) {
+  options.developer = true;
+  driver().RunSeconds(1);
+  PacketTest packet;
+  const WebRequest* first = &packet.GetWWW();
+  const std::string address = first->url();
+  EXPECT_EQ(address, *OutGame::WWWUtil::ServerDNS + "/sleep.php");
+  EXPECT_EQ(&packet.GetWWW(), first);
+  packet.Clear();
+  EXPECT_EQ(packet.GetWWW().url(), address);
+
+  int told = 0;
+  packet.AddEndAction([&] { ++told; });
+  packet.AddEndAction([&] { told += 10; });
+  packet.OnSuccess("slept");
+  EXPECT_EQ(told, 11);
+  EXPECT_THAT(log.text(), AllOf(HasSubstr("Get Packet Test"), HasSubstr("PacketTest sucess : slept")));
+}
+
+TEST_F(DevSceneTest, ASheetToolTakesItsLayoutFromItsTemplate) {
+  options.developer = true;
+  driver().RunSeconds(1);
+  auto& preference = test_support::MakeFromYaml(
+                         "Preference: {queryFileExtension_: sql, tableExcelDataStartRow_: 9, "
+                         "enumTypeTemplate_: \"enum {0}\"}")
+                         .Require<MyData::Preference>();
+  EXPECT_EQ(preference.queryFileExtension_, "sql");
+  EXPECT_EQ(preference.tableExcelDataStartRow_, 9);
+  EXPECT_EQ(preference.GetEnumTypeStringFormat(), "enum {0}");
+  EXPECT_EQ(preference.tableExcelColumnNameRow_, 5) << "what the template leaves keeps its default";
+  const std::filesystem::path inserts = MyData::Preference::QueryDirectoryFullPath("Insert");
+  EXPECT_TRUE(inserts.is_absolute());
+  EXPECT_THAT(inserts.generic_string(),
+              HasSubstr("/content/2_Etc/MyData/MyResources/Generated/Table/SqliteQuery/Insert/"));
 }
 
 TEST(SheetOfTexts, KeepsTheFirstTextOfACellAndPrintsEveryRow) {

@@ -1,9 +1,15 @@
 #include "features/shop/monthly_reward.h"
 #include "features/shop/shop_cards.h"
 #include "features/social_fixture.h"
+#include "screens/main_menu/mu_main_menu.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
+
+using testing::AllOf;
+using testing::Field;
+
+constexpr int kFirstPass = 510101, kDaysLeft = 4;
 
 class ShopTest : public SocialFixture {
  protected:
@@ -70,6 +76,52 @@ TEST_F(ShopTest, TheSpecialTabEmptiesWhenItsTimeIsUp) {
   Settle();
   EXPECT_TRUE(Part("Empty").IsActive());
   EXPECT_FALSE(Part("Timer").IsActive());
+}
+
+TEST_F(ShopTest, AMonthlyPassMailsItsDayAndAnnouncesItsEndOnce) {
+  LogIn("guest", [](Server::Player& player) { player.account().passes[kFirstPass] = player.Today() + kDaysLeft; });
+  const cs_monthly_info_c& passes = *CurrentUser().monthlyInfo.cachedMonthlyData;
+  EXPECT_EQ(passes.end_time, kDaysLeft);
+  EXPECT_THAT(Account().mailbox, Contains(Field(&Server::Mail::message, Server::MailMessage::MonthlyPass)));
+
+  int ended = 0;
+  const auto runChain = [&] {
+    muMainMenu::Instance()->CheckPopupAndDisplay([&] { ++ended; });
+    Settle();
+  };
+  cs_monthly_info_c reward = passes;
+  reward.mail_box_info.resize(1);
+  CurrentUser().monthlyInfo.SetMonthlyData(reward);
+  runChain();
+  ASSERT_EQ(Screens().PopupKind(), Popup::POP_MonthlyGet);
+  EXPECT_THAT(TextOf("Message"), AllOf(HasSubstr("day 26"), HasSubstr(Text("check_maill"))));
+  Press("Confirm");
+  EXPECT_EQ(Screens().PopupKind(), Popup::None);
+  EXPECT_EQ(ended, 1);
+  runChain();
+  EXPECT_EQ(ended, 2) << "the reward of the day is announced once";
+
+  driver().Skip((kDaysLeft + 1) * DateTime::kSecondsPerDay);
+  driver().Restart();
+  drive::LogIn(driver());
+  EXPECT_TRUE(Account().passes.empty());
+  cs_monthly_info_c over = *CurrentUser().monthlyInfo.cachedMonthlyData;
+  EXPECT_EQ(over.end_time, ServerDefine::kNoTime);
+  EXPECT_EQ(over.guide_flag_2, 1);
+  EXPECT_EQ(over.guide_flag, 0) << "the login's own chain has announced the end";
+  over.guide_flag = over.guide_flag_2 = 1;
+  CurrentUser().monthlyInfo.SetMonthlyData(over);
+  ended = 0;
+  runChain();
+  ASSERT_EQ(Screens().PopupKind(), Popup::POP_TwoBtn);
+  EXPECT_EQ(TextOf("Message"), Text("store_daily_ruby_04"));
+  Press("Confirm");
+  ASSERT_EQ(Screens().PopupKind(), Popup::POP_RubyShop);
+  EXPECT_TRUE(Part("PackagePage").IsActive());
+  Back();
+  EXPECT_EQ(ended, 1);
+  runChain();
+  EXPECT_EQ(ended, 2) << "the end is announced once";
 }
 
 }  // namespace
