@@ -7,6 +7,7 @@
 #include "devtools/object_tests.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_type.h"
+#include "engine/scene/layering.h"
 #include "engine/scene/scenes.h"
 #include "foundation/storage/save_local_util.h"
 #include "masterdata/data_manager.h"
@@ -17,6 +18,7 @@
 #include "screens/title/title_panels.h"
 #include "support/inline_template.h"
 #include "support/stage_test.h"
+#include "worldmap/map_chapter_lock.h"
 
 namespace Tumbleroo {
 namespace {
@@ -236,6 +238,17 @@ TEST_F(DevSceneTest, AMapMarkFollowsItsSelectionAndHidesWithoutOne) {
   mark.SetSelectedStage(stage);
   EXPECT_TRUE(mark.object().IsActiveSelf());
   EXPECT_EQ(mark.object().WorldPosition(), stage->object().WorldPosition());
+}
+
+TEST_F(DevSceneTest, ATriggerDuringTheLockEffectStartsItOverFromTheLockedLook) {
+  Open("MapEffectTest");
+  const float& alpha = Scenes::Find<OutGame::MapChapterLock>()->object().Require<Panel>().alpha;
+  // Each step runs a second on.
+  Take("ChapterOpenEffect.testNow_=true");
+  Take("ChapterOpenEffect.testNow_=true");
+  EXPECT_EQ(alpha, 1) << "the first effect would be fading out by now, had it gone on";
+  driver().RunSeconds(2);
+  EXPECT_EQ(alpha, 0);
 }
 
 TEST_F(DevSceneTest, AFontSampleStopsAtItsFirstAndLastLine) {
