@@ -3,6 +3,7 @@
 #include "features/social_fixture.h"
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
+#include "support/stage_test.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
@@ -82,6 +83,17 @@ TEST_F(AchievementTest, TheTablesSkipRowsWithoutAPlatformIdAndKeepTheFirstOfAKey
   CurrentUser().characterInfo.characterInfos.resize(1);
   Manager().CharacterAchievement();
   EXPECT_THAT(Reported(), ElementsAre("tumbleroo.chapter_1"));
+}
+
+using ChapterClearTest = test_support::StageTest;
+
+TEST_F(ChapterClearTest, ClearingAChaptersLastStageReportsTheChapter) {
+  setup.id = 20;
+  Start("b b c b", "{turn: 1, mission: {type: SCORE, goalValue: 60}}");
+  Swap({4, 1}, {3, 1});
+  driver().RunUntil("the result", [this] { return server().RequestCount("cs_game_end") == 1; });
+  Settle();
+  EXPECT_THAT(platform::LocalPlatform::Current().outbox, Contains("achievement tumbleroo.chapter_1"));
 }
 
 }  // namespace
