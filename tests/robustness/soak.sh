@@ -7,12 +7,13 @@ bin=$(readlink -f "$1") plays=$2 runs=$3 inputs=$4 jobs=${5:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Each stage's plays are one test, on the seeds from 1 up.
-shards=$((jobs < 60 ? jobs : 60))
-seq 0 $((shards - 1)) | TUMBLEROO_AUTOPLAYS=$plays GTEST_TOTAL_SHARDS=$shards xargs -P "$jobs" -I{} \
-  sh -c 'GTEST_SHARD_INDEX={} "$0/puzzle_tests" --gtest_filter="EveryStage/AutoplayTest.*" >"$1/plays-{}.log" 2>&1 ||
-         { echo "plays, shard {}: failed (see below)"; tail -n 40 "$1/plays-{}.log"; exit 1; }' "$bin" "$work" && echo "plays: $((plays * 60)) on 60 stages, no failure" || failed=1
-
+# Each stage's plays are one test, on the seeds from 1 up. The suite itself plays each stage once.
+play_shard() {
+  GTEST_SHARD_INDEX=$1 "$bin/puzzle_tests" --gtest_filter="EveryStage/AutoplayTest.*" >"$work/plays-$1.log" 2>&1 && return
+  echo "plays, shard $1: failed"
+  tail -n 40 "$work/plays-$1.log"
+  return 1
+}
 # The monkey starts on the splash, on the map before a gate, with friends about, or in a stage.
 monkey_run() {
   local seed=$1 starts=("state" "map 20 facebook" "map 41" "stage 25")
@@ -27,8 +28,14 @@ monkey_run() {
     return 1
   fi
 }
-export -f monkey_run
-export bin work inputs
+export -f play_shard monkey_run
+export bin work inputs TUMBLEROO_AUTOPLAYS=$plays GTEST_TOTAL_SHARDS=$((jobs < 60 ? jobs : 60))
+
+failed=0
+if ((plays > 0)); then
+  seq 0 $((GTEST_TOTAL_SHARDS - 1)) | xargs -P "$jobs" -I{} bash -c 'play_shard {}' &&
+    echo "plays: $((plays * 60)) on 60 stages, no failure" || failed=1
+fi
 seq 1 "$runs" | xargs -P "$jobs" -I{} bash -c 'monkey_run {}' &&
   echo "monkey: $((runs * inputs)) inputs in $runs runs, no failure" || failed=1
-exit "${failed:-0}"
+exit "$failed"
