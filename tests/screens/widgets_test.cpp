@@ -2,6 +2,7 @@
 #include "masterdata/master_database.h"
 #include "screens/figures/draw_figures.h"
 #include "screens/figures/loading_card.h"
+#include "screens/figures/story.h"
 #include "screens/figures/tutorial_pages.h"
 #include "screens/widgets/flip_books.h"
 #include "screens/widgets/icons.h"
@@ -134,6 +135,50 @@ TEST_F(Figures, TheCarDrivesUpAndOpensItsDoorAndThePigRunsOff) {
   EXPECT_THAT(journal, IsEmpty());
   Wait();
   EXPECT_THAT(journal, ElementsAre("door"));
+}
+
+TEST_F(Figures, TheStoryEndsOnceAfterItsLastPageOrWhenSkipped) {
+  auto& story = MakeFromYaml(R"(
+    UIIntroAnimation: {introScenes: ["@A", "@B", "@C"], audioClips: [intro-1, intro-2, intro-3], audioSource: "@",
+                       nextButton: "@Next", skipButton: "@Skip", frontRectAnimatedAlpha: "@Cover"}
+    AudioSource: {}
+    children:
+      - {name: Cover, Sprite: {sprite: white}}
+      - {name: Next}
+      - {name: Skip}
+      - {name: A, UIIntroScene: &cut {scenes: ["@Cut"]}, children: [{name: Cut, Animator: &clip {start: Show, clips: {Show: {length: 0.5}}}}]}
+      - {name: B, UIIntroScene: *cut, children: [{name: Cut, Animator: *clip}]}
+      - {name: C, UIIntroScene: *cut, children: [{name: Cut, Animator: *clip}]})")
+                    .Require<UIIntroAnimation>();
+  Object& next = *story.object().Find("Next");
+  Object& skip = *story.object().Find("Skip");
+  const auto cover = [&] { return story.object().Find("Cover")->Require<Sprite>().color.a; };
+  story.Init();
+  story.IntroStart(Note("told"));
+  RunSeconds(0.1);
+  EXPECT_FALSE(skip.IsActiveSelf());
+  for (const char* page : {"A", "B", "C"}) {
+    RunSeconds(0.6);
+    EXPECT_TRUE(story.object().Find(page)->IsActiveSelf() && skip.IsActiveSelf() && next.IsActiveSelf()) << page;
+    story.OnNextButtonDown();
+    RunSeconds(0.1);
+    EXPECT_GT(cover(), 0) << page;
+    EXPECT_THAT(journal, IsEmpty()) << page;
+    RunSeconds(0.35);
+  }
+  EXPECT_THAT(journal, ElementsAre("told"));
+  EXPECT_FALSE(story.playIntro);
+  EXPECT_EQ(cover(), 0);
+
+  story.IntroStart(Note("skipped"));
+  RunSeconds(0.7);
+  story.OnNextButtonDown();
+  RunSeconds(0.1);
+  story.OnSkipButtonDown();
+  RunSeconds(3);
+  EXPECT_THAT(journal, ElementsAre("told", "skipped"));
+  EXPECT_EQ(cover(), 0);
+  for (const char* hidden : {"A", "B", "C", "Next", "Skip"}) EXPECT_FALSE(story.object().Find(hidden)->IsActiveSelf());
 }
 
 TEST_F(Figures, EachTutorialPageMustBeLookedAt) {
