@@ -21,7 +21,7 @@ for target in build/fuzz/bin/fuzz_*; do
   "$target" --seeds content build/release/data "$corpus"
   if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1; then
-    runs=$(sed -n 's/^stat::number_executed_units: *//p' "$log")
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
     echo "$name: $runs runs, $coverage"
   else
