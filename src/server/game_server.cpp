@@ -31,14 +31,6 @@ constexpr const char* kJson = "application/json";
 constexpr const char* kBundleFolder = "AssetBundle";
 constexpr const char* kPictureFolder = "images/profiles";
 
-WebForm ParseForm(const std::string& body) {
-  httplib::Params fields;
-  httplib::detail::parse_query_text(body, fields);
-  WebForm form;
-  for (const auto& [name, value] : fields) form.AddField(name, value);
-  return form;
-}
-
 // Promises a body and then hangs up.
 void BreakConnection(httplib::Response& response) {
   response = {};
@@ -52,6 +44,14 @@ Player& FindOrThrow(Request& request, int uid) {
 }
 
 }  // namespace
+
+WebForm ParseForm(const std::string& body) {
+  httplib::Params fields;
+  httplib::detail::parse_query_text(body, fields);
+  WebForm form;
+  for (const auto& [name, value] : fields) form.AddField(name, value);
+  return form;
+}
 
 class GameServer::Impl {
  public:

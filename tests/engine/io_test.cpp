@@ -1,3 +1,7 @@
+#include <cstring>
+
+#include <sys/resource.h>
+
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "engine/io/bundle.h"
@@ -85,6 +89,25 @@ TEST(Bundle, ServesWhatWasPackedAndNothingDamaged) {
     if (const auto damaged = Bundle::Open(flipped))
       EXPECT_EQ(damaged->LoadAsset("stage1").value_or("layout"), "layout");
   }
+}
+
+// A few changed bytes in the archive's directory could claim the largest asset there is.
+TEST(Bundle, AnAssetThatClaimsMoreThanItHoldsCostsNoMoreMemoryThanItHolds) {
+  constexpr uint32_t kClaimedBytes = 200 * 1024 * 1024;
+  constexpr long kAllowedGrowthKb = 32 * 1024;
+  constexpr size_t kLocalSizeField = 22, kDirectorySizeField = 24;
+  std::string bytes = Bundle::Pack({{"big.txt", "hello"}});
+  const auto claim = [&](size_t field) { std::memcpy(bytes.data() + field, &kClaimedBytes, sizeof(kClaimedBytes)); };
+  claim(kLocalSizeField);
+  claim(bytes.find("PK\x01\x02") + kDirectorySizeField);
+  const auto bundle = Bundle::Open(bytes);
+  ASSERT_TRUE(bundle);
+
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_FALSE(bundle->LoadAsset("big.txt"));
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, kAllowedGrowthKb);
 }
 
 TEST_F(IoTest, AFullCacheDropsTheLongestUnused) {

@@ -11,9 +11,11 @@
 #include "drive/stage_play.h"
 #include "engine/base/diagnostics.h"
 #include "puzzle/director/game_manager.h"
+#include "screens/outgame_ui_manager.h"
+#include "server/rules/player.h"
 #include "startup/userdata/stored_result.h"
 #include "startup/userdata/user_info_manager.h"
-#include "support/game_test.h"
+#include "support/stage_test.h"
 
 namespace Tumbleroo {
 namespace {
@@ -21,6 +23,7 @@ namespace {
 using drive::Driver;
 using OutGame::StoredResult;
 using Server::Account;
+using Server::Player;
 
 /// How far a deed has come. From `Promised` on, the player must not lose it.
 enum Moment { Begun, Promised, Sending, Applied, Shown };
@@ -71,16 +74,132 @@ void ClearStage(Driver& driver, const Reach& reach) {
   reach(Shown);
 }
 
+/// Closes what a reply opened, and leaves the stage or the full screen it is on, until the map is idle again.
+void ReturnToMap(Driver& driver) {
+  using namespace OutGame;
+  for (int tries = 0; tries < 6; ++tries) {
+    driver.RunSeconds(1);
+    if (Game::GameManager::I() && !Game::GameManager::I()->IsOver()) {
+      drive::Settle(driver);
+      driver.Back();
+      driver.Press("Exit");
+    } else if (Screens().PopupKind() != eOutGamePopUpUIType::None || Screens().SubKind() != eOutGameSubUIType::None) {
+      driver.Back();
+    } else if (driver.FindPressable("Back")) {
+      driver.Press("Back");
+    }
+  }
+}
+
+/// One press that sends a page to spend or to grant something, on an account made for it.
+struct Exchange {
+  std::string page;
+  std::function<void(Player&)> account;
+  /// Driver commands that lead to the screen.
+  std::vector<std::string> open;
+  /// The presses from there, the last of which sends the page.
+  std::vector<std::string> presses;
+};
+
+void Carry(Driver& driver, const Reach& reach, const Exchange& exchange) {
+  ServerOf(driver).ArrangeNewAccounts([&](Player& player) {
+    player.UseCharacter(Player::kPlainCharacter);
+    player.FinishTutorials();
+    exchange.account(player);
+  });
+  drive::LogIn(driver);
+  for (const std::string& command : exchange.open) {
+    const Value answer = driver.Execute(command);
+    if (!answer["ok"].AsBool()) throw std::runtime_error(command + ": " + DumpJson(answer));
+  }
+  driver.RunSeconds(1);
+  reach(Begun);
+  for (const std::string& button : exchange.presses) {
+    driver.Press(button);
+    driver.RunSeconds(1);
+  }
+  driver.RunUntil(exchange.page, [&] { return ServerOf(driver).RequestCount(exchange.page) == 1; });
+  reach(Applied);
+  ReturnToMap(driver);
+  reach(Shown);
+}
+
+constexpr int kMovesItem = 110010;
+
+const Exchange kExchanges[] = {
+    {"cs_item_buy",
+     [](Player& player) {
+       player.OpenUpTo(12);
+       player.SetCount(eGoodsType::Item, kMovesItem, 0);
+     },
+     {"press Stage_12", "frames 60", "press Slot1"},
+     {"Right/Buy"}},
+    {"cs_game_start",
+     [](Player& player) { player.OpenUpTo(12); },
+     {"press Stage_12", "frames 60", "press Slot1", "press Slot2"},
+     {"Start"}},
+    {"cs_char_random",
+     [](Player& player) { player.OpenUpTo(12); },
+     {"press Draw", "frames 90"},
+     {"RubyDraw/Paid", "Confirm"}},
+    {"cs_lucky_capsule", [](Player& player) { player.OpenUpTo(12); }, {"press Capsule"}, {"Free"}},
+    {"cs_mailbox_acquire",
+     [](Player& player) { player.OpenUpTo(12); },
+     {"press Mail"},
+     {"MailScrollViewElement_000/Take"}},
+    {"cs_quest_reward",
+     [](Player& player) {
+       player.OpenUpTo(4);
+       player.StartDueQuests();
+       player.AdvanceQuests(Server::QuestGoal::ClearStages, 3);
+     },
+     {"press Entries/QuestIcon(Clone)"},
+     {"Receive"}},
+    {"cs_village_reward_req",
+     [](Player& player) { player.OpenUpTo(20, OutGame::ServerDefine::GoldMedal); },
+     {"press Restore"},
+     {"Claim"}},
+};
+
+struct StageFiles : test_support::StageTest {
+  using StageTest::FileOf;
+};
+
+/// A continue bought on the last move of a board, after which the stage is given up.
+void BuyContinue(Driver& driver, const Reach& reach) {
+  drive::EnterStage(driver, {.id = kStage, .file = StageFiles::FileOf("b b c b # d d k d", "turn: 1")});
+  drive::Settle(driver);
+  drive::DragCell(driver, {4, 1}, {3, 1});
+  drive::Settle(driver);
+  reach(Begun);
+  driver.Press("ContinueDialog/Buy");
+  driver.RunSeconds(1);
+  driver.Press("Confirm");
+  driver.RunUntil("the continue", [&] { return ServerOf(driver).RequestCount("cs_game_consecutively") == 1; });
+  reach(Applied);
+  ReturnToMap(driver);
+  reach(Shown);
+}
+
 /// What a deed may change.
 struct Holdings {
   Holdings() = default;
   explicit Holdings(Account account) : gold(std::exchange(account.currencies[eGoodsType::Gold], 0)) {
-    rest = Format("stage {0}, exp {1}, mails {2}, goods {3}", account.stageMax, account.characters.at(0).exp,
-                  account.lastMailSeq, ToJson(account.currencies));
+    for (Server::OwnedCharacter& character : account.characters) exp += std::exchange(character.exp, 0);
+    std::vector<int> mails, quests;
+    for (const Server::Mail& mail : account.mailbox) mails.push_back(mail.seq);
+    for (const auto& [id, quest] : account.quests) quests.push_back(static_cast<int>(quest.state));
+    rest = Format(
+        "stage {0}, mails {1} {2}, goods {3}, items {4}, characters {5}, puzzles {6}, buildings {7}, quests {8}, "
+        "free capsule {9}",
+        account.stageMax, account.lastMailSeq, ToJson(mails), ToJson(account.currencies), ToJson(account.items),
+        ToJson(account.characters), ToJson(account.puzzles), ToJson(account.rewardedBuildings), ToJson(quests),
+        account.freeCapsuleAt);
   }
   bool operator==(const Holdings&) const = default;
 
-  int gold = 0;
+  /// These two depend on the medal.
+  int gold = 0, exp = 0;
   std::string rest;
 };
 
@@ -110,13 +229,14 @@ void KillSelfAfter(std::chrono::nanoseconds delay) {
 /// Something that the player does, with the holdings before and after an undisturbed run of it.
 class Deed {
  public:
-  using Play = void (*)(Driver&, const Reach&);
+  using Play = std::function<void(Driver&, const Reach&)>;
 
-  explicit Deed(Play play) : play_(play) {
+  /// With a seed, the server draws the same in every run.
+  explicit Deed(Play play, std::optional<uint64_t> seed = {}) : play_(std::move(play)), seed_(seed) {
     Log::SetLevel(Log::Level::Warning);
     const test_support::TempFolder home;
-    Driver driver({.home = home.path()});
-    play(driver, [&](Moment moment) {
+    Driver driver({.home = home.path(), .seed = seed_});
+    play_(driver, [&](Moment moment) {
       moments.push_back(moment);
       if (moment == Begun) before_ = Holdings(ServerOf(driver).Read(ServerOf(driver).PlayerUids().at(0)));
     });
@@ -134,8 +254,10 @@ class Deed {
     if (reached < Promised && holdings == before_) return;
     EXPECT_EQ(holdings.rest, after_.rest);
     // A clear whose last fever was cut short may have a lesser medal, which pays less.
-    EXPECT_LE(holdings.gold, after_.gold);
-    EXPECT_GE(holdings.gold, reached >= Sending ? after_.gold : std::min(before_.gold + 1, after_.gold));
+    for (const int Holdings::* pay : {&Holdings::gold, &Holdings::exp}) {
+      EXPECT_LE(holdings.*pay, after_.*pay);
+      EXPECT_GE(holdings.*pay, reached >= Sending ? after_.*pay : std::min(before_.*pay + 1, after_.*pay));
+    }
   }
 
   std::vector<Moment> moments;
@@ -147,7 +269,7 @@ class Deed {
     const pid_t child = fork();
     if (child == 0) {
       CatchAndReport([&] {
-        Driver driver({.home = home});
+        Driver driver({.home = home, .seed = seed_});
         play_(driver, [&](Moment now) {
           reached = now;
           if (now == moment) KillSelfAfter(delay);
@@ -166,6 +288,7 @@ class Deed {
   }
 
   Play play_;
+  std::optional<uint64_t> seed_;
   Holdings before_, after_;
 };
 
@@ -179,14 +302,38 @@ TEST(Killed, AClearIsKeptAndRewardedOnce) {
   for (const Moment moment : {Promised, Applied}) clear.ExpectToSurvive(moment);
 }
 
+/// The other purchases and grants; the draws are seeded, so that every run draws the same.
+std::vector<Deed> Exchanges() {
+  constexpr uint64_t kSeed = 1;
+  std::vector<Deed> deeds;
+  for (const Exchange& exchange : kExchanges) {
+    SCOPED_TRACE(exchange.page);
+    deeds.emplace_back([&exchange](Driver& driver, const Reach& reach) { Carry(driver, reach, exchange); }, kSeed);
+  }
+  deeds.emplace_back(BuyContinue, kSeed);
+  return deeds;
+}
+
+TEST(Killed, EveryOtherPurchaseAndGrantIsPaidAndDeliveredOnce) {
+  // Between the server's commit and the game's reading of the reply.
+  const std::vector<Deed> deeds = Exchanges();
+  for (size_t i = 0; i < deeds.size(); ++i) {
+    SCOPED_TRACE(i < std::size(kExchanges) ? kExchanges[i].page : "cs_game_consecutively");
+    deeds[i].ExpectToSurvive(Applied);
+  }
+}
+
 // The long run, by the wall clock: see long_run.sh.
 TEST(Killed, DISABLED_At200RandomMoments) {
-  const Deed deeds[] = {Deed(BuyHearts), Deed(ClearStage)};
+  std::vector<Deed> deeds = Exchanges();
+  deeds.emplace_back(BuyHearts);
+  deeds.emplace_back(ClearStage);
   std::mt19937 chance(std::random_device{}());
   // From 10 microseconds to 30 milliseconds, so that single writes are hit as well as whole exchanges.
   std::uniform_real_distribution exponent(4.0, 7.5);
   for (int kill = 0; kill < 200; ++kill) {
-    const Deed& deed = deeds[kill % 2];
+    SCOPED_TRACE(Format("deed {0}", kill % deeds.size()));
+    const Deed& deed = deeds[kill % deeds.size()];
     deed.ExpectToSurvive(deed.moments[chance() % deed.moments.size()],
                          std::chrono::nanoseconds(std::lround(std::pow(10, exponent(chance)))));
   }

@@ -1,9 +1,13 @@
 // Plays journeys through the game while the server misbehaves on one page at a time.
+#include <unistd.h>
+
 #include "drive/menu_commands.h"
 #include "engine/base/diagnostics.h"
+#include "engine/io/files.h"
 #include "engine/scene/register.h"
 #include "screens/outgame_ui_manager.h"
-#include "support/game_test.h"
+#include "server/rules/player.h"
+#include "support/stage_test.h"
 
 namespace Tumbleroo::OutGame {
 
@@ -31,12 +35,47 @@ namespace {
 
 using drive::Driver;
 using Server::Fault;
+using Server::Player;
 using Journey = std::vector<std::string>;
+/// What the game or its server is given before the journey's first command.
+using Preparation = std::function<void(Driver&)>;
 
 const Journey kStage = {"stage 2", "autoplay"};
 const Journey kHearts = {"map 12", "press Hearts", "press One/Buy"};
-/// Each with the pages that it is played for.
-const std::pair<Journey, std::vector<std::string>> kJourneys[] = {
+
+/// Each new account is past its tutorials, plays the plain character, and is changed so.
+Preparation NewAccounts(std::function<void(Player&)> change) {
+  return [change](Driver& driver) {
+    driver.game().embeddedServer()->ArrangeNewAccounts([change](Player& player) {
+      player.UseCharacter(Player::kPlainCharacter);
+      player.FinishTutorials();
+      change(player);
+    });
+  };
+}
+
+struct StageFiles : test_support::StageTest {
+  using StageTest::FileOf;
+};
+
+/// A board with one move left, on which a continue is offered.
+const std::string kLastMoveFile =
+    (std::filesystem::temp_directory_path() / Format("tumbleroo-last-move-{0}.txt", getpid())).string();
+
+void WriteLastMoveFile(Driver&) {
+  Files::WriteAtomically(kLastMoveFile, StageFiles::FileOf("b b c b # d d k d", "turn: 1"));
+}
+
+struct JourneyCase {
+  Journey journey;
+  /// The pages that it is played for.
+  std::vector<std::string> pages;
+  Preparation prepare = {};
+};
+
+constexpr int kMovesItem = 110010;
+
+const JourneyCase kJourneys[] = {
     {{"login"},
      {"cs_version",
       "cs_lumio_login",
@@ -77,6 +116,28 @@ const std::pair<Journey, std::vector<std::string>> kJourneys[] = {
     {{"map 12 facebook"}, {"cs_friend_invite_reward_info"}},
     {{"map 12 facebook", "press Friends", "press RequestTab", "press Row0/Friend2", "press RequestHearts"},
      {"cs_friend_heart_demand"}},
+    {{"login", "press Stage_12", "frames 60", "press Slot1", "press Right/Buy"},
+     {"cs_item_buy"},
+     NewAccounts([](Player& player) {
+       player.OpenUpTo(12);
+       player.SetCount(eGoodsType::Item, kMovesItem, 0);
+       player.SetCount(eGoodsType::Ruby, 0, 100);
+     })},
+    {{"stage 2 " + kLastMoveFile, "swap 4 1 3 1", "press ContinueDialog/Buy", "frames 60", "press Confirm"},
+     {"cs_game_consecutively"},
+     WriteLastMoveFile},
+    {{"login", "press Entries/QuestIcon(Clone)", "press Receive"}, {"cs_quest_reward"}, NewAccounts([](Player& player) {
+       player.OpenUpTo(4);
+       player.StartDueQuests();
+       player.AdvanceQuests(Server::QuestGoal::ClearStages, 3);
+     })},
+    {{"login", "press Restore", "press Claim"}, {"cs_village_reward_req"}, NewAccounts([](Player& player) {
+       player.OpenUpTo(20, ServerDefine::GoldMedal);
+     })},
+    {{"login", "press Draw", "frames 90", "press GoldDraw/Coupon"}, {"cs_char_ticket"}, NewAccounts([](Player& player) {
+       player.OpenUpTo(12);
+       player.SetCount(eGoodsType::CouponNormal, 0, 1);
+     })},
 };
 
 const StringMap<Fault> kFaults = {
@@ -99,10 +160,12 @@ FaultWitness& AddWitness() {
 }
 
 /// The player is told, and after the message either the game ends and starts again, or the map can be reached.
-void ExpectAWayOnOrOut(const Journey& journey, const std::string& page, const std::string& faultName) {
+void ExpectAWayOnOrOut(const Journey& journey, const std::string& page, const std::string& faultName,
+                       const Preparation& prepare = {}) {
   SCOPED_TRACE(Format("{0} answered with {1} after `{2}`", page, faultName, journey.back()));
   const test_support::TempFolder home;
   Driver driver({.home = home.path()});
+  if (prepare) prepare(driver);
   const Ref<FaultWitness> witness = &AddWitness();
   witness->wasSent = [&] { return driver.game().embeddedServer()->RequestCount(page) > 0; };
   Fault fault = kFaults.at(faultName);
@@ -149,8 +212,8 @@ class SpoiledReplies : public testing::TestWithParam<int> {};
 TEST_P(SpoiledReplies, DISABLED_OnEveryPageOfEveryJourney) {
   Log::SetLevel(Log::Level::Error);
   const std::string& faultName = std::next(kFaults.begin(), GetParam())->first;
-  for (const auto& [journey, pages] : kJourneys) {
-    for (const std::string& page : pages) ExpectAWayOnOrOut(journey, page, faultName);
+  for (const auto& [journey, pages, prepare] : kJourneys) {
+    for (const std::string& page : pages) ExpectAWayOnOrOut(journey, page, faultName, prepare);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/io/bundle.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr size_t kHashBytes = 16;
 constexpr zip_uint64_t kMaxAssetBytes = 256 * 1024 * 1024;
+constexpr size_t kReadChunkBytes = 64 * 1024;
 constexpr zip_uint16_t kFixedDosDate = (1 << 5) | 1;  // 1980-01-01, the earliest date a zip entry can carry.
 // libzip writes nothing at all for an archive without entries; this is the bare end-of-directory record.
 constexpr std::string_view kEmptyArchive("PK\5\6\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
@@ -125,11 +127,17 @@ std::optional<std::string> Bundle::LoadAsset(std::string_view name) const {
 
   const ZipPtr<zip_file_t> file(zip_fopen_index(archive_->zip.get(), entry.index, 0));
   if (!file) return std::nullopt;
-  std::string content(entry.size, '\0');
-  if (zip_fread(file.get(), content.data(), content.size()) != std::ssize(content)) return std::nullopt;
+  // The memory follows the bytes that really come out, not the size that the archive claims: a few damaged bytes
+  // could otherwise ask for the largest asset.
+  std::string content;
+  std::array<char, kReadChunkBytes> chunk;
+  zip_int64_t got = 0;
+  while ((got = zip_fread(file.get(), chunk.data(), chunk.size())) > 0) {
+    if (content.size() + static_cast<size_t>(got) > entry.size) return std::nullopt;
+    content.append(chunk.data(), static_cast<size_t>(got));
+  }
   // The checksum is only compared by a read that meets the end.
-  char beyond = 0;
-  if (zip_fread(file.get(), &beyond, 1) != 0) return std::nullopt;
+  if (got < 0 || content.size() != entry.size) return std::nullopt;
   return content;
 }
 

@@ -52,6 +52,9 @@ void AddNoticePages(PageTable& table);
 void AddRewardPages(PageTable& table);
 void AddStagePages(PageTable& table);
 
+/// The fields of an url-encoded request body.
+WebForm ParseForm(const std::string& body);
+
 /// A date, with or without a time of day: "2026-03-01 09:00:00". Throws `DataError`.
 DateTime ParseDateTime(const std::string& text);
 /// Whether a notice makes hearts free at the moment.
