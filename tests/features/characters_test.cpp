@@ -87,6 +87,28 @@ TEST_F(CharactersTest, ARipeCardPaysOnceAndThenShowsItsDetails) {
   EXPECT_EQ(Count(eGoodsType::Gold), gold + 300);
 }
 
+TEST_F(CharactersTest, ARipeCardWhoseRewardWouldOverflowSendsItToTheMailboxOnce) {
+  constexpr int kHeartHarvester = 209101;
+  LogIn([](Player& player) {
+    player.GiveCharacter(kHeartHarvester);
+    player.SetCount(eGoodsType::Heart, 0, 15);
+  });
+  Press("Characters");
+  const size_t mails = CurrentUser().mailInfo.giftMailList().size();
+  driver().Skip(3 * UserClock::kSecondsPerHour);
+  Settle();
+  PressCard(kHeartHarvester);
+  EXPECT_EQ(Screens().PopupKind(), Popup::POP_OneBtn);
+  EXPECT_THAT(Texts(), Contains(Text("reward_max_mail")));
+  EXPECT_EQ(CurrentUser().mailInfo.giftMailList().size(), mails + 1);
+  EXPECT_EQ(Count(eGoodsType::Heart), 15);
+
+  Back();
+  PressCard(kHeartHarvester);
+  EXPECT_EQ(Screens().SubKind(), Sub::SU_CharInfo) << "the card starts over";
+  EXPECT_EQ(server().RequestCount("cs_char_skill_get"), 1);
+}
+
 TEST_F(CharactersTest, EachWayOfDrawingCostsItsPriceAndBringsACharacter) {
   using enum eGoodsType;
   LogIn([](Player& player) {

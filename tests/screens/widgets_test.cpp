@@ -1,9 +1,12 @@
+#include "engine/audio/audio.h"
+#include "engine/ui/button.h"
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
 #include "screens/figures/draw_figures.h"
 #include "screens/figures/loading_card.h"
 #include "screens/figures/story.h"
 #include "screens/figures/tutorial_pages.h"
+#include "screens/widgets/buttons.h"
 #include "screens/widgets/flip_books.h"
 #include "screens/widgets/icons.h"
 #include "screens/widgets/showing.h"
@@ -54,6 +57,24 @@ TEST_F(Widgets, ATabOpensItsScreenAndGoesOffWithIt) {
   tabs.SelectTab(0);
   EXPECT_EQ(Screens().SubKind(), Sub::SU_Option);
   EXPECT_EQ(strip.GetInChildren<Sprite>()->sprite.name(), "tab_on");
+}
+
+// No template carries these two yet.
+TEST_F(Widgets, AFriendTabOpensOnItsFirstTabAndAClickPlaysItsSound) {
+  Blank(Sub::SU_UserInfo);
+  Object& strip = MakeFromYaml(R"(
+    children:
+      - {name: Friends, uOpenFriendUITab_Swap: {uiTypeNameToOpen_: SU_UserInfo, tabOnObject_: "@Lit"}, children: [{name: Lit}]}
+      - {name: Ding, Button: {}, uPlayFxSound: {fxName_: button}})");
+  strip.Find("Friends")->Require<uOpenFriendUITab_Swap>().SetTabOn(true);
+  const auto option = OptionAs<FriendUIOpenOption>(Screens().CurSubUI_->OpenOption());
+  ASSERT_TRUE(option);
+  EXPECT_EQ(option->startTabType_, FriendTabIndex::FriendInvite);
+  EXPECT_EQ(option->secondTabType_, FriendTabIndex::HeartSend);
+
+  Audio::Current().ClearHistory();
+  strip.Find("Ding")->Require<Button>().onClick();
+  EXPECT_THAT(Audio::Current().History(), ElementsAre("button"));
 }
 
 TEST_F(Widgets, ARecycledMailIconShowsOnlyItsOwnMail) {

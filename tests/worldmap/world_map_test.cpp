@@ -172,5 +172,25 @@ children: [{name: Flash, Sprite: {}}, {name: Sparks, Sprite: {}, WidgetSpriteAni
   }
 }
 
+// No screen places these two; the map keeps them for its tools.
+TEST_F(WorldMap, TheUnplacedMissionSlotAndMapTableAnswer) {
+  OpenMapAt(2);
+  auto& slot = test_support::MakeFromYaml(R"(
+uStageMissionDetailSlot: {icon_: "@Icon", count_: "@Count"}
+children: [{name: Icon, Sprite: {sprite: icon_lock1}}, {name: Count, Label: {}}])")
+                   .Require<uStageMissionDetailSlot>();
+  slot.SetMissionInfo(1, 1234);
+  EXPECT_EQ(slot.count_->text, "1,234");
+  EXPECT_TRUE(slot.count_->object().IsActive());
+  EXPECT_FALSE(slot.icon_->sprite);
+  slot.SetMissionInfo(1, 0);
+  EXPECT_FALSE(slot.count_->object().IsActive());
+
+  const auto& table =
+      test_support::MakeFromYaml("MapTable: {tableInfo_: [{mapID_: 1}, {mapID_: 2}, {mapID_: 3}]}").Require<MapTable>();
+  EXPECT_EQ(MapTable::Instance().get(), &table);
+  EXPECT_EQ(table.GetMapCount(), 3);
+}
+
 }  // namespace
 }  // namespace Tumbleroo::OutGame
