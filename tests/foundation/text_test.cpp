@@ -22,10 +22,11 @@ class TextTest : public test_support::EngineTest {
   String_Table& table = String_Table::Instance();
 };
 
+// An Indonesian device's language id lies past the tables, but its table is there.
 TEST_F(TextTest, EachLanguageLoadsItsTableAndAnyOtherFallsBackToEnglish) {
-  const std::pair<int, const char*> cases[] = {{0, "우편함"},  {1, "Mailbox"},        {2, "邮箱"},
-                                               {3, "信箱"},    {4, "メールボックス"}, {5, "Kotak Surat"},
-                                               {6, "Mailbox"}, {-1, "Mailbox"}};
+  const std::pair<int, const char*> cases[] = {{0, "우편함"},      {1, "Mailbox"},        {2, "邮箱"},
+                                               {3, "信箱"},        {4, "メールボックス"}, {5, "Kotak Surat"},
+                                               {6, "Kotak Surat"}, {7, "Mailbox"},        {-1, "Mailbox"}};
   for (const auto& [language, text] : cases) {
     table.SetData("{}");
     table.SetStringIndex(language);

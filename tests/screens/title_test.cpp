@@ -75,7 +75,7 @@ TEST_F(Title, InKoreaAForeignerSkipsConsentAndAGuestIsWarned) {
   options.country = "kr";
   options.language = "id";
   driver().Press("Guest");
-  AwaitText("A guest's progress");
+  AwaitText("Progres tamu");
   driver().Back();
   driver().RunSeconds(1);
   EXPECT_TRUE(driver().FindPressable("Lumio"));

@@ -9,10 +9,14 @@ namespace {
 // "IO" is Indonesian.
 constexpr std::array languagefilenames = {"KO", "EN", "CN", "TW", "JP", "IO"};
 constexpr int kEnglish = 1;
+/// The language id of an Indonesian device, which lies past the list.
+constexpr int kIndonesianDevice = 6;
+constexpr int kIndonesianFile = 5;
 
 }  // namespace
 
 std::string String_Table::MakeStringTableName(int langindex) {
+  if (langindex == kIndonesianDevice) langindex = kIndonesianFile;
   const bool known = langindex >= 0 && langindex < std::ssize(languagefilenames);
   return std::string("string_table_") + languagefilenames[known ? langindex : kEnglish];
 }
