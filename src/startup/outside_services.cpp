@@ -107,7 +107,7 @@ void AnalysticWrapper::StartAnalystic() {
   }
 }
 
-void AnalysticWrapper::ProcessEnter(const OutGame::cs_login_c&) {
+void AnalysticWrapper::ProcessEnter(const OutGame::cs_enter_c&) {
   Log::Info("CS_Enter");
   ProcessEnter();
 }

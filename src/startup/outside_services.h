@@ -36,11 +36,11 @@ class PushMsg : public Component {
 };
 
 namespace OutGame {
+struct cs_enter_c;
 struct cs_facebook_login_c;
 struct cs_game_end_c;
 struct cs_game_start_c;
 struct cs_google_login_c;
-struct cs_login_c;
 }  // namespace OutGame
 
 namespace Analystic {
@@ -70,7 +70,7 @@ class AnalysticWrapper : public SingletonComponent<AnalysticWrapper> {
   void AddAnalysticBase(AnalysticBase& analystic);
   void StartAnalystic();
 
-  void ProcessEnter(const OutGame::cs_login_c& reply);
+  void ProcessEnter(const OutGame::cs_enter_c& reply);
   void ProcessEnter() const { FirstJoin(); }
   void ProcessFBConnect(const OutGame::cs_facebook_login_c& reply) const;
   void ProcessGGConnect(const OutGame::cs_google_login_c& reply) const;
