@@ -3,6 +3,8 @@
 
 #include "engine/scene/scenes.h"
 #include "foundation/storage/save_local_util.h"
+#include "masterdata/data_manager.h"
+#include "protocol/www_request.h"
 #include "puzzle/blocks/block_kinds.h"
 #include "puzzle/effects/hud/game_ui_manager.h"
 #include "startup/userdata/user_info_manager.h"
@@ -80,6 +82,27 @@ TEST_F(DirectorTest, TheLastFeverPaysForEveryTurnLeftAndTheClearReachesTheServer
   EXPECT_EQ(std::vector({GameManager::MedalGradeOf(0), GameManager::MedalGradeOf(5000), GameManager::MedalGradeOf(8999),
                          GameManager::MedalGradeOf(9000)}),
             std::vector({1, 2, 2, 3}));
+}
+
+TEST_F(DirectorTest, AReplayEarnsTheBonusOfTheMedalsItHadBefore) {
+  const MST_CONFIG config = DataManager::GetMST_CONFIG(1).value();
+  const int medalBonuses[] = {0, config.bronze_bonus, config.silver_bonus, config.gold_bonus};
+  std::optional<float> firstClear;
+  for (int grade = 0; grade < 4; ++grade) {
+    SCOPED_TRACE(grade);
+    setup.arrange = [grade](Server::Player& player) { player.account().stages[1].grade = grade; };
+    Enter("b b c b", std::string(kEasyGoal) + "turn: 1");
+    // The records of a chapter are fetched once, and the account has just been changed behind the game's back.
+    OutGame::WWWRequest::Requeststage_info(
+        OutGame::DelegateSet<OutGame::cs_stage_info_c>::ErrorNDataDel(&OutGame::UserInfoManager::SetStageInfo), 1);
+    Settle();
+    Swap({4, 1}, {3, 1});
+    Settle();
+    ASSERT_EQ(drive::StageResult(), "clear");
+    EXPECT_EQ(game().stageClearInfo.oldMedalGrade, grade);
+    if (!firstClear) firstClear = game().bonusPercent;
+    EXPECT_FLOAT_EQ(game().bonusPercent, *firstClear + static_cast<float>(medalBonuses[grade]));
+  }
 }
 
 TEST_F(DirectorTest, TheLastFeverEndsWhenNoBlockIsLeftToConvert) {
