@@ -87,6 +87,8 @@ TEST_F(StageFileTest, AFaultySourceIsReportedWithItsLine) {
   const std::pair<const char*, const char*> faults[] = {
       {"board: '. q'", "test.yaml:2: the legend lacks 'q', at (2, 1)"},
       {"board: '<1 >2'", "has no exit"},
+      {"board: \". >1\\n. <1\\n. #\"", "the portal at (2, 2) leads back into itself"},
+      {"board: \">1 >2\\n<2 <1\"", "leads back into itself"},
       {"board: \". .\\n.\"", "row 2 has another length"},
       {"board: '.'\nmission: {type: REMOVE_HAY}", "test.yaml:3: the mission has nothing to do"},
       {"board: '.'\nturns: 3", "turns"},

@@ -128,6 +128,7 @@ class StageBuilder {
       LinkPortal(at);
       SpreadGroups(at);
     }
+    for (const Point at : AllCoords()) CheckPortalLeadsOut(at);
     ReadMission();
     return file_;
   }
@@ -202,6 +203,25 @@ class StageBuilder {
       return;
     }
     source_.board.Fail("the portal at " + at.ToString() + " has no exit");
+  }
+
+  /// Nothing refills a loop of portals, so once one of its blocks has gone, the others would circle through it for
+  /// ever.
+  void CheckPortalLeadsOut(Point entrance) {
+    std::vector<Point> passed;
+    for (Point at = entrance; At(at).cellInfo.portalInfoIn.Exists();) {
+      if (std::ranges::count(passed, at) > 0) {
+        source_.board.Fail("the portal at " + entrance.ToString() + " leads back into itself");
+      }
+      passed.push_back(at);
+      // A block falls out of the exit and down its column as far as the cells go.
+      at = At(at).cellInfo.portalInfoIn.linkCoord;
+      for (Point below = at + Point{0, 1};
+           StageInfo::IsOnGrid(below) && At(below).cellInfo.type != CellInfo::Type::EMPTY;
+           below = below + Point{0, 1}) {
+        at = below;
+      }
+    }
   }
 
   /// A blueprint or a boss is written on the top left cell of its square only.
