@@ -48,6 +48,8 @@ TEST_F(StageFileTest, RefusesFilesFromWhichNoBoardCanBeBuilt) {
       FileWith(R"({"missionInfo": {"addMaterialCount": [0, 0, 0, 1]}})"),
       FileWith(R"({"createMatchBlockInfo": {"blockDataList": [{"type": 2, "prob": -5}]}})"),
       FileWith("{}", R"({"cellInfo": {"bgIndex": [1]}})"),
+      FileWith("{}", R"({"blockInfo": {"type": 50}})"),
+      FileWith("{}", R"({"blockInfo": {"type": 2, "special": 5}})"),
       FileWith("{}", R"({"cellInfo": {"portalInfoIn": {"type": 1, "linkCoord": {"x": 3, "y": 11}}}})"),
       FileWith("{}", R"({"bossInfo": {"type": 1, "size": 1, "groupCoordList": [{}]}})", 9),
   };

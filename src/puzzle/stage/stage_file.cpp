@@ -33,6 +33,8 @@ void CheckCell(const StageDisposeInfo& record, Point at) {
   Require(!cell.portalInfoIn.Exists() || StageInfo::IsOnGrid(cell.portalInfoIn.linkCoord),
           name + " has a portal that leads off the grid");
   CheckColors(cell.createMatchBlockInfo, name);
+  Require(IsEnumMember(record.blockInfo.type) && IsEnumMember(record.blockInfo.special),
+          name + " has an unknown block");
   Require(IsEnumMember(record.hidingInfo.size), name + " hides something of an unknown size");
 
   const BossInfo& boss = record.bossInfo;
