@@ -98,6 +98,8 @@ TEST_F(StageFileTest, AFaultySourceIsReportedWithItsLine) {
   for (const auto& [yaml, message] : faults) {
     EXPECT_THAT([&] { Parse(yaml); }, ThrowsMessage<DataError>(HasSubstr(message)));
   }
+  // A creation cell refills this loop.
+  EXPECT_NO_THROW(Parse("mission: {type: SCORE, goalValue: 100}\nboard: \". >1\\n. ^<1\\n. #\""));
 }
 
 TEST_F(StageFileTest, TheColorTableDrawsByWeightAndCompletesItself) {

@@ -205,9 +205,10 @@ class StageBuilder {
     source_.board.Fail("the portal at " + at.ToString() + " has no exit");
   }
 
-  /// Nothing refills a loop of portals, so once one of its blocks has gone, the others would circle through it for
-  /// ever.
+  /// A loop of portals without a creation cell is never refilled, so once one of its blocks has gone, the others would
+  /// circle through it for ever.
   void CheckPortalLeadsOut(Point entrance) {
+    const auto isFed = [this](Point at) { return At(at).cellInfo.type == CellInfo::Type::CREATE; };
     std::vector<Point> passed;
     for (Point at = entrance; At(at).cellInfo.portalInfoIn.Exists();) {
       if (std::ranges::count(passed, at) > 0) {
@@ -216,10 +217,12 @@ class StageBuilder {
       passed.push_back(at);
       // A block falls out of the exit and down its column as far as the cells go.
       at = At(at).cellInfo.portalInfoIn.linkCoord;
+      if (isFed(at)) return;
       for (Point below = at + Point{0, 1};
            StageInfo::IsOnGrid(below) && At(below).cellInfo.type != CellInfo::Type::EMPTY;
            below = below + Point{0, 1}) {
         at = below;
+        if (isFed(at)) return;
       }
     }
   }
