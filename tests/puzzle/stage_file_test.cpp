@@ -46,6 +46,7 @@ TEST_F(StageFileTest, RefusesFilesFromWhichNoBoardCanBeBuilt) {
       FileWith("{}", "{}", 0, 120),
       FileWith(R"({"medalScores": [1, 2]})"),
       FileWith(R"({"missionInfo": {"addMaterialCount": [0, 0, 0, 1]}})"),
+      FileWith(R"({"missionInfo": {"missioinType": 12}})"),
       FileWith(R"({"createMatchBlockInfo": {"blockDataList": [{"type": 2, "prob": -5}]}})"),
       FileWith("{}", R"({"cellInfo": {"bgIndex": [1]}})"),
       FileWith("{}", R"({"blockInfo": {"type": 50}})"),

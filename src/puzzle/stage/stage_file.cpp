@@ -91,6 +91,7 @@ std::string StageFile::Write(std::string_view key) const {
 
 void StageFile::Check() const {
   Require(stageInfo.medalScores.size() >= kMedalCount, "medalScores needs three entries");
+  Require(IsEnumMember(stageInfo.missionInfo.missioinType), "the mission is of an unknown kind");
   Require(stageInfo.missionInfo.addMaterialCount.size() <= kBlueprintSizes, "addMaterialCount has too many entries");
   CheckColors(stageInfo.createMatchBlockInfo, "the stage");
   for (const Point at : AllCoords()) CheckCell(stageDisposeInfos[at.x][at.y], at);
