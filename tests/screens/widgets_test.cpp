@@ -6,6 +6,7 @@
 #include "screens/figures/loading_card.h"
 #include "screens/figures/story.h"
 #include "screens/figures/tutorial_pages.h"
+#include "screens/framework/covers.h"
 #include "screens/widgets/buttons.h"
 #include "screens/widgets/flip_books.h"
 #include "screens/widgets/icons.h"
@@ -38,6 +39,38 @@ TEST_F(Widgets, ATweenStarterPlaysWhenShownAndFollowsOnlyItsLastPlay) {
   Wait();
   EXPECT_EQ(object.position.x, 100);
   EXPECT_THAT(journal, ElementsAre("In", "out"));
+}
+
+TEST_F(Widgets, ABlindSkipsAFadeToWhereItIsAndOnlySetAlphaStopsAFade) {
+  auto& blind = MakeFromYaml(R"(
+    Sprite: {}
+    uFadeInOutTexture: {blindObj_: "@"})")
+                    .Require<uFadeInOutTexture>();
+  const float& alpha = blind.blindObj_->color.a;
+  blind.SetActive(true);
+  blind.StartApear(Note("at once"), 0.1f);
+  EXPECT_THAT(TakeJournal(), ElementsAre("at once"));
+  blind.StartApear(nullptr, 0.1f);
+  EXPECT_EQ(alpha, 0) << "without an action it fades again from transparent";
+
+  // Game time stands still; the blind keeps real time.
+  Time::SetScale(0);
+  RunSeconds(0.2);
+  EXPECT_EQ(alpha, 1);
+  blind.StartDisapear(Note("out"), 0.2f);
+  RunSeconds(0.1);
+  EXPECT_GT(alpha, 0);
+  EXPECT_THAT(journal, IsEmpty());
+  blind.SetAlpha(1);
+  RunSeconds(0.3);
+  EXPECT_EQ(alpha, 1);
+  EXPECT_THAT(journal, IsEmpty());
+
+  blind.StartDisapear(Note("out"), 0.1f);
+  RunSeconds(0.2);
+  EXPECT_EQ(alpha, 0);
+  EXPECT_TRUE(blind.blindObj_->object().IsActive());
+  EXPECT_THAT(journal, ElementsAre("out"));
 }
 
 TEST_F(Widgets, ATabOpensItsScreenAndGoesOffWithIt) {
