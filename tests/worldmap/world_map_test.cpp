@@ -147,6 +147,17 @@ TEST_F(WorldMap, FriendsStackSpreadAndLeave) {
   WaitFor(Sub::SU_UserInfo);
 }
 
+TEST_F(WorldMap, TheFigureFacesTheWayThePathGoesOnAndOnTheLastStageTheWayItCame) {
+  OpenMapAt(60);
+  const float onwards = StageButton(60).object().position.x - StageButton(59).object().position.x;
+  ASSERT_NE(onwards, 0);
+  for (const int stageId : {60, 59}) {
+    Figure().object().Find("Facing")->scale.x = onwards > 0 ? -1 : 1;
+    Figure().TeleportToStage_ByStageId(stageId);
+    EXPECT_EQ(Figure().object().Find("Facing")->scale.x, onwards > 0 ? 1 : -1) << stageId;
+  }
+}
+
 TEST_F(WorldMap, AWalkOfNoLengthEnds) {
   OpenMapAt(2);
   MapStageInfo& stage = StageButton(2);
