@@ -229,6 +229,28 @@ TEST_F(BossTest, BreakingTheEggEndsThePhoenixEvenWithoutHitPoints) {
   EXPECT_FALSE(boss().object().Require<BossPhoenixBase>().resurrectionCursor->IsActive());
 }
 
+TEST_F(BossTest, AFallenPhoenixIgnoresHitsAndItsEggKeepsTheFeathersForTheHatchling) {
+  Meet("PHOENIX1, subHp: 30, createObstockBlockCount2: 2");
+  auto& phoenix = boss().object().Require<BossPhoenixBase>();
+  phoenix.Damage(200, false);
+  phoenix.Damage(5, true);  // While it waits to turn, this must not count as the second fall.
+  EXPECT_EQ(remaining(), 1);
+  EndMove();
+  driver().RunSeconds(1);
+  ASSERT_TRUE(phoenix.IsEgg());
+
+  phoenix.Damage(1, true);
+  boss().AddCursor();
+  EXPECT_FALSE(boss().ProcessEndAbility());
+  EXPECT_EQ(*EnemyEffectBase::totalCount, 0);
+  for (int move = 1; move < 5; ++move) EndMove();
+  ASSERT_FALSE(phoenix.IsEgg());
+
+  boss().AddCursor();
+  EXPECT_TRUE(boss().ProcessEndAbility());
+  EXPECT_EQ(*EnemyEffectBase::totalCount, 2);
+}
+
 TEST_F(BossTest, ThePhoenixLaysARowOfEggsAndAnswersSpecialsWithFeathers) {
   for (const int eggs : {0, 3}) {
     Meet(Format("PHOENIX1, createObstockBlockCount: {0}, createObstockBlockCount2: 2", eggs));

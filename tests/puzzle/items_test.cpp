@@ -296,6 +296,27 @@ TEST_F(SkillTest, RepeatingSkillsWaitForTheirCoolDownAndHitOnlyTheirKind) {
   EXPECT_EQ(game().score, 60 + 800);
 }
 
+TEST_F(SkillTest, ABlockMakingSkillRestartsItsCoolDownAtEveryDrawAndWantsRoomOnTheBoard) {
+  constexpr int kOttosRepeatingSkill = 41;  // Makes blocks, every 6 moves.
+  const auto invoke = [](int cursor, float bonus) {
+    GameCharacterBase::SkillData skill(kOttosRepeatingSkill, bonus);
+    skill.cursor = cursor;
+    const bool invoked = skill.IsSkillInvoke();
+    return std::pair(invoked, skill.cursor);
+  };
+  Enter(kQuiet);
+  EXPECT_EQ(invoke(5, 100), std::pair(false, 5));
+  EXPECT_EQ(invoke(6, -100), std::pair(false, 0));
+  EXPECT_EQ(invoke(6, 100), std::pair(true, 0));
+
+  // Nine free blocks; and boxes or locks that collect blocks.
+  for (const char* rows : {"b b c b / d k r d / k # # #", "b b c b / d k r d / k r d k / bB20 # # #",
+                           "b b c b / d k r d / k r d k / bK9 # # #"}) {
+    Enter(rows);
+    EXPECT_EQ(invoke(6, 100), std::pair(false, 0)) << rows;
+  }
+}
+
 TEST_F(SkillTest, TheBossAttackHurtsABossAndPassesWithoutOne) {
   StartWith(Rocco, true, "b b c b # G . / # # # # # . . / # # # # # # # / d d k d # # #",
             "{mission: {type: HIT_BOSS, bossHp: 100, bossActionTurn: 9}, boss: {type: WILD_PIG_LINE, size: S2X2}}");
