@@ -4,6 +4,7 @@
 #include "foundation/text/string_local_util.h"
 #include "foundation/upper_layers.h"
 #include "masterdata/data_manager.h"
+#include "masterdata/sqlite.h"
 #include "protocol/packets/elements.h"
 #include "protocol/packets/server_define.h"
 
@@ -130,7 +131,12 @@ Define::QuestTag Define::TagOf(QuestDisplayState state) {
 
 std::string Define::GetMailMessageText(const mail_box_info& mailInfo) {
   const std::string key = std::to_string(mailInfo.msg_idx);
-  const auto row = DataManager::GetDescription_Mail(mailInfo.msg_idx);
+  std::optional<Description_Mail> row;
+  try {
+    row = DataManager::GetDescription_Mail(mailInfo.msg_idx);
+  } catch (const MyData::SqliteError& error) {
+    Log::Warning("The mail message {0} cannot be read: {1}", key, error.what());
+  }
   if (!row) return key;
   std::vector<FormatArg> values;
   for (const eMailMsgParameter parameter : {row->parameter1, row->parameter2, row->parameter3, row->parameter4}) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -62,7 +63,12 @@ class SqliteQuery {
     } else if constexpr (std::is_floating_point_v<T>) {
       field = static_cast<T>(GetReal(column));
     } else {
-      field = static_cast<T>(GetInteger(column));
+      // A value that the field cannot hold is of the wrong kind too: cut to 32 bits it would read as another number.
+      using Stored =
+          typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+      const int64_t value = GetInteger(column);
+      if (!std::in_range<Stored>(value)) Fail("a value out of range in " + std::string(column));
+      field = static_cast<T>(value);
     }
   }
 

@@ -47,6 +47,63 @@ TEST_F(ObjectPool, ClonesUnpooledTemplatesAfreshAndKnowsNoOtherNames) {
   EXPECT_EQ(SceneObjectManager::I()->CreateSceneObject("Effect", kPooled), nullptr);
 }
 
+using GamePool = test_support::EngineTest;
+
+// The names that the puzzle asks the pool for, by group. The compiler checks references in content, not the names
+// in code, so a template renamed or dropped would only fail when that effect first plays.
+TEST_F(GamePool, SuppliesEveryTemplateThatThePuzzleAsksFor) {
+  MakeFromYaml(R"({SceneObjectManager: {objectGroupList: ["@Objects", "@Effects", "@Particles", "@Interface"]},
+    children: [{name: Objects, SceneObjectGroup: {groupName: Object, folder: game/Object}},
+      {name: Effects, SceneObjectGroup: {groupName: Effect, folder: game/Effect}},
+      {name: Particles, SceneObjectGroup: {groupName: Particle, folder: game/Particle}},
+      {name: Interface, SceneObjectGroup: {groupName: UI, folder: game/UI}}]})");
+  const std::pair<const char*, const char*> wanted[] = {
+      {"Object",
+       "Back_Antidotes Back_HeartLine Back_Poison Block_CharacterPiece Block_Match Block_Material "
+       "Block_PoisonMushroom Block_Rainbow Block_Rocks Cell Device_AnimalBox Device_AnimalLock "
+       "Device_Hypnotics Dummy_CharacterPiece Dummy_ColorBox Dummy_EggWorker Dummy_Hay Dummy_Heart "
+       "Dummy_Material Dummy_Note Dummy_PhoenixEgg Dummy_Rocks Dummy_Turret Front_Ice Front_Locked "
+       "Front_SpiderWeb Hiding_CharacterPiece Hiding_Material Skin_Hypnosis Skin_SkunkStun1 Skin_SkunkStun2"},
+      {"Effect",
+       "BlockDestroyByBossEffect BlockEffect-LineSpecialBg BlockEffect-Rainbow BlockEffect-Remove "
+       "BlockEffect-Select BlockEffect-Special_Normal BlockEffect-Special_Rainbow BlockMatchEffect "
+       "BlockShuffleEffect BlockSpecialEffect-Big BlockSpecialEffect-BigBig BlockSpecialEffect-BigCross "
+       "BlockSpecialEffect-BigFly BlockSpecialEffect-Butterfly BlockSpecialEffect-Cross "
+       "BlockSpecialEffect-Horizontal BlockSpecialEffect-HorizontalFly BlockSpecialEffect-RainbowParty "
+       "BlockSpecialEffect-Rainbow_Normal BlockSpecialEffect-Rainbow_Special BlockSpecialEffect-Vertical "
+       "BlockSpecialEffect-VerticalFly BossAttackEffect CharacterPieceEffect "
+       "CharacterSkillEffect_ActiveStart_AddScore CharacterSkillEffect_ActiveStart_AddTurn "
+       "CharacterSkillEffect_ActiveStart_AttackBoss CharacterSkillEffect_ActiveStart_CreateBlock "
+       "CharacterSkillEffect_Active_AddBlockScore CharacterSkillEffect_ActiveEnd_AddScore "
+       "CharacterSkillEffect_Repeat_AddScore CharacterSkillEffect_Repeat_AddTurn "
+       "CharacterSkillEffect_Repeat_AttackBoss CharacterSkillEffect_Repeat_CreateBlock "
+       "CharacterSkillEffect_Repeat_RemoveObject CharacterSkillTextEffect CollectionMissionEffect "
+       "CrashEffect CreateBlockEffect CreateObstockObjectEffect DamageEffect FindMaterialEffect "
+       "HammerEffect HedgehogThornEffect ItemEffect_ChangeEffect ItemEffect_GameContinue "
+       "ItemEffect_Ready3TurnPlus ItemEffect_ReadyMysteryEffect ItemEffect_ReadyRainbowEffect "
+       "ItemEffect_SmartBalanceEffect KingSpider1ThornEffect KingSpider2ThornEffect KingSpiderMoveEffect "
+       "MatchBlockRemoveEffect MaterialMissionEffect MaterialRicecakeMissionEffect NoteMakeEffect "
+       "Phoenix1FeatherThornEffect Phoenix2FeatherThornEffect PhoenixEggThornEffect RemoveObjectEffect "
+       "ShieldEffect SkunkStun1Effect SkunkStun2Effect SpiderEffect TurretThornEffect"},
+      {"Particle",
+       "02_heart_zunk 02_heart_spectrum 03_Amp_wave MatchBlockRemoveEffect_Pudding Particle_AntidotesEffect "
+       "Particle_BlockMove Particle_BossEggEffect-L Particle_BossEggEffect-S Particle_ColorBoxEffect "
+       "Particle_EggWorkerEffect Particle_Hammer Particle_HayEffect Particle_Heal Particle_HypnosisEffect "
+       "Particle_IceEffect Particle_LockedEffect Particle_Medal Particle_MissionEffect "
+       "Particle_PoisonEffect Particle_RainbowEffect Particle_RocksEffect Particle_SkunkStun1Effect "
+       "Particle_SkunkStun2Effect Particle_SkunkStun1 Particle_SkunkStun2 Particle_SpiderWebEffect "
+       "Particle_TurretEffect Particle_TurretFireEffect"},
+      {"UI",
+       "UIAddItemText UIAddTurnEffect UIAddTurnText UIBonusScoreText UIBossHpEffectText "
+       "UILastFeverBonusEffect UIMedalEffect UINumberText UIScoreText UISkillIcon UITurnBonusEffect"},
+  };
+  for (const auto& [group, names] : wanted) {
+    for (const std::string& name : Split(names, ' ')) {
+      EXPECT_NE(SceneObjectManager::I()->CreateSceneObject(group, name), nullptr) << group << "/" << name;
+    }
+  }
+}
+
 TEST(ListEx, KeepsTheFirstValueOfAKeyAndTheOrderOfArrival) {
   ListEx<int, char> letters;
   for (const auto& [key, value] : {std::pair(3, 'a'), {1, 'b'}, {3, 'x'}, {2, 'a'}}) letters.Add(key, value);

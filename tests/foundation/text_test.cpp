@@ -123,6 +123,11 @@ TEST_F(TextTest, AMailGetsAllFourOfItsParameters) {
   EXPECT_EQ(Define::GetMailMessageText(mail), "Hazel 5 rubies {enjoy}");
   mail.msg_idx = 1;
   EXPECT_EQ(Define::GetMailMessageText(mail), "1");
+
+  // A row that cannot be read is no row: the mail list shows the number, as for an unknown message.
+  database->connection().Run("UPDATE Description_Mail SET parameter2 = NULL WHERE msg_index = 800");
+  mail.msg_idx = 800;
+  EXPECT_EQ(Define::GetMailMessageText(mail), "800");
 }
 
 TEST_F(TextTest, QuestTagsAndGoodsLimitsFollowTheUserData) {

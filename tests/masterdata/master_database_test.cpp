@@ -94,6 +94,14 @@ TEST_F(MasterDataTest, AMissingRowIsReportedAndLeavesNoStatementOpen) {
   EXPECT_NO_THROW(database.Run("DROP TABLE mst_character"));  // A statement in mid-read would lock the table.
 }
 
+TEST_F(MasterDataTest, AnIntegerPastThirtyTwoBitsIsUnreadable) {
+  SqliteDatabase& database = OpenShipped();
+  database.Run("UPDATE mst_character SET grade = 4294967299 WHERE id = 201101");  // 2^32 + 3
+  EXPECT_THROW(DataManager::Getmst_character(201101), SqliteError);
+  database.Run("UPDATE mst_character SET grade = 2147483647 WHERE id = 201101");
+  EXPECT_EQ(DataManager::Getmst_character(201101)->grade, 2147483647);
+}
+
 TEST_F(MasterDataTest, RowsKeepTheirStoredOrder) {
   SqliteDatabase& database = OpenShipped();
   database.Run("DELETE FROM review_stage");
