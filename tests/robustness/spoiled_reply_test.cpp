@@ -73,7 +73,7 @@ struct JourneyCase {
   Preparation prepare = {};
 };
 
-constexpr int kMovesItem = 110010;
+constexpr int kMovesItem = 110010, kSecondCharacter = 203101;
 
 const JourneyCase kJourneys[] = {
     {{"login"},
@@ -133,6 +133,12 @@ const JourneyCase kJourneys[] = {
      })},
     {{"login", "press Restore", "press Claim"}, {"cs_village_reward_req"}, NewAccounts([](Player& player) {
        player.OpenUpTo(20, ServerDefine::GoldMedal);
+     })},
+    {{"login", "press Characters", "frames 60", "press Card1", "frames 30", "press Confirm"},
+     {"cs_char_change"},
+     NewAccounts([](Player& player) {
+       player.OpenUpTo(12);
+       player.GiveCharacter(kSecondCharacter);
      })},
     {{"login", "press Draw", "frames 90", "press GoldDraw/Coupon"}, {"cs_char_ticket"}, NewAccounts([](Player& player) {
        player.OpenUpTo(12);
