@@ -73,7 +73,8 @@ struct JourneyCase {
   Preparation prepare = {};
 };
 
-constexpr int kMovesItem = 110010, kSecondCharacter = 203101;
+constexpr int kMovesItem = 110010, kSecondCharacter = 203101, kHarvester = 207101;
+constexpr int64_t kFarFuture = 4'000'000'000;
 
 const JourneyCase kJourneys[] = {
     {{"login"},
@@ -140,6 +141,16 @@ const JourneyCase kJourneys[] = {
        player.OpenUpTo(12);
        player.GiveCharacter(kSecondCharacter);
      })},
+    {{"login", "press Characters", "frames 60", "press Card2"}, {"cs_char_skill_get"}, NewAccounts([](Player& player) {
+       player.OpenUpTo(12);
+       player.GiveCharacter(kHarvester).harvestAt = 1;  // long ripe
+     })},
+    // The login offers to keep an account that is being withdrawn, and takes the offer.
+    {{"login"}, {"cs_lumio_withdraw_cancel"}, NewAccounts([](Player& player) {
+       player.account().withdrawsAt = kFarFuture;
+     })},
+    // The picture of a friend who stands on the map, on the way to stage 13.
+    {{"map 12 lumio", "tap 458 1016"}, {"cs_friend_char"}},
     {{"login", "press Draw", "frames 90", "press GoldDraw/Coupon"}, {"cs_char_ticket"}, NewAccounts([](Player& player) {
        player.OpenUpTo(12);
        player.SetCount(eGoodsType::CouponNormal, 0, 1);
