@@ -185,16 +185,20 @@ void BuyContinue(Driver& driver, const Reach& reach) {
 struct Holdings {
   Holdings() = default;
   explicit Holdings(Account account) : gold(std::exchange(account.currencies[eGoodsType::Gold], 0)) {
-    for (Server::OwnedCharacter& character : account.characters) exp += std::exchange(character.exp, 0);
+    // Times say when something happened, which a second run need not repeat to the second.
+    for (Server::OwnedCharacter& character : account.characters) {
+      exp += std::exchange(character.exp, 0);
+      character.harvestAt = 0;
+    }
     std::vector<int> mails, quests;
     for (const Server::Mail& mail : account.mailbox) mails.push_back(mail.seq);
     for (const auto& [id, quest] : account.quests) quests.push_back(static_cast<int>(quest.state));
     rest = Format(
         "stage {0}, mails {1} {2}, goods {3}, items {4}, characters {5}, puzzles {6}, buildings {7}, quests {8}, "
-        "free capsule {9}",
+        "free capsule taken {9}",
         account.stageMax, account.lastMailSeq, ToJson(mails), ToJson(account.currencies), ToJson(account.items),
         ToJson(account.characters), ToJson(account.puzzles), ToJson(account.rewardedBuildings), ToJson(quests),
-        account.freeCapsuleAt);
+        account.freeCapsuleAt != 0);
   }
   bool operator==(const Holdings&) const = default;
 

@@ -62,8 +62,19 @@ struct StageFiles : test_support::StageTest {
 const std::string kLastMoveFile =
     (std::filesystem::temp_directory_path() / Format("tumbleroo-last-move-{0}.txt", getpid())).string();
 
+const struct LastMoveFileRemover {
+  ~LastMoveFileRemover() { std::filesystem::remove(kLastMoveFile); }
+} kLastMoveFileRemover;
+
 void WriteLastMoveFile(Driver&) {
   Files::WriteAtomically(kLastMoveFile, StageFiles::FileOf("b b c b # d d k d", "turn: 1"));
+}
+
+/// The server has spent the last heart behind the game's back, so that it refuses the next start.
+void SpendTheHeartsBehindTheGamesBack(Driver& driver) {
+  drive::LogInAtStage(driver, 12);
+  Server::GameServer& server = *driver.game().embeddedServer();
+  server.Arrange(server.PlayerUids().back(), [](Player& player) { player.SetCount(eGoodsType::Heart, 0, 0); });
 }
 
 struct JourneyCase {
@@ -73,7 +84,8 @@ struct JourneyCase {
   Preparation prepare = {};
 };
 
-constexpr int kMovesItem = 110010;
+constexpr int kMovesItem = 110010, kSecondCharacter = 203101, kHarvester = 207101;
+constexpr int64_t kFarFuture = 4'000'000'000;
 
 const JourneyCase kJourneys[] = {
     {{"login"},
@@ -134,6 +146,26 @@ const JourneyCase kJourneys[] = {
     {{"login", "press Restore", "press Claim"}, {"cs_village_reward_req"}, NewAccounts([](Player& player) {
        player.OpenUpTo(20, ServerDefine::GoldMedal);
      })},
+    {{"login", "press Characters", "frames 60", "press Card1", "frames 30", "press Confirm"},
+     {"cs_char_change"},
+     NewAccounts([](Player& player) {
+       player.OpenUpTo(12);
+       player.GiveCharacter(kSecondCharacter);
+     })},
+    {{"login", "press Characters", "frames 60", "press Card2"}, {"cs_char_skill_get"}, NewAccounts([](Player& player) {
+       player.OpenUpTo(12);
+       player.GiveCharacter(kHarvester).harvestAt = 1;  // long ripe
+     })},
+    // The login offers to keep an account that is being withdrawn, and takes the offer.
+    {{"login"}, {"cs_lumio_withdraw_cancel"}, NewAccounts([](Player& player) {
+       player.account().withdrawsAt = kFarFuture;
+     })},
+    {{"map 12 facebook", "press Friends", "frames 60", "press Invite"}, {"cs_friend_invite_add"}},
+    {{"map 12 facebook", "press Friends", "frames 60", "press Invite", "frames 60", "press Claim"},
+     {"cs_friend_invite_reward"}},
+    {{"press Stage_12", "frames 60", "press Start"}, {"cs_heart_info"}, SpendTheHeartsBehindTheGamesBack},
+    // The picture of a friend who stands on the map, on the way to stage 13.
+    {{"map 12 lumio", "tap 458 1016"}, {"cs_friend_char"}},
     {{"login", "press Draw", "frames 90", "press GoldDraw/Coupon"}, {"cs_char_ticket"}, NewAccounts([](Player& player) {
        player.OpenUpTo(12);
        player.SetCount(eGoodsType::CouponNormal, 0, 1);
@@ -181,6 +213,8 @@ void ExpectAWayOnOrOut(const Journey& journey, const std::string& page, const st
   EXPECT_TRUE(witness->sawMessage);
 
   const auto hasQuit = [] { return Application::Current().quitRequested; };
+  // A message may have to wait for a request behind it to give up, and so does the player.
+  for (int frame = 0; frame < kPatienceFrames && driver.State()["blocked"].AsBool(); ++frame) driver.RunFrames();
   if (FaultWitness::IsMessageShown()) EXPECT_NO_THROW(driver.Press("Confirm"));
   driver.RunSeconds(1);
   if (!hasQuit()) {
