@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   try {
     Tumbleroo::GameApp game(options);
     platform::LocalPlatform::Current().browser = engine::OpenInBrowser;
-    engine::WindowOptions window{.title = "Tumbleroo", .icon = "block_chick"};
+    engine::WindowOptions window{.title = "Tumbleroo", .icon = "window_icon"};
     if (Tumbleroo::AppSettings::Current().developer) window.developerPanels = Tumbleroo::DrawDeveloperPanels;
     engine::RunInWindow(game.runtime(), window);
     return 0;
