@@ -3,6 +3,8 @@
 #include "engine/base/log.h"
 #include "foundation/prelude.h"
 #include "masterdata/data_manager.h"
+#include "masterdata/master_database.h"
+#include "masterdata/sqlite.h"
 
 namespace Tumbleroo::OutGame::MasterLookups {
 namespace {
@@ -12,10 +14,19 @@ std::optional<Row> First(const std::vector<Row>& rows) {
   return rows.empty() ? std::nullopt : std::optional(rows.front());
 }
 
-int HighestOfStages(int mst_stage::* column) {
-  int highest = 1;
-  for (const mst_stage& stage : DataManager::Getmst_stages()) highest = std::max(highest, stage.*column);
-  return highest;
+// One aggregate in SQLite: the map asks as it scrolls, and reading every stage's row would cost a millisecond with a
+// hundred chapters.
+int HighestOfStages(std::string_view column) {
+  MyData::Data::MasterDatabase* database = DataManager::OpenDb();
+  if (!database) return 1;
+  try {
+    MyData::SqliteQuery query =
+        database->connection().Query(Format("SELECT IFNULL(MAX({0}), 1) AS highest FROM mst_stage", column));
+    return query.Step() ? std::max(1, static_cast<int>(query.GetInteger("highest"))) : 1;
+  } catch (const MyData::SqliteError& error) {
+    Log::Error(error.what());
+    return 1;
+  }
 }
 
 }  // namespace
@@ -38,10 +49,10 @@ std::optional<int> LastStageOfChapter(int chapter) {
   return stages.empty() ? std::nullopt : std::optional(stages.back().stage_index);
 }
 
-int LastChapter() { return HighestOfStages(&mst_stage::chapter_index); }
+int LastChapter() { return HighestOfStages("chapter_index"); }
 
 int ClampStage(int stageId) {
-  const int clamped = std::clamp(stageId, 1, HighestOfStages(&mst_stage::stage_index));
+  const int clamped = std::clamp(stageId, 1, HighestOfStages("stage_index"));
   if (clamped != stageId) Log::Warning("The stage table has no stage {0}; taking stage {1}", stageId, clamped);
   return clamped;
 }
