@@ -22,8 +22,10 @@ fs::path XdgFolder(const char* variable, const char* belowHome) {
 }
 
 Paths PathsFor(const GameOptions& options) {
-  if (!options.home.empty()) return {.home = options.home, .cache = options.home / "cache"};
-  return {.home = XdgFolder("XDG_DATA_HOME", ".local/share"), .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
+  if (!options.home.empty()) return {.data = options.data, .home = options.home, .cache = options.home / "cache"};
+  return {.data = options.data,
+          .home = XdgFolder("XDG_DATA_HOME", ".local/share"),
+          .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
 }
 
 RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {

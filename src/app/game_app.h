@@ -20,6 +20,8 @@ struct GameOptions {
   bool developer = false;
   /// A scene to open in place of the first.
   std::string scene;
+  /// The compiled content. When empty, the folder beside the program's.
+  std::filesystem::path data;
 
   /// For the driver and tests: a fixed seed, a calendar that follows the frames, and the device's locale.
   std::optional<uint64_t> seed;

@@ -1,19 +1,26 @@
 // Without drawing, a stage should play at 200 times real time or more. A frame of the heaviest cascade, with its draw
-// list, should take 2 ms at most (99th percentile) and 40 draw calls.
-#include <benchmark/benchmark.h>
-#include <unistd.h>
+// list, should take 2 ms at most (99th percentile) and 40 draw calls. From the start button to the board, a stage
+// should need 100 ms of work at most besides its fixed waits. After 200 stages in one run the game should hold 300 MB
+// at most, less than 5 % more than after 20.
+#include <fstream>
 
+#include <benchmark/benchmark.h>
+
+#include "benchmarks/session.h"
+#include "drive/menu_commands.h"
 #include "drive/stage_play.h"
+#include "engine/base/time.h"
 #include "engine/io/yaml.h"
 #include "engine/render/draw_list.h"
 #include "foundation/app_settings.h"
+#include "puzzle/board/game_stage_manager.h"
 #include "puzzle/director/game_manager.h"
 #include "puzzle/stage/stage_source.h"
 
 namespace {
 
 using namespace Tumbleroo;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 using Game::GameManager;
 
 constexpr const char* kTwoRainbows = R"(
@@ -33,19 +40,8 @@ board: |
   . . . . . . . . .
 )";
 
-/// A game on a home folder that is deleted afterwards.
-struct Session {
-  ~Session() {
-    driver.reset();
-    std::filesystem::remove_all(home);
-  }
-
-  std::filesystem::path home = std::filesystem::temp_directory_path() / Format("tumbleroo-bench-{0}", getpid());
-  std::optional<drive::Driver> driver{GameOptions{.home = home}};
-};
-
 void PlayWithoutDrawing(benchmark::State& state) {
-  Session session;
+  bench::Session session;
   double played = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -59,31 +55,98 @@ void PlayWithoutDrawing(benchmark::State& state) {
 }
 
 void DoubleRainbowCascade(benchmark::State& state) {
-  Session session;
+  bench::Session session;
   drive::Driver& driver = *session.driver;
   const std::string file = Game::ParseStageSource(ParseYaml(kTwoRainbows, "board")).Write(AppSettings().stageKey);
+  bench::FrameClock clock(state.range(0) != 0);
   DrawList list;
-  std::vector<double> milliseconds;
   size_t drawCalls = 0;
   for (auto _ : state) {
     drive::EnterStage(driver, {.file = file});
     drive::Settle(driver);
-    list.Build();
+    clock.Warm(driver);
     drive::DragCell(driver, {4, 5}, {5, 5});
     while (!GameManager::I()->IsWaitingForTouch()) {
-      const Clock::time_point start = Clock::now();
-      driver.RunFrames();
+      clock.Frame(driver);
       list.Build();
-      milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
       drawCalls = std::max(drawCalls, list.batches.size());
     }
   }
-  std::ranges::sort(milliseconds);
-  state.counters["p99_ms"] = milliseconds[milliseconds.size() * 99 / 100];
+  state.SetLabel(clock.GlRenderer());
+  state.counters["p50_ms"] = bench::Percentile(clock.milliseconds, 50);
+  state.counters["p99_ms"] = bench::Percentile(clock.milliseconds, 99);
   state.counters["draw_calls"] = static_cast<double>(drawCalls);
 }
 
+// The boss at the end of the map, with the most on its board.
+constexpr int kHeaviestStage = 60;
+
+/// From the stage-ready screen's start button until the board has been built and drawn once. The driver runs frames as
+/// fast as it can, so the fixed waits on the way cost only their frames.
+void StageStart(benchmark::State& state) {
+  bench::Session session;
+  drive::Driver& driver = *session.driver;
+  driver.game().embeddedServer()->ArrangeNewAccounts(
+      [](Server::Player& player) { player.Give({eGoodsType::InfiniteHeart, 0, 24 * 60}); });
+  drive::LogInAtStage(driver, kHeaviestStage);
+  std::vector<double> milliseconds, waits;
+  for (auto _ : state) {
+    driver.Press(Format("Stage_{0}", kHeaviestStage));
+    driver.RunUntil("the start button", [&] { return driver.FindPressable("Start") != nullptr; });
+    const Clock::time_point start = Clock::now();
+    const double gameStart = Time::RealNow();
+    driver.Press("Start");
+    driver.RunUntil("the board",
+                    [] { return Game::GameStageManager::I() && !Game::GameStageManager::I()->cellList.list.empty(); });
+    driver.RunFrames();
+    milliseconds.push_back(bench::MillisecondsSince(start));
+    waits.push_back(Time::RealNow() - gameStart);
+    drive::LogIn(driver);
+  }
+  state.counters["p50_ms"] = bench::Percentile(milliseconds, 50);
+  state.counters["max_ms"] = bench::Percentile(milliseconds, 100);
+  state.counters["waited_game_s"] = bench::Percentile(waits, 50);
+}
+
+/// Resident memory now and at its highest, in megabytes.
+std::pair<double, double> ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  double now = 0, highest = 0;
+  for (std::string line; std::getline(status, line);) {
+    const auto kilobytes = [&] { return std::stod(line.substr(line.find(':') + 1)) / 1024; };
+    if (line.starts_with("VmRSS:")) now = kilobytes();
+    if (line.starts_with("VmHWM:")) highest = kilobytes();
+  }
+  return {now, highest};
+}
+
+/// Plays the map's stages in turn, each from the map and back to it, and reads the resident memory. When drawing, a
+/// frame is drawn on each board and on the map, so that their pictures are held as the window would hold them.
+void TwoHundredStages(benchmark::State& state) {
+  constexpr int kEarly = 20, kLate = 200, kStages = 60;
+  for (auto _ : state) {
+    bench::Session session;
+    drive::Driver& driver = *session.driver;
+    bench::FrameClock clock(state.range(0) != 0);
+    double early = 0;
+    for (int played = 1; played <= kLate; ++played) {
+      drive::EnterStage(driver, {.id = 1 + (played - 1) % kStages});
+      clock.Frame(driver);
+      drive::LogIn(driver);
+      clock.Frame(driver);
+      if (played == kEarly) early = ResidentMegabytes().first;
+    }
+    const auto [late, highest] = ResidentMegabytes();
+    state.counters["rss_at_20_mb"] = early;
+    state.counters["rss_at_200_mb"] = late;
+    state.counters["rss_peak_mb"] = highest;
+    state.counters["growth_percent"] = (late - early) / early * 100;
+  }
+}
+
 BENCHMARK(PlayWithoutDrawing)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(DoubleRainbowCascade)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(DoubleRainbowCascade)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(StageStart)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoHundredStages)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

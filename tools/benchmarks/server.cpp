@@ -1,8 +1,8 @@
 // A stage's start and its result should each take 10 ms at most, in 99 cases out of 100.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <unistd.h>
 
+#include "benchmarks/session.h"
 #include "engine/base/paths.h"
 #include "engine/net/web_request.h"
 #include "server/game_server.h"
@@ -11,26 +11,23 @@
 namespace Tumbleroo::Server {
 namespace {
 
+using bench::Percentile;
+
 constexpr int kPlays = 1000;
 constexpr int kMails = 50;
 
 // A whole exchange over a new connection, as the game makes it.
 template <class Form>
 typename Form::Reply Send(const GameServer& server, const Form& form, std::vector<double>& milliseconds) {
-  const auto start = std::chrono::steady_clock::now();
+  const bench::Clock::time_point start = bench::Clock::now();
   httplib::Client client(server.url());
   client.set_tcp_nodelay(true);
   const httplib::Result result = client.Post(Format("/game_server/{0}.php", Form::kPageName), form.ToForm().Encode(),
                                              "application/x-www-form-urlencoded");
-  milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  milliseconds.push_back(bench::MillisecondsSince(start));
   const auto reply = FromJson<typename Form::Reply>(result ? result->body : "");
   if (reply.error != 0) throw std::runtime_error(Format("{0} answered {1}", Form::kPageName, reply.error));
   return reply;
-}
-
-double Percentile(std::vector<double> values, size_t percent) {
-  std::ranges::sort(values);
-  return values[values.size() * percent / 100];
 }
 
 // The heaviest account: at the end of the map, with every quest running and a neglected mailbox.
@@ -63,9 +60,8 @@ void PlayStages(benchmark::State& state, const std::filesystem::path& databaseFi
 }
 
 void ServerStageStartAndResult(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / Format("tumbleroo-bench-{0}", getpid());
-  PlayStages(state, folder / "server.db");
-  std::filesystem::remove_all(folder);
+  const bench::TemporaryFolder folder;
+  PlayStages(state, folder.path / "server.db");
 }
 
 void ServerStartAndStop(benchmark::State& state) {

@@ -181,12 +181,16 @@ class Window {
     renderer_.DrawScene();
     if (overlay_) overlay_->Draw();
     SDL_RenderPresent(renderer_.sdl());
+    // The launch benchmark waits for this line.
+    if (!presented_) Log::Info("Presented the first frame");
+    presented_ = true;
   }
 
   Renderer renderer_;
   AudioDevice audio_;
   std::optional<DeveloperOverlay> overlay_;
   Affine pointToScreen_;
+  bool presented_ = false;
 };
 
 }  // namespace

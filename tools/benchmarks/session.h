@@ -1,0 +1,95 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "drive/driver.h"
+#include "engine/base/format.h"
+
+// What the benchmarks share.
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+/// A folder of its own under the temporary one, deleted with this.
+struct TemporaryFolder {
+  TemporaryFolder() { std::filesystem::create_directories(path); }
+  ~TemporaryFolder() { std::filesystem::remove_all(path); }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  static std::filesystem::path Next() {
+    static int made = 0;
+    return std::filesystem::temp_directory_path() / engine::Format("tumbleroo-bench-{0}-{1}", getpid(), made++);
+  }
+  std::filesystem::path path = Next();
+};
+
+/// A game under the driver on a home folder of its own.
+struct Session {
+  explicit Session(Tumbleroo::GameOptions options = {}) {
+    options.home = home.path;
+    driver.emplace(std::move(options));
+  }
+  ~Session() { driver.reset(); }
+
+  TemporaryFolder home;
+  std::optional<drive::Driver> driver;
+};
+
+inline double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// The value below which `percent` of them lie.
+inline double Percentile(std::vector<double> values, size_t percent) {
+  if (values.empty()) return 0;
+  std::ranges::sort(values);
+  return values[std::min(values.size() - 1, values.size() * percent / 100)];
+}
+
+/// Runs the driver's frames and times each, with its draw list; or, when drawing, as a whole frame in a window of
+/// `Screen::WindowPixels` drawn by OpenGL offscreen (Mesa's llvmpipe without a graphics card) until OpenGL is done.
+class FrameClock {
+ public:
+  explicit FrameClock(bool drawing);
+  ~FrameClock();
+  FrameClock(const FrameClock&) = delete;
+  FrameClock& operator=(const FrameClock&) = delete;
+
+  void Frame(drive::Driver& driver);
+  /// An untimed frame, which uploads what is on screen; the frames before it were not drawn.
+  void Warm(drive::Driver& driver);
+  /// What OpenGL says it is, when drawing.
+  std::string GlRenderer() const;
+
+  std::vector<double> milliseconds;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+/// Where the player of `PlayOnMap` stands.
+constexpr int kMapStage = 45;
+
+struct MapFigures {
+  /// From the game's start to the idle map: on a new home folder, with a new account and every bundle to fetch; and
+  /// then again, as a returning player.
+  double firstLoginMilliseconds = 0, loginMilliseconds = 0;
+  /// Each frame of a dozen strokes up and down the map, with its draw list.
+  std::vector<double> frameMilliseconds;
+  std::string glRenderer;
+};
+
+/// Logs a new account in on that content (empty for the packed one), at that stage, and scrolls the map.
+MapFigures PlayOnMap(const std::filesystem::path& data, int stage, bool drawing = false);
+
+}  // namespace bench
