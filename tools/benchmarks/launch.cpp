@@ -76,8 +76,8 @@ class Game {
     std::getline(stat, line);
     std::istringstream fields(line.substr(line.rfind(')') + 2));
     std::string field;
-    // After the name come the state and eleven more fields, then the user and system ticks.
-    for (int i = 0; i < 12; ++i) fields >> field;
+    // After the name come the state and ten more fields, then the user and system ticks.
+    for (int i = 0; i < 11; ++i) fields >> field;
     double user = 0, system = 0;
     fields >> user >> system;
     return std::chrono::duration<double>((user + system) / static_cast<double>(sysconf(_SC_CLK_TCK)));
@@ -132,6 +132,11 @@ void Minimised(benchmark::State& state) {
     state.counters["shown_cpu_percent"] = game.CpuPercent();
     const std::string window = Run(engine::Format("xdotool search --sync --pid {0} | tail -n 1", game.pid()));
     Run("xdotool windowminimize " + window);
+    std::this_thread::sleep_for(1s);
+    // Without a window manager nobody acts on the request; iconifying is then done as a manager does it, by unmapping.
+    const bool managed = Run(engine::Format("xdotool search --onlyvisible --pid {0}", game.pid())).empty();
+    if (!managed) Run("xdotool windowunmap " + window);
+    state.SetLabel(managed ? "minimised by the window manager" : "no window manager: unmapped");
     std::this_thread::sleep_for(1s);
     state.counters["minimised_cpu_percent"] = game.CpuPercent();
   }
