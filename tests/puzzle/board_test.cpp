@@ -321,5 +321,21 @@ TEST_F(BoardTest, NoteBlocksGoOnTheirFirstHitAndTheDoubleOneScattersTwo) {
   EXPECT_EQ(game().dAmpMake.size(), 2u);
 }
 
+// The floors of its neighbours cover an inner cell's border plates, so only the cells on the edge keep theirs.
+TEST_F(BoardTest, OnlyTheCellsOnTheEdgeOfTheBoardDrawItsBorder) {
+  Start("b c d b c / c d b # d / d b c d b");
+  const auto framed = [](int x, int y) {
+    const Object& cell = BoardTest::cell(x, y).object();
+    for (const char* plate : {"Frame1", "Frame2", "Frame3", "Frame4"}) {
+      if (!cell.Find(plate)->IsActiveSelf()) return false;
+    }
+    return true;
+  };
+  EXPECT_FALSE(framed(2, 2));
+  EXPECT_TRUE(framed(3, 2)) << "beside the hole";
+  EXPECT_TRUE(framed(1, 1));
+  EXPECT_TRUE(framed(5, 3));
+}
+
 }  // namespace
 }  // namespace Tumbleroo::Game

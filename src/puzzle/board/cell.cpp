@@ -66,6 +66,16 @@ void Cell::SetCell(const CellInfo& cell_info, Point coordinate_) {
   portalOutObject->SetActive(cellInfo.portalInfoOut.type == CellInfo::PortalInfo::Type::TYPE_1);
 }
 
+void Cell::HideCoveredFrame() {
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) {
+      const Cell* near = GetNearCell(x, y);
+      if (!near || near->IsEmpty()) return;
+    }
+  }
+  for (const Ref<Corvane::MultipleSprite>& plate : bgSprites) plate->object().SetActive(false);
+}
+
 Cell* Cell::GetNearCell(int x, int y) const { return GameStageManager::I()->CellAt(coord + Point{x, y}); }
 
 template <class Layer>

@@ -71,6 +71,9 @@ class Cell : public Component {
 
   /// Call it with the cell in its place, where it stays.
   void SetCell(const CellInfo& cell_info, Point coordinate_);
+  /// Once every cell is set: hides the border plates when the eight neighbours' floors cover them anyway, which spares
+  /// drawing the inside of the board four times more.
+  void HideCoveredFrame();
   /// In the world.
   Vec2 position() const { return position_; }
   /// One cell higher, whether there is a cell or not.

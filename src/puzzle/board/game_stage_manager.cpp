@@ -90,6 +90,7 @@ void GameStageManager::Init() {
     cellArray[at.x][at.y] = &cell;
     cellList.Add(cell.cellName, &cell);
   }
+  for (Cell* cell : cellList.list) cell->HideCoveredFrame();
   for (Cell* cell : cellList.list) PlaceLayers(*cell, stageDisposeInfos[cell->coord.x][cell->coord.y]);
 
   if (stageInfo.missionInfo.missioinType == MissionInfo::MissionType::FIND_ICE) HideMaterialsUnderIce();
