@@ -27,8 +27,9 @@ Track ReadTrack(const std::string& name, const Value& keys) {
     const std::vector<std::string> words = Split(moment, ' ');
     Track::Key key{.time = TimeOf(words[0], value), .numbers = NumbersOf(value), .value = value};
     if (words.size() > 1) {
-      if (!ParseEnum<Ease>(words[1])) value.Fail("unknown ease '" + words[1] + "'");
-      key.ease = *ParseEnum<Ease>(words[1]);
+      const std::optional<Ease> ease = ParseEnum<Ease>(words[1]);
+      if (!ease) value.Fail("unknown ease '" + words[1] + "'");
+      key.ease = *ease;
     }
     if (!track.keys.empty() && key.time <= track.keys.back().time) value.Fail("the keys are out of order");
     track.keys.push_back(std::move(key));

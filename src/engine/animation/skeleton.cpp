@@ -71,7 +71,11 @@ const SkeletonData* SkeletonRef::get() const {
   if (isNew) {
     const auto text =
         Files::IsSafePath(name) ? Files::Read(Paths::Current().data / "skeletons" / (name + ".json")) : std::nullopt;
-    text ? void(entry->second = FromJson<SkeletonData>(*text)) : ReportMissing("skeleton", name);
+    if (text) {
+      entry->second = FromJson<SkeletonData>(*text);
+    } else {
+      ReportMissing("skeleton", name);
+    }
   }
   return entry->second ? &*entry->second : nullptr;
 }

@@ -98,6 +98,7 @@ Tween Tween::Wobble(Object& object, Vec2& value, float seconds, std::vector<Vec2
 Tween Tween::PunchScale(Object& object, Vec2 punch, float seconds, int vibrato, float elasticity) {
   const int count = SwingCount(seconds, vibrato);
   std::vector<Vec2> offsets;
+  offsets.reserve(std::max(count - 1, 0));
   for (int i = 0; i < count - 1; ++i) {
     offsets.push_back(punch * (1 - static_cast<float>(i) / static_cast<float>(count)) * (i % 2 == 0 ? 1 : -elasticity));
   }
@@ -123,7 +124,10 @@ Tween Tween::SetRealTime() const { return state_->realTime = true, *this; }
 Tween Tween::OnComplete(std::function<void()> callback) const {
   return state_->onComplete = std::move(callback), *this;
 }
-Tween Tween::Then(Tween next) const { return next.state_->after = state_, next; }
+Tween Tween::Then(Tween next) const {
+  next.state_->after = state_;
+  return next;
+}
 
 bool Tween::IsRunning() const { return state_ && state_->IsRunning(); }
 

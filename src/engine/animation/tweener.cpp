@@ -28,7 +28,8 @@ void Tweener::ResetToBeginning() {
 
 void Tweener::OnAnimate() {
   const float seconds = realTime ? Time::RealDelta() : Time::Delta();
-  if ((waited_ += seconds) < delay) return;
+  waited_ += seconds;
+  if (waited_ < delay) return;
   progress_ += (duration > 0 ? seconds / duration : 1) * (forward_ ? 1.0f : -1.0f);
   const bool atEnd = forward_ ? progress_ >= 1 : progress_ <= 0;
   if (atEnd && style == Style::Loop) progress_ -= std::floor(progress_);

@@ -1,6 +1,7 @@
 #include "engine/base/enum.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/base/strings.h"
 
@@ -11,7 +12,11 @@ EnumTable::EnumTable(std::string_view declaration) {
   for (const std::string& entry : Split(declaration, ',')) {
     const std::vector<std::string> sides = Split(entry, '=');
     if (Trim(sides[0]).empty()) continue;
-    if (sides.size() > 1) next = ParseInt(Trim(sides[1])).value();
+    if (sides.size() > 1) {
+      const std::optional<int> value = ParseInt(Trim(sides[1]));
+      if (!value) throw std::invalid_argument("the enumeration member '" + entry + "' has no plain number");
+      next = *value;
+    }
     members_.push_back({std::string(Trim(sides[0])), next++});
   }
 }

@@ -29,8 +29,9 @@ float Scale() { return clocks->scale; }
 void SetScale(float scale) { clocks->scale = std::max(scale, 0.0f); }
 
 DateTime UtcNow() {
-  if (!clocks->virtualUnixAtStart) return DateTime::FromUnix(std::time(nullptr));
-  return DateTime::FromUnix(static_cast<int64_t>(*clocks->virtualUnixAtStart + clocks->realNow));
+  const auto& virtualStart = clocks->virtualUnixAtStart;
+  if (!virtualStart) return DateTime::FromUnix(std::time(nullptr));
+  return DateTime::FromUnix(static_cast<int64_t>(*virtualStart + clocks->realNow));
 }
 
 DateTime LocalNow() {

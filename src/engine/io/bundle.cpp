@@ -16,8 +16,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kHashBytes = 16;
-constexpr zip_uint64_t kMaxAssetBytes = 256 * 1024 * 1024;
-constexpr size_t kReadChunkBytes = 64 * 1024;
+constexpr zip_uint64_t kMaxAssetBytes = zip_uint64_t{256} * 1024 * 1024;
+constexpr size_t kReadChunkBytes = size_t{64} * 1024;
 constexpr zip_uint16_t kFixedDosDate = (1 << 5) | 1;  // 1980-01-01, the earliest date a zip entry can carry.
 // libzip writes nothing at all for an archive without entries; this is the bare end-of-directory record.
 constexpr std::string_view kEmptyArchive("PK\5\6\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
@@ -156,7 +156,7 @@ std::optional<BundleManifest> BundleManifest::Load(const Bundle& bundle) {
 
 std::string BundleManifest::Pack() const {
   std::string text;
-  for (const auto& [name, hash] : hashes_) text += name + ' ' + hash + '\n';
+  for (const auto& [name, hash] : hashes_) text.append(name).append(1, ' ').append(hash).append(1, '\n');
   return Bundle::Pack({{kAssetName, text}});
 }
 
@@ -167,6 +167,7 @@ std::string BundleManifest::HashOf(const std::string& bundleName) const {
 
 std::vector<std::string> BundleManifest::BundleNames() const {
   std::vector<std::string> names;
+  names.reserve(hashes_.size());
   for (const auto& [name, hash] : hashes_) names.push_back(name);
   return names;
 }

@@ -36,8 +36,8 @@ RunLocal<std::optional<BundleCache>> shared;
 }  // namespace
 
 BundleCache& BundleCache::Shared() {
-  if (!*shared) shared->emplace(Paths::Current().cache / "bundles");
-  return **shared;
+  std::optional<BundleCache>& cache = *shared;
+  return cache ? *cache : cache.emplace(Paths::Current().cache / "bundles");
 }
 
 bool BundleCache::Contains(std::string_view name, std::string_view hash) const {

@@ -42,7 +42,7 @@ std::string TripleDes(Direction direction, std::string_view input, std::string_v
       !EVP_CipherFinal_ex(cipher.get(), Out(output) + body, &tail)) {
     throw Error("the cipher text has a bad length or bad padding");
   }
-  output.resize(static_cast<size_t>(body + tail));
+  output.resize(static_cast<size_t>(body) + static_cast<size_t>(tail));
   return output;
 }
 

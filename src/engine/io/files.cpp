@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr mode_t kFileMode = 0644;
-constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kReadChunk = size_t{64} * 1024;
 
 [[noreturn]] void Fail(const char* action, const fs::path& file) {
   const int error = errno;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/base/format.h"
+#include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/io/prefs.h"
 
@@ -16,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kReserveFile = "reserve";
-constexpr size_t kReserveBytes = 64 * 1024;
-constexpr std::uintmax_t kLeastFreeBytes = 1024 * 1024;
+constexpr size_t kReserveBytes = size_t{64} * 1024;
+constexpr std::uintmax_t kLeastFreeBytes = std::uintmax_t{1024} * 1024;
 
 bool MeansFull(std::error_code error) { return error.value() == ENOSPC || error.value() == EDQUOT; }
 
@@ -80,8 +81,9 @@ void HomeFolder::WriteEvenIfFull(const fs::path& folder, const std::function<voi
   write();
   try {
     FillReserve(folder);
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& failure) {
     // As much as still fitted is held for the next time.
+    Log::Info("The home folder's reserve is refilled in part: {0}", failure.what());
   }
 }
 

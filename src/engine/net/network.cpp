@@ -18,9 +18,9 @@ constexpr std::string_view kFileScheme = "file://";
 constexpr const char* kWebProtocols = "http,https";
 constexpr const char* kLoopbackHosts = "localhost,127.0.0.0/8,::1";
 constexpr long kMaxRedirects = 5;
-constexpr long kReceiveBufferBytes = 256 * 1024;
+constexpr long kReceiveBufferBytes = 256L * 1024;
 constexpr long kFirstErrorStatus = 400;
-constexpr size_t kMaxBodyBytes = 256 * 1024 * 1024;
+constexpr size_t kMaxBodyBytes = size_t{256} * 1024 * 1024;
 
 struct HeaderListDeleter {
   void operator()(curl_slist* headers) const { curl_slist_free_all(headers); }
@@ -76,10 +76,10 @@ class Job {
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Job::OnBytes);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-    if (transfer_->form) {
+    if (const std::optional<std::string>& form = transfer_->form) {
       headers_.reset(curl_slist_append(nullptr, "Expect:"));  // Saves a round trip on large forms.
       curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_.get());
-      curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, transfer_->form->c_str());
+      curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, form->c_str());
     }
     curl_multi_add_handle(multi_, easy_);
   }

@@ -36,6 +36,8 @@ Polygon CutOff(const Polygon& polygon, int axis, float limit, float side) {
 
 std::array<uint8_t, 4> Pack(Color color, bool additive) {
   const float alpha = Clamp01(color.a);
+  // Adding a half rounds correctly here, since the clamped value is never negative.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings)
   const auto byte = [](float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255 + 0.5f); };
   return {byte(color.r * alpha), byte(color.g * alpha), byte(color.b * alpha), byte(additive ? 0 : alpha)};
 }

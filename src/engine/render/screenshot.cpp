@@ -19,14 +19,15 @@ RunLocal<Offscreen> offscreen;
 
 Bitmap TakeScreenshot() {
   const glm::ivec2 size = Screen::WindowPixels();
-  if (!offscreen->renderer || offscreen->size != size) {
+  Offscreen& kept = *offscreen;
+  if (!kept.renderer || kept.size != size) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    offscreen->renderer.emplace("", size, SDL_WINDOW_HIDDEN, /*vsync=*/false);
-    offscreen->size = size;
+    kept.renderer.emplace("", size, SDL_WINDOW_HIDDEN, /*vsync=*/false);
+    kept.size = size;
   }
-  offscreen->renderer->DrawScene();
-  return offscreen->renderer->ReadPixels();
+  kept.renderer->DrawScene();
+  return kept.renderer->ReadPixels();
 }
 
 void SaveScreenshot(const std::filesystem::path& png) {

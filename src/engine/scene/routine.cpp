@@ -49,6 +49,7 @@ RoutineState::RoutineState(Routine routine) : outermost(std::move(routine)), inn
 }
 
 void RoutineState::Resume() {
+  if (!outermost) return;  // Stopped: the frames are gone.
   executing = true;
   innermost.resume();
   executing = false;

@@ -44,11 +44,13 @@ constexpr FaceFile kFaces[] = {
 /// Opened on first use and kept for the life of the process.
 TTF_Font* OpenFace(size_t index) {
   static std::optional<TTF_Font*> faces[std::size(kFaces)];
-  if (faces[index]) return *faces[index];
+  std::optional<TTF_Font*>& slot = faces[index];
+  if (slot) return *slot;
   if (!TTF_WasInit() && TTF_Init() != 0) ThrowSdlError("start the font library");
   TTF_Font* face = TTF_OpenFontIndex(kFaces[index].path, kMasterSize, kFaces[index].index);
   face ? TTF_SetFontHinting(face, TTF_HINTING_NONE) : ReportMissing("font", kFaces[index].path);
-  return *(faces[index] = face);
+  slot = face;
+  return face;
 }
 
 /// Distances in master pixels, negative inside.
@@ -107,7 +109,8 @@ DistanceField MakeField(TTF_Font* face, std::u32string_view cluster) {
   field.ink = {Vec2(field.width, field.height), {}};
   std::vector<float> coverage(static_cast<size_t>(field.width) * field.height);
   for (int y = 0; y < drawn->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(drawn->pixels) + y * drawn->pitch);
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(drawn->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * drawn->pitch);
     for (int x = 0; x < drawn->w; ++x) {
       if (row[x] >> 24 == 0) continue;
       const glm::ivec2 at(x + kMasterMargin, y + kMasterMargin);

@@ -131,6 +131,7 @@ void ScrollView::OnLateFrame() {
 }
 
 void ScrollView::Glide(float seconds) {
+  if (!goal_) return;
   const Vec2 left = goal_->position - object().position;
   if (Length(left) > kCloseEnough) return MoveRelative(left * Approach(goal_->strength, seconds));
   const Goal reached = *std::exchange(goal_, std::nullopt);
