@@ -130,7 +130,7 @@ Define::QuestTag Define::TagOf(QuestDisplayState state) {
 }
 
 std::string Define::GetMailMessageText(const mail_box_info& mailInfo) {
-  const std::string key = std::to_string(mailInfo.msg_idx);
+  std::string key = std::to_string(mailInfo.msg_idx);
   std::optional<Description_Mail> row;
   try {
     row = DataManager::GetDescription_Mail(mailInfo.msg_idx);

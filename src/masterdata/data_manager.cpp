@@ -31,7 +31,7 @@ MasterDatabase& DatabaseForRead() {
 }
 
 void ExecuteForAllTables(const ASqliteQueryExecuter& executer, std::string_view folder) {
-  for (const TableSchema& table : AllTables()) executer.Execute(LoadQueryText(folder, table.name).value());
+  for (const TableSchema& table : AllTables()) executer.Execute(RequireQueryText(folder, table.name));
 }
 
 }  // namespace

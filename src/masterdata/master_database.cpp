@@ -9,12 +9,6 @@ namespace {
 
 constexpr int kConfigRow = 1;
 
-std::string_view RequireText(std::string_view folder, std::string_view table) {
-  const std::optional<std::string_view> text = LoadQueryText(folder, table);
-  if (!text) throw SqliteError(engine::Format("no query {0}{1}", folder, table));
-  return *text;
-}
-
 }  // namespace
 
 MasterDatabase::MasterDatabase(SqliteDatabase connection) : connection_(std::move(connection)) {
@@ -33,17 +27,17 @@ SqliteDatabase& MasterDatabase::connection() {
 #include "masterdata/getters.def"
 
 bool MasterDatabase::ContainKey(std::string_view table, SqlValue key) {
-  const std::string_view text = RequireText(Common::SelectSingleKeyQueryResourcesDirectoryPath, table);
+  const std::string_view text = RequireQueryText(Common::SelectSingleKeyQueryResourcesDirectoryPath, table);
   return SQESelect::Start(connection(), text, {&key, 1}).Step();
 }
 
 void MasterDatabase::SelectOne(std::string_view folder, std::string_view table, Keys keys, const RowReader& read) {
-  SQESelect::Execute(connection(), RequireText(folder, table), keys, read);
+  SQESelect::Execute(connection(), RequireQueryText(folder, table), keys, read);
 }
 
 void MasterDatabase::SelectMany(std::string_view folder, std::string_view table, Keys keys, const RowReader& read) {
   try {
-    SQESelect::ExecuteForMulti(connection(), RequireText(folder, table), keys, read);
+    SQESelect::ExecuteForMulti(connection(), RequireQueryText(folder, table), keys, read);
   } catch (const SqliteError& error) {
     if (keys.size() > 1) throw;
     engine::Log::Error(error.what());

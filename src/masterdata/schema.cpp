@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
 #include "masterdata/records/enums.h"
+#include "masterdata/sqlite.h"
 
 namespace MyData {
 namespace {
@@ -99,6 +100,12 @@ std::optional<std::string_view> LoadQueryText(std::string_view folder, std::stri
   if (found != texts.end()) return found->second;
   engine::Log::Error("Not found textAsset. path : " + path);
   return std::nullopt;
+}
+
+std::string_view RequireQueryText(std::string_view folder, std::string_view table) {
+  const std::optional<std::string_view> text = LoadQueryText(folder, table);
+  if (!text) throw SqliteError(Format("no query {0}{1}", folder, table));
+  return *text;
 }
 
 }  // namespace MyData

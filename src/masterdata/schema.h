@@ -28,5 +28,7 @@ const std::vector<TableSchema>& AllTables();
 /// The statement of one kind (a folder of `Common`) for one table; "{0}", "{1}" and "{2}" mark where the keys go.
 /// Logs and gives nothing when the table has no such query. The text lives as long as the program.
 std::optional<std::string_view> LoadQueryText(std::string_view folder, std::string_view table);
+/// The same, or a `SqliteError` when there is no such query.
+std::string_view RequireQueryText(std::string_view folder, std::string_view table);
 
 }  // namespace MyData

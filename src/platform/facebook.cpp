@@ -43,7 +43,7 @@ void AnswerLoggedIn(std::string_view operation, std::function<Value()> work, Cal
 bool IsInitialized() { return *initialized; }
 
 void Init(std::function<void()> end) {
-  Local().Answer("FacebookInit", [end](const Mishap* mishap) {
+  Local().Answer("FacebookInit", [end = std::move(end)](const Mishap* mishap) {
     *initialized = !mishap;
     end();
   });
@@ -56,7 +56,7 @@ void SetLoggedIn(bool loggedIn) { Local().Remember(kLoggedIn, loggedIn); }
 void LogOut() { SetLoggedIn(false); }
 
 void LogInWithReadPermissions(const std::vector<std::string>& /*permissions*/, Callback end) {
-  Local().Answer("FacebookLogIn", [end](const Mishap* mishap) {
+  Local().Answer("FacebookLogIn", [end = std::move(end)](const Mishap* mishap) {
     SetLoggedIn(!mishap);
     end({.error = mishap ? "The login was cancelled" : ""});
   });

@@ -95,7 +95,8 @@ std::optional<QZLocalPlayer> QZLocalPlayer::Current() {
 }
 
 void QZSession::Start(std::function<void(const QZResult&, bool)> end) {
-  Answer("Start", Always, [end](const QZResult& result) { end(result, result.isSuccess() && IsLoggedIn()); });
+  Answer("Start", Always,
+         [end = std::move(end)](const QZResult& result) { end(result, result.isSuccess() && IsLoggedIn()); });
 }
 
 void QZSession::Pause(QZCallback end) { Answer("Pause", Always, std::move(end)); }
@@ -132,7 +133,7 @@ void QZSessionForCustomUI::Unregister(QZCallback end) {
 }
 
 void QZPlayer::LoadFriendPlayers(std::function<void(const QZResult&, std::optional<std::vector<QZPlayer>>)> end) {
-  Answer("LoadFriendPlayers", Always, [end](const QZResult& result) {
+  Answer("LoadFriendPlayers", Always, [end = std::move(end)](const QZResult& result) {
     if (!result.isSuccess()) return end(result, std::nullopt);
     std::vector<QZPlayer> friends;
     for (const Person& person : kPeople) {
@@ -149,7 +150,7 @@ void QZLumioProfile::LoadInvitableFriendProfiles(
     std::function<void(const QZResult&, int, std::vector<QZLumioProfile>)> end) {
   Answer(
       "LoadInvitableFriendProfiles", [] { return OnlyWith(QZIdpCode::Lumio); },
-      [=](const QZResult& result) {
+      [offset, limit, end = std::move(end)](const QZResult& result) {
         std::vector<QZLumioProfile> profiles;
         int total = 0;
         for (const Person& person : kPeople) {
@@ -178,7 +179,7 @@ void QZLumioTalkMessage::ShowAllowMessageSettingView(std::function<void(const QZ
     Store(CurrentProvider(), account);
     return QZResultCode::Success;
   };
-  Answer("ShowAllowMessageSettingView", flip, [end](const QZResult& result) {
+  Answer("ShowAllowMessageSettingView", flip, [end = std::move(end)](const QZResult& result) {
     const auto player = QZLocalPlayer::Current();
     end(result, player && player->idpProfile.isAllowedMessage);
   });
@@ -188,7 +189,7 @@ void QZFacebook::ShowGameRequestDialog(const GameRequest& request,
                                        std::function<void(const QZResult&, const std::vector<std::string>&)> end) {
   Answer(
       "ShowGameRequestDialog", [] { return OnlyWith(QZIdpCode::Facebook); },
-      [request, end](const QZResult& result) {
+      [request, end = std::move(end)](const QZResult& result) {
         if (result.isSuccess()) Local().outbox.push_back("game request to " + Join(request.recipients, ","));
         end(result, result.isSuccess() ? request.recipients : std::vector<std::string>());
       });
@@ -198,7 +199,7 @@ void QZFacebook::ExecuteGraphRequest(const std::string& path, const StringMap<st
                                      std::function<void(const QZResult&, const Value&)> end) {
   Answer(
       "ExecuteGraphRequest", [] { return OnlyWith(QZIdpCode::Facebook); },
-      [=](const QZResult& result) {
+      [path, parameters, end = std::move(end)](const QZResult& result) {
         Value reply = result.isSuccess() ? Facebook::Graph(path) : Value();
         if (const auto excluded = parameters.find("excluded_ids"); excluded != parameters.end() && reply.Find("data")) {
           const Value ids = ParseJson(excluded->second);

@@ -17,13 +17,14 @@ QZResult ResultOf(const Mishap* mishap) { return {mishap ? QZResultCode::Failure
 
 void ShowSdkView(const std::string& name, std::function<void(const QZResult&, const std::string&)> end) {
   LocalPlatform::Current().outbox.push_back("view " + name);
-  LocalPlatform::Current().Answer("ShowView", [end](const Mishap* mishap) { end(ResultOf(mishap), ""); });
+  LocalPlatform::Current().Answer("ShowView",
+                                  [end = std::move(end)](const Mishap* mishap) { end(ResultOf(mishap), ""); });
 }
 
 bool QZPush::IsEnabled() { return LocalPlatform::Current().Recall(kPushDeclined).AsText().empty(); }
 
 void QZPush::Enable(bool enable, QZCallback end) {
-  LocalPlatform::Current().Answer("EnablePush", [enable, end](const Mishap* mishap) {
+  LocalPlatform::Current().Answer("EnablePush", [enable, end = std::move(end)](const Mishap* mishap) {
     if (!mishap) LocalPlatform::Current().Remember(kPushDeclined, std::string(enable ? "" : "yes"));
     end(ResultOf(mishap));
   });

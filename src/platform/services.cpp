@@ -9,7 +9,7 @@ namespace {
 engine::RunLocal<std::optional<Attribution::Config>> attribution;
 
 void AnswerTask(std::string_view operation, std::function<void(const PushService::Task&)> end) {
-  LocalPlatform::Current().Answer(operation, [end](const Mishap* mishap) {
+  LocalPlatform::Current().Answer(operation, [end = std::move(end)](const Mishap* mishap) {
     end(mishap ? PushService::Task{.errors = {{"Refused", "The service refused."}}} : PushService::Task{});
   });
 }
@@ -17,7 +17,9 @@ void AnswerTask(std::string_view operation, std::function<void(const PushService
 void Report(std::string_view operation, const std::string& what, const Attribution::Callback& success,
             const Attribution::Callback& failure) {
   LocalPlatform::Current().outbox.push_back(what);
-  if ((*attribution)->verbose && (*attribution)->log) (*attribution)->log("Tracking " + what);
+  if (const std::optional<Attribution::Config>& config = *attribution; config && config->verbose && config->log) {
+    config->log("Tracking " + what);
+  }
   LocalPlatform::Current().Answer(operation, [=](const Mishap* mishap) {
     if (const Attribution::Callback& tell = mishap ? failure : success) tell({{"Message", what}});
   });
@@ -31,7 +33,7 @@ PushService& PushService::Current() {
 }
 
 void PushService::CheckAndFixDependencies(std::function<void(DependencyStatus)> end) {
-  LocalPlatform::Current().Answer("CheckAndFixDependencies", [end](const Mishap* mishap) {
+  LocalPlatform::Current().Answer("CheckAndFixDependencies", [end = std::move(end)](const Mishap* mishap) {
     end(mishap ? DependencyStatus::Unavailable : DependencyStatus::Available);
   });
 }
@@ -60,8 +62,9 @@ void Attribution::Start(Config config) {
 }
 
 void Attribution::TrackEvent(const std::string& token) {
-  if (token.empty() || !*attribution) return;
-  Report("TrackEvent", "event " + token, (*attribution)->eventSuccess, (*attribution)->eventFailure);
+  const std::optional<Config>& config = *attribution;
+  if (token.empty() || !config) return;
+  Report("TrackEvent", "event " + token, config->eventSuccess, config->eventFailure);
 }
 
 GameServiceUser& GameServiceUser::Local() {

@@ -14,7 +14,7 @@ using LumioPlatform::PlatformManager;
 /// The `os` of every form.
 constexpr int kOperatingSystem = 0;
 /// A long session would grow the debug trace without end, so its older half is dropped at this size.
-constexpr size_t kMaxTraceBytes = 128 * 1024;
+constexpr size_t kMaxTraceBytes = size_t{128} * 1024;
 
 std::string LanguageCode() {
   const UserInfoManager* user = UserInfoManager::Instance();

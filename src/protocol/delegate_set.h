@@ -97,7 +97,8 @@ class DelegateSet : public DelegateSetBase {
   /// Runs on an error, after the text callback and those added earlier.
   void AddErrorClassDel(ErrorAction action) {
     if (!action) return;
-    errorclassDel.push_back([action](const BaseProtocolClient* record) { action(static_cast<const T*>(record)); });
+    errorclassDel.push_back(
+        [action = std::move(action)](const BaseProtocolClient* record) { action(static_cast<const T*>(record)); });
   }
 
   void SetErrorClassDel(ErrorAction action) {
@@ -107,7 +108,7 @@ class DelegateSet : public DelegateSetBase {
 
  private:
   static auto Erase(DataAction action) {
-    return [action](const BaseProtocolClient& record) { action(static_cast<const T&>(record)); };
+    return [action = std::move(action)](const BaseProtocolClient& record) { action(static_cast<const T&>(record)); };
   }
 };
 

@@ -66,7 +66,10 @@ void NetworkManager::OnCreate() {
 
 void NetworkManager::OnFrame() { SequenceWrapper().UpdateSequenceWrapper(); }
 
-SequenceWrapper& NetworkManager::SequenceWrapper() { return *loginRunner ? **loginRunner : loginRunner->emplace(); }
+SequenceWrapper& NetworkManager::SequenceWrapper() {
+  auto& runner = *loginRunner;
+  return runner ? *runner : runner.emplace();
+}
 
 SequenceBase* NetworkManager::CurrentSequence() { return SequenceWrapper().current(); }
 
@@ -85,7 +88,7 @@ void NetworkManager::RequestServerConnect(Action compleat, Action retry) {
   if (!compleat) return Log::Error("Error : compleat is null");
 
   auto callbacks = DelegateSet<cs_version_c>::DefaultErrorParsing();
-  callbacks.AddCompleteDataDel(Guarded([this, compleat](const cs_version_c& reply) {
+  callbacks.AddCompleteDataDel(Guarded([this, compleat = std::move(compleat)](const cs_version_c& reply) {
     Log::Info("Server state {0} : {1} : {2}", reply.error, reply.con_url, reply.ab_down_url);
     CurrentUser().noticeInfo_.UpdateNoticeInfo(reply.notice_list);
     StartRoutine(ShowNotices(reply.notice_list, compleat));

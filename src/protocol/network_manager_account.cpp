@@ -68,7 +68,7 @@ void NetworkManager::Unregister() {
 
 void NetworkManager::UnRegisterCancel(Action cancelend, Action retry) {
   using Reply = cs_lumio_withdraw_cancel_c;
-  auto callbacks = DelegateSet<Reply>::ErrorNDataDel([cancelend](const Reply& reply) {
+  auto callbacks = DelegateSet<Reply>::ErrorNDataDel([cancelend = std::move(cancelend)](const Reply& reply) {
     if (reply.idpstatus > ServerDefine::IdpNormal) {
       Log::Error("The withdrawal was not cancelled; idpstatus : {0}", reply.idpstatus);
       Prompts::TellAndRestart("error01");

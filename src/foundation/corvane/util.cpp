@@ -119,7 +119,7 @@ std::vector<uint32_t> Util::ResizeTexture(std::span<const uint32_t> pixels, int 
   }
   std::vector<uint32_t> resized;
   for (int row = 0; row < height; ++row) {
-    const auto sourceRow = pixels.subspan(oldHeight * row / height * oldWidth);
+    const auto sourceRow = pixels.subspan(static_cast<size_t>(int64_t{oldHeight} * row / height) * oldWidth);
     for (int column = 0; column < width; ++column) resized.push_back(sourceRow[oldWidth * column / width]);
   }
   return resized;

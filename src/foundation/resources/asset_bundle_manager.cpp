@@ -22,7 +22,7 @@ using Fetch = std::shared_ptr<AssetBundleDownLoadData>;
 
 constexpr const char* kBundlesInOrder[] = {"db", "stage", "string"};
 constexpr const char* kCharacterBundle = "character";
-constexpr std::uintmax_t kCacheLimitBytes = 500 * 1024 * 1024;
+constexpr std::uintmax_t kCacheLimitBytes = std::uintmax_t{500} * 1024 * 1024;
 
 struct State {
   StringMap<AssetBundleManager::AssetBundleDownPath> downloadInfoTable;
@@ -53,7 +53,7 @@ void StartNextFetch() {
 // Holds the queue until the player chooses between another try and quitting.
 void HoldFailedFetch(const Fetch& fetch) {
   fetch->IsWait = true;
-  const std::string error = fetch->www->error();
+  const std::string error = fetch->www ? fetch->www->error() : "";
   Log::Warning("The bundle {0} could not be fetched: {1}", fetch->keyName, error.empty() ? "not a bundle" : error);
   // Weak, because a restart may have forgotten this fetch by the time the player answers.
   const auto retry = [held = std::weak_ptr(fetch)] {
@@ -195,7 +195,7 @@ void AssetBundleManager::UpdateAssetBundle() {
   if (!state->currentDownloadAssetBundle) StartNextFetch();
 
   float running = 0;
-  if (const Fetch fetch = state->currentDownloadAssetBundle; !fetch->IsWait) {
+  if (const Fetch fetch = state->currentDownloadAssetBundle; fetch && !fetch->IsWait && fetch->www) {
     if (!fetch->www->IsDone()) {
       running = fetch->www->progress();
     } else if (std::shared_ptr<Bundle> bundle = fetch->www->bundle()) {

@@ -151,9 +151,13 @@ bool ResourceManager::IsWWWPicture(const std::string& idpid) const {
 }
 
 bool ResourceManager::GetWWWPicture(const std::string& idpid, Image& outtex) {
-  const bool ready = IsWWWPicture(idpid);
-  outtex = ready ? *wwwTextureTable[idpid] : LoadDefaultPicture();
-  return ready || !wwwTextureTable.contains(idpid);
+  const auto entry = wwwTextureTable.find(idpid);
+  if (entry != wwwTextureTable.end() && entry->second) {
+    outtex = *entry->second;
+    return true;
+  }
+  outtex = LoadDefaultPicture();
+  return entry == wwwTextureTable.end();
 }
 
 void ResourceManager::ClearAllTexture() {

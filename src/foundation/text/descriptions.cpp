@@ -97,7 +97,7 @@ std::string StringLocalUtil::SkillDesc(const mst_character_skill& skilldata, con
 std::string StringLocalUtil::GoodsGetDescString(eGoodsType type, int price, int volume, const mail_box_info* mailInfo) {
   if (type == eGoodsType::None || type == eGoodsType::Character || !IsEnumMember(type)) return "";
   const char* key = type == eGoodsType::InfiniteHeart ? "get_item_hearttime" : "get_goods";
-  const std::string text = FormatText(key, GetGoodsBaseText(type, price, volume));
+  std::string text = FormatText(key, GetGoodsBaseText(type, price, volume));
   if (!mailInfo) return text;
   return text + "\n" + GetStrTable(mailInfo->msg_idx == kOverflowMailMessage ? "send_mail_max" : "check_maill");
 }

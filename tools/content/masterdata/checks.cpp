@@ -159,6 +159,7 @@ class Checker {
     std::set<std::vector<std::string>> seen;
     for (const Value& row : Rows(table)) {
       std::vector<std::string> key;
+      key.reserve(columns.size());
       for (std::string_view column : columns) key.push_back(row[column].AsText());
       Expect(seen.insert(key).second, row,
              "an earlier row has the same " + engine::Join({columns.begin(), columns.end()}, ", "));

@@ -30,9 +30,9 @@ Sheets ReadSheets(Build& build) {
 
 void AddTable(MyData::SqliteDatabase& database, const Sheet& sheet) {
   const TableSchema& table = *sheet.schema;
-  database.Run(MyData::LoadQueryText(Common::CreateTableQueryDirectoryPath, table.name).value());
+  database.Run(MyData::RequireQueryText(Common::CreateTableQueryDirectoryPath, table.name));
   const std::string insert =
-      engine::ReplaceAll(MyData::LoadQueryText(Common::InsertQueryDirectoryPath, table.name).value(), "{0}",
+      engine::ReplaceAll(MyData::RequireQueryText(Common::InsertQueryDirectoryPath, table.name), "{0}",
                          engine::Join(std::vector<std::string>(table.columns.size(), "?"), ", "));
   for (const Value& row : sheet.rows) {
     // Each column's declared type turns the text of a number back into the number.
