@@ -110,6 +110,7 @@ void popCharInfo::ShowProgress(const char_info& owned) {
 }
 
 void popCharInfo::ShowHarvestTimer() {
+  if (!cachedCharData) return;
   const int left = cachedCharData->skill1_endtime - static_cast<int>(Time::Now());
   skillTimerLB->text = SaveLocalUtil::SecondToTimeStr(std::max(left, 0));
 }
@@ -158,6 +159,7 @@ void popCharInfo::OnClickConfirm() {
 }
 
 void popCharInfo::RequestChange() {
+  if (!cachedCharData) return;
   auto callbacks = DelegateSet<cs_char_change_c>::ErrorNDataDel(&UserInfoManager::UpdateCharacterChange);
   callbacks.SetCompleteDel(Guarded([this, onChosen = cachedPopupData->clickDel] {
     if (onChosen) onChosen();

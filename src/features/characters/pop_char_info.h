@@ -22,7 +22,7 @@ class popCharInfo : public uOutGameSubUIBase {
     popCharInfoData(mst_character row, std::optional<char_info> owned, std::function<void()> click = nullptr,
                     ConfirmBtnType button = ConfirmBtnType::Max, std::function<void()> puzzleClosed = nullptr)
         : tableData(std::move(row)),
-          charData(std::move(owned)),
+          charData(owned),
           clickDel(std::move(click)),
           confirmBtnType(button),
           onClosedPuzzlePopup(std::move(puzzleClosed)) {}

@@ -10,6 +10,7 @@
 #include "screens/widgets/tween_starter.h"
 #include "startup/outside_services.h"
 #include "startup/platform_manager.h"
+#include "startup/userdata/master_lookups.h"
 #include "startup/userdata/user_info_manager.h"
 
 namespace Tumbleroo::OutGame {
@@ -20,7 +21,7 @@ struct HeartBundle {
   int MST_CONFIG::* priceColumn;
   const char* attributionEvent;
 
-  int Price() const { return DataManager::GetMST_CONFIG(1).value().*priceColumn; }
+  int Price() const { return MasterLookups::Config().*priceColumn; }
   bool Fits() const { return CurrentUser().goodsInfo.GetGoodsCount(eGoodsType::Heart) + hearts <= Goods::kMaxHearts; }
 };
 

@@ -6,10 +6,11 @@
 namespace Tumbleroo::OutGame {
 
 void ProductCatalogue::Prepare(std::function<void(bool)> end) {
-  platform::LocalPlatform::Current().Answer("LoadProducts", [this, end](const platform::Mishap* mishap) {
-    if (!mishap) ReadPrices();
-    end(ready_);
-  });
+  platform::LocalPlatform::Current().Answer("LoadProducts",
+                                            [this, end = std::move(end)](const platform::Mishap* mishap) {
+                                              if (!mishap) ReadPrices();
+                                              end(ready_);
+                                            });
 }
 
 void ProductCatalogue::ReadPrices() {

@@ -11,6 +11,7 @@
 #include "puzzle/effects/hud/number_texts.h"
 #include "puzzle/objects/bosses/boss_base.h"
 #include "puzzle/pooled.h"
+#include "startup/userdata/master_lookups.h"
 #include "startup/userdata/user_info_manager.h"
 
 namespace Tumbleroo::Game {
@@ -128,6 +129,7 @@ bool GameManager::Update_LastFever() {
     case Settle:
       if (IsAllGameObjectStop()) SetStep(Gather);
       break;
+    default: break;
   }
   return false;
 }
@@ -167,7 +169,7 @@ float GameManager::CharacterBonusPercent() const {
     percent = row->bonus_percent + row->lv_up_add_percent * static_cast<float>(owned ? owned->lv - 1 : 0);
   }
   // The medal that counts is the one of an earlier clear.
-  const MST_CONFIG config = DataManager::GetMST_CONFIG(1).value();
+  const MST_CONFIG config = OutGame::MasterLookups::Config();
   const std::array medalBonus{0, config.bronze_bonus, config.silver_bonus, config.gold_bonus};
   return percent + static_cast<float>(medalBonus[std::clamp(user.stageInfo_.GetStageClearGrade(stageId), 0, 3)]);
 }

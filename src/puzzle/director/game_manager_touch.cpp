@@ -113,6 +113,7 @@ void GameManager::Update_User() {
     case SwapBack:
       if (std::ranges::all_of(_swapCells, HasArrived)) CancelTouch();
       return;
+    default: break;
   }
 }
 

@@ -67,7 +67,9 @@ auto muCharGacha::Revealing(Car car, auto store, std::function<void(const Reply&
 }
 
 void muCharGacha::DrawWithGoods(eGoodsType goods, int tableId, std::string_view attributionEvent, Car car) {
-  const int price = DataManager::Getmst_character_randombox(tableId).value().goods_vol;
+  const auto box = DataManager::Getmst_character_randombox(tableId);
+  if (!box) return Log::Error("There is no capsule {0} in the master data", tableId);
+  const int price = box->goods_vol;
   if (!Screens().CheckEnoughAndOpenGoodsBuyRecommendPopup(goods, price)) return;
   TrackAttributionEvent(attributionEvent);
   SoundManager::Instance()->PlayFx(kDrawSound);
@@ -84,7 +86,7 @@ void muCharGacha::DrawWithCoupon(eGoodsType coupon, Car car) {
 
 void muCharGacha::StartGachaCarEffect(Car car, Action onEnd) {
   revealHold_ = Screens().HoldInput(object().name + "-OnGachaEffectStart");
-  const Action atPeak = [this, car, onEnd] {
+  const Action atPeak = [this, car, onEnd = std::move(onEnd)] {
     car->GachaStop();
     wildPigEffect_->ActionStop();
     onEnd();

@@ -144,6 +144,7 @@ void muCharacter::OnClickItem(CharacterItem& card) {
 }
 
 void muCharacter::RequestHarvest(CharacterItem& card) {
+  if (!card.TableData || !card.TableSkillData) return;
   const auto onReply = [shown = Ref<CharacterItem>(&card), character = *card.TableData, skill = *card.TableSkillData,
                         idx = card.CharacterIDX](const cs_char_skill_get_c& reply) {
     if (shown && shown->CharacterIDX == idx) shown->Harvest();

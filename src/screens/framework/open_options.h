@@ -152,7 +152,7 @@ struct ChestOpenEffectUIOpenOption : OutGameUIOptionBase {
 // Characters.
 
 struct suCharacterGetUIData : OutGameUIOptionBase {
-  suCharacterGetUIData(char_info character, bool isBackShow) : chardata(std::move(character)), IsBackShow(isBackShow) {}
+  suCharacterGetUIData(char_info character, bool isBackShow) : chardata(character), IsBackShow(isBackShow) {}
 
   char_info chardata;
   /// Shows the touch area behind the screen.

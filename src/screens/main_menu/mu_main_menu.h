@@ -62,7 +62,7 @@ class muMainMenu : public uOutGameMainUIBase {
   /// Runs the chain from the building effects on.
   void ProgressMapEffect();
   /// Handles the first popup or request that is due, which calls this again. With none, it runs `onEnd` and is false.
-  bool CheckPopupAndDisplay(Action onEnd);
+  bool CheckPopupAndDisplay(const Action& onEnd);
 
  protected:
   void OnCreate() override;

@@ -38,7 +38,7 @@ void ShowAttendanceReward(const cs_attendance_event_info_c& reply, const std::fu
 
 }  // namespace
 
-bool muMainMenu::CheckPopupAndDisplay(Action onEnd) {
+bool muMainMenu::CheckPopupAndDisplay(const Action& onEnd) {
   const Action next = WhileOpen([this, onEnd] { CheckPopupAndDisplay(onEnd); });
   if (RefreshNotices(next) || ShowNotice(next) || AskForAttendance(next) || ShowMonthlyPass(next)) return true;
   if (ResendStoredResult()) return true;
@@ -90,7 +90,7 @@ void muMainMenu::OnClickAttendanceEventBtn() {
 
 void muMainMenu::ShowAttendance(const cs_attendance_event_info_c& reply, Action onEnd) {
   WhenClosed(Screens().OpenPopUpUI(Popup::POP_AttendanceEvent, std::make_shared<AttendanceEventPopupData>(reply)),
-             [reply, onEnd] {
+             [reply, onEnd = std::move(onEnd)] {
                CurrentUser().attendanceEventInfo_.SetAlreadyDisplayed();
                ShowAttendanceReward(reply, onEnd);
              });
@@ -98,7 +98,7 @@ void muMainMenu::ShowAttendance(const cs_attendance_event_info_c& reply, Action 
 
 bool muMainMenu::ShowMonthlyPass(const Action& next) {
   MonthlyInfo& monthly = CurrentUser().monthlyInfo;
-  if (monthly.IsMonthlyTimeout()) {
+  if (monthly.cachedMonthlyData && monthly.IsMonthlyTimeout()) {
     monthly.cachedMonthlyData->guide_flag = 0;
     const auto openShop = [next] {
       WhenClosed(Screens().OpenPopUpUI(Popup::POP_RubyShop, std::make_shared<RubyShopData>(ShopTabs::Package)), next);
@@ -107,7 +107,7 @@ bool muMainMenu::ShowMonthlyPass(const Action& next) {
                                                  Text("popup_title01"), Text("store_daily_ruby_04"), openShop, next));
     return true;
   }
-  if (!monthly.IsMonthlyGet()) return false;
+  if (!monthly.cachedMonthlyData || !monthly.IsMonthlyGet()) return false;
   monthly.cachedMonthlyData->mail_box_info.clear();
   WhenClosed(Screens().OpenPopUpUI(Popup::POP_MonthlyGet, std::make_shared<popMonthlyGetData>(monthly)), next);
   return true;

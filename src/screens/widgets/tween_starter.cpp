@@ -54,7 +54,7 @@ void uTweenStarter::Play(int index, bool reverse, Action onFinished) {
   Detach();
   lastPlayedIndex_ = index;
   reversing_ = reverse;
-  setting.tweener_->onFinished.AddOnce(this, [this, reverse, onFinished, id = setting.id_] {
+  setting.tweener_->onFinished.AddOnce(this, [this, reverse, onFinished = std::move(onFinished), id = setting.id_] {
     reversing_ = false;
     if (onFinished) onFinished();
     if (!reverse) onPlayForwardEndCallback_(id);

@@ -146,7 +146,9 @@ void uRestorableMapBuilding::InitBuildingCompleteParticleTime() {
 }
 
 void uRestorableMapBuilding::OnFrame() {
-  if (!_buildingCompletedParticle || (_buildingCompletedParticleTime -= Time::Delta()) > 0) return;
+  if (!_buildingCompletedParticle) return;
+  _buildingCompletedParticleTime -= Time::Delta();
+  if (_buildingCompletedParticleTime > 0) return;
   _buildingCompletedParticle->SetActive(true);
   InitBuildingCompleteParticleTime();
 }

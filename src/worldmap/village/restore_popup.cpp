@@ -232,7 +232,7 @@ void suBuildingRestoreInfoPopup::Step(int direction) {
   const auto option = std::make_shared<BuildingRestoreInfoPopupUIOpenOption>();
   option->restoreTableID_ = next.id;
   CheckAndRequestNoRecievedChapterInfo(next.chapter, [this, option] {
-    if (Screens().CurSubUI_ == this && !closing_) OnOpened(option);
+    if (!closing_ && Screens().CurSubUI_ == this) OnOpened(option);
   });
 }
 
@@ -244,7 +244,7 @@ void suBuildingRestoreInfoPopup::CheckAndRequestNoRecievedChapterInfo(int curCha
     return onEnd();
   }
   auto callbacks = DelegateSet<cs_stage_info_c>::ErrorNDataDel(&UserInfoManager::SetStageInfo);
-  callbacks.SetCompleteDel(Guarded([curChapterId, onEnd] {
+  callbacks.SetCompleteDel(Guarded([curChapterId, onEnd = std::move(onEnd)] {
     // A reply without records would not mark the chapter.
     CurrentUser().stageInfo_.chapterIdList_RecievedByServer.insert(curChapterId);
     onEnd();
@@ -277,7 +277,7 @@ void suBuildingRestoreInfoPopup::CheckAndShowVillageRestoreRewardPopup(const cs_
                                                                        Action onCloseAll) {
   if (Screens().CheckAndOpenCharacterPuzzleGetUI(eGoodsType::CharacterPiece, PuzzleFXType::Skip, onCloseAll)) return;
   const auto chest = std::make_shared<ChestOpenEffectUIOpenOption>();
-  chest->onWhiteFadeInEnd_ = Guarded([this, goods = reply.get_goods_info, onCloseAll] {
+  chest->onWhiteFadeInEnd_ = Guarded([this, goods = reply.get_goods_info, onCloseAll = std::move(onCloseAll)] {
     Screens().CheckAllTypesRewardAndShowGetPopup(goods, {}, {}, onCloseAll, /*isSpecialCharacter=*/true);
     Screens().ClearPrevUIList();
     Screens().CloseSubUI(this);

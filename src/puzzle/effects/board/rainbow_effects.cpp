@@ -106,6 +106,7 @@ void ColorRainbowEffect::RunStep() {
       if (!animator->HasEnded()) return;
       ReleaseStrandedBlocks();
       return Finish();
+    default: break;
   }
 }
 
@@ -233,6 +234,7 @@ void BlockSpecialEffect_RainbowParty::RunStep() {
       for (Cell* cell : GameStageManager::I()->cellList.list) cell->DisableDrop(0);
       return SetStep(Ending);
     case Ending: return FinishWithAnimation();
+    default: break;
   }
 }
 

@@ -95,7 +95,9 @@ void UITutorialMessageDialog::ShowUpTo(size_t cursor) {
 
 void UITutorialMessageDialog::OnFrame() {
   Base::OnFrame();
-  if (!_isMessageAnimation || (_messageTime += Time::Delta()) < messageDelayTime) return;
+  if (!_isMessageAnimation) return;
+  _messageTime += Time::Delta();
+  if (_messageTime < messageDelayTime) return;
   _messageTime -= messageDelayTime;
   ShowUpTo(EndOfCharacter(_message, _messageCursor));
 }

@@ -147,6 +147,7 @@ void SpiderEffect::Advance() {
       return;
     case Climb:
       if (MoveOver(kTravelSeconds)) Finish();
+    default: break;
   }
 }
 
