@@ -28,26 +28,30 @@ sigset_t BlockStopSignals() {
 
 int main(int argc, char** argv) {
   using namespace Tumbleroo;
-  Server::ServerOptions options{
-      .dataFolder = Paths::DefaultData(), .databaseFile = "tumbleroo-server.db", .port = kDefaultPort};
-  std::string noticesFile;
-  CLI::App arguments("Tumbleroo's game server. Start the game with --server and the address that this prints.");
-  arguments.option_defaults()->always_capture_default();
-  arguments.set_version_flag("--version", TUMBLEROO_VERSION);
-  arguments.add_option("--port", options.port, "The port; 0 takes any free one")->check(CLI::Range(0, kHighestPort));
-  arguments.add_option("--host", options.host, "The address to listen on");
-  arguments.add_option("--db", options.databaseFile, "The file that holds the accounts");
-  arguments.add_option("--data", options.dataFolder, "The compiled content");
-  arguments.add_option("--seed", options.seed, "Makes the draws repeatable");
-  arguments.add_option("--notices", noticesFile, "A JSON list of notices to show")->check(CLI::ExistingFile);
-  CLI11_PARSE(arguments, argc, argv);
-
   try {
+    Server::ServerOptions options{
+        .dataFolder = Paths::DefaultData(), .databaseFile = "tumbleroo-server.db", .port = kDefaultPort};
+    std::string noticesFile;
+    CLI::App arguments("Tumbleroo's game server. Start the game with --server and the address that this prints.");
+    arguments.option_defaults()->always_capture_default();
+    arguments.set_version_flag("--version", TUMBLEROO_VERSION);
+    arguments.add_option("--port", options.port, "The port; 0 takes any free one")->check(CLI::Range(0, kHighestPort));
+    arguments.add_option("--host", options.host, "The address to listen on");
+    arguments.add_option("--db", options.databaseFile, "The file that holds the accounts");
+    arguments.add_option("--data", options.dataFolder, "The compiled content");
+    arguments.add_option("--seed", options.seed, "Makes the draws repeatable");
+    arguments.add_option("--notices", noticesFile, "A JSON list of notices to show")->check(CLI::ExistingFile);
+    CLI11_PARSE(arguments, argc, argv);
+
     const sigset_t stopSignals = BlockStopSignals();
     Server::GameServer server(options);
-    if (!noticesFile.empty())
-      server.SetNotices(FromJson<std::vector<OutGame::notice_list>>(Files::Read(noticesFile).value()));
-    std::cout << "Listening on " << server.url() << std::endl;
+    if (!noticesFile.empty()) {
+      const std::optional<std::string> notices = Files::Read(noticesFile);
+      if (!notices) throw std::runtime_error("cannot read " + noticesFile);
+      server.SetNotices(FromJson<std::vector<OutGame::notice_list>>(*notices));
+    }
+    // Flushed, since whoever started the server waits for this line.
+    std::cout << "Listening on " << server.url() << '\n' << std::flush;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     return 0;

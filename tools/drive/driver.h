@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,10 @@ class Driver {
   /// Boots the game and loads its first scene. `options.home` must be set.
   explicit Driver(Tumbleroo::GameOptions options);
 
-  Tumbleroo::GameApp& game() { return *game_; }
+  Tumbleroo::GameApp& game() {
+    if (!game_) throw std::logic_error("the game is not running");
+    return *game_;
+  }
   /// Ends the game and starts it again on the same home folder, a moment later.
   void Restart();
 

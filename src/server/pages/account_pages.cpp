@@ -98,7 +98,7 @@ cs_lumio_login_c Login(Request& request, const cs_lumio_login_s& form) {
   if (!uid) player.account().identity.tokenDigest = Digest(form.zat);
   CheckToken(player, form.zat);
 
-  if (const int64_t withdrawsAt = player.account().withdrawsAt; withdrawsAt != 0 && withdrawsAt <= request.now) {
+  if (const int64_t withdrawsAt = player.account().withdrawsAt; uid && withdrawsAt != 0 && withdrawsAt <= request.now) {
     request.DeleteAccount(*uid);
     cs_lumio_login_c gone;
     gone.stage_max = 1;

@@ -27,7 +27,7 @@ cs_mailbox_acquire_c TakeMail(Request& request, const cs_mailbox_acquire_s& form
   const auto found = std::ranges::find(mailbox, form.seq, &Mail::seq);
   const bool isGone = found == mailbox.end();
   if (!isGone) {
-    const Mail mail = *found;
+    const Mail mail = *found;  // NOLINT(performance-unnecessary-copy-initialization): it outlives its erasure.
     Require(player.CanHold(mail.goods), Error::ERROR_OVERFLOW);
     mailbox.erase(found);
     player.Give(mail.goods);

@@ -25,7 +25,7 @@ auto Require(Rows rows, Error otherwise)
   requires requires { rows.value(); } || requires { rows.front(); }
 {
   if constexpr (requires { rows.value(); }) {
-    Require(rows.has_value(), otherwise);
+    if (!rows) throw Refusal(otherwise);
     return std::move(*rows);
   } else {
     Require(!rows.empty(), otherwise);
@@ -59,7 +59,8 @@ struct Circumstances {
     for (const Row& row : rows) total += row.*weight;
     int left = random.Range(0, total);
     for (const Row& row : rows) {
-      if ((left -= row.*weight) < 0) return row;
+      left -= row.*weight;
+      if (left < 0) return row;
     }
     throw Refusal(Error::ERROR_MST_INFO);
   }
@@ -88,8 +89,9 @@ class Player {
   static constexpr int kPlainCharacter = 206101;
   /// Hearts recharge up to this many.
   static constexpr int kRechargedHearts = 5;
-  static constexpr int kSecondsPerMinute = 60;
-  static constexpr int kSecondsPerHour = 3600;
+  // Wide, so that the times worked out with them are too.
+  static constexpr int64_t kSecondsPerMinute = 60;
+  static constexpr int64_t kSecondsPerHour = 3600;
 
   /// Catches the account up with the time that has passed: hearts recharge, mail and quests expire.
   Player(Account account, const Circumstances& world);
