@@ -18,8 +18,11 @@ cmake --build --preset release --target precompiled >/dev/null
 patterns=()
 for path in "$@"; do
   path=$(realpath -m "$path")
-  patterns+=("^${path}(/.*)?\\.cpp\$")
-  [[ -d $path ]] && patterns[-1]="^${path}/.*\\.cpp\$"
+  if [[ -d $path ]]; then
+    patterns+=("^${path}/.*\\.cpp\$")
+  else
+    patterns+=("^${path}\$")
+  fi
 done
 
 log=$(mktemp)
@@ -35,8 +38,8 @@ if [[ -n $findings ]]; then
   exit 1
 fi
 if ((status)); then
-  grep -vE '^\[[0-9]+/[0-9]+\] Processing file|^[0-9]+ warnings? generated' "$log" || true
+  cat "$log"
   echo "clang-tidy failed (status $status)"
   exit "$status"
 fi
-echo "clang-tidy: clean ($(grep -c 'Processing file' "$log") files)"
+echo "clang-tidy: clean ($(grep -oE '[0-9]+ files out of' "$log" | cut -d' ' -f1) files)"

@@ -6,6 +6,7 @@
 
 namespace MyData {
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a false report, the cell is moved into the table.
 bool StringTable::AddCell(int row, int col, std::string cell) {
   if (!table_.try_emplace({row, col}, std::move(cell)).second) return false;
   rowsCount_ = std::max(rowsCount_, row + 1);
