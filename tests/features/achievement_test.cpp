@@ -9,7 +9,6 @@ namespace Tumbleroo::OutGame {
 namespace {
 
 using testing::ElementsAre;
-using testing::Eq;
 using testing::IsEmpty;
 
 class AchievementTest : public SocialFixture {

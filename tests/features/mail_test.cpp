@@ -91,7 +91,7 @@ TEST_F(MailTest, AnExpiryUpdatesTheBadgesAndLeavesTheSelectedTabAlone) {
   EXPECT_TRUE(Part("NoFriendMail").IsActive());
 
   const auto& row = *Part("Gifts").GetInChildren<uMailScrollViewElementBase>();
-  EXPECT_EQ(row.GetRemainTimeText({27 * 3600}), "1d 3h");
+  EXPECT_EQ(row.GetRemainTimeText({int64_t{27} * 3600}), "1d 3h");
   EXPECT_EQ(row.GetRemainTimeText({2 * 3600 + 300}), "02h 05m");
   EXPECT_EQ(row.GetRemainTimeText({69}), "01m 09s");
 }

@@ -26,7 +26,7 @@ class PlayerTest : public test_support::GameTest {
 
   /// `arrange` changes the account before the game first sees it.
   void LogIn(std::function<void(Player&)> arrange = nullptr, const std::string& provider = "guest") {
-    server().ArrangeNewAccounts([arrange](Player& player) {
+    server().ArrangeNewAccounts([arrange = std::move(arrange)](Player& player) {
       player.UseCharacter(Player::kStarterCharacters[0]);
       player.FinishTutorials();
       if (arrange) arrange(player);
@@ -62,7 +62,7 @@ class PlayerTest : public test_support::GameTest {
 
   /// Gives the game a notice that began yesterday and ends so many hours from now, on the hour.
   static notice_list AddNotice(int type, int hoursLeft, std::string imageUrl = "") {
-    const DateTime::Fields end = Time::UtcNow().AddSeconds(hoursLeft * UserClock::kSecondsPerHour).fields();
+    const DateTime::Fields end = Time::UtcNow().AddSeconds(int64_t{hoursLeft} * UserClock::kSecondsPerHour).fields();
     notice_list notice;
     notice.msg_type = type;
     notice.start_day = "2020-01-01 00:00:00";

@@ -27,7 +27,7 @@ class SocialFixture : public test_support::GameTest {
 
   /// `arrange` changes the new account, which has reached stage 3.
   void LogIn(std::string_view provider = "guest", std::function<void(Server::Player&)> arrange = nullptr) {
-    server().ArrangeNewAccounts([arrange](Server::Player& player) {
+    server().ArrangeNewAccounts([arrange = std::move(arrange)](Server::Player& player) {
       player.UseCharacter(Server::Player::kPlainCharacter);
       player.OpenUpTo(3);
       player.FinishTutorials();

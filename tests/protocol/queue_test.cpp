@@ -174,7 +174,9 @@ TEST_F(Queue, ReportsGoPastIt) {
 using Errors = Queue;
 
 TEST_F(Errors, CallbacksRunInTheirOrder) {
-  const auto note = [this](std::string name) { return [this, name](auto&&...) { heard.push_back(name); }; };
+  const auto note = [this](std::string name) {
+    return [this, name = std::move(name)](auto&&...) { heard.push_back(name); };
+  };
   auto callbacks = DelegateSet<cs_mailbox_acquire_c>::OnlyDataDel(note("data"));
   callbacks.SetCompleteDel(note("replaced"));
   callbacks.SetCompleteDel(note("complete"));

@@ -44,7 +44,7 @@ class ScriptedPages : public test_support::NetworkTest {
   /// Callbacks that note `name` in `heard` on success.
   template <class T>
   DelegateSet<T> Noting(std::string name) {
-    return DelegateSet<T>::ErrorNDataDel([this, name](const T&) { heard.push_back(name); });
+    return DelegateSet<T>::ErrorNDataDel([this, name = std::move(name)](const T&) { heard.push_back(name); });
   }
 
   test_support::ScriptedServer server;

@@ -33,7 +33,7 @@ class ScreensFixture : public test_support::NetworkTest {
   void Blank(Popup kind);
 
   std::function<void()> Note(std::string line) {
-    return [this, line] { journal.push_back(line); };
+    return [this, line = std::move(line)] { journal.push_back(line); };
   }
   Journal TakeJournal() { return std::exchange(journal, {}); }
   void Wait() { RunSeconds(kTransitionSeconds); }

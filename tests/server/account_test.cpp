@@ -218,7 +218,7 @@ TEST_F(TransportTest, ALostReplyIsGivenAgainWithoutApplyingTheRequestTwice) {
     EXPECT_EQ(Post(form.kPageName, form.ToForm()).status, 0);
     const std::string applied = Snapshot();
     EXPECT_NE(applied, before) << form.kPageName;
-    const auto reply = Send(form, true);
+    auto reply = Send(form, true);
     EXPECT_EQ(reply.error, 0) << form.kPageName;
     EXPECT_EQ(Snapshot(), applied) << form.kPageName;
     return reply;
@@ -255,6 +255,7 @@ TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
   Set(Heart, 0);
   {
     std::vector<std::jthread> buyers;
+    buyers.reserve(4);
     for (int i = 0; i < 4; ++i) {
       buyers.emplace_back([this] {
         for (int k = 0; k < 3; ++k) Ask<cs_heart_buy_s>(1);

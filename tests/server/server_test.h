@@ -18,8 +18,8 @@ struct Client : IUserInfo {
 /// A server on a standing clock, and one player who talks to it over HTTP.
 class ServerTest : public testing::Test {
  protected:
-  static constexpr int kHour = 3600;
-  static constexpr int kDay = 24 * kHour;
+  static constexpr int64_t kHour = 3600;
+  static constexpr int64_t kDay = 24 * kHour;
   static constexpr int kPip = 201101;
   static constexpr int kExtraMoves = 110010;
   static constexpr int kHammer = 120020;

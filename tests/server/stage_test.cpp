@@ -8,7 +8,9 @@ using namespace testing;
 
 class StageTest : public ServerTest {
  protected:
-  cs_game_start_c TryStart(int stage, std::vector<item_info> items = {}) { return Ask<cs_game_start_s>(stage, items); }
+  cs_game_start_c TryStart(int stage, std::vector<item_info> items = {}) {
+    return Ask<cs_game_start_s>(stage, std::move(items));
+  }
   std::pair<int, int> Hearts() {
     const cs_heart_info_c reply = Ask<cs_heart_info_s>();
     return {reply.heart, reply.heart_time};

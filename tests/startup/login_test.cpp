@@ -148,7 +148,7 @@ TEST_F(Login, RemovesAFormerFriendOnlyAfterACompleteLoad) {
 TEST_F(Login, TheRunnerDivertsReportsAndCountsProgress) {
   std::vector<std::string> told;
   const auto note = [&](std::string what) {
-    return [&told, what](SequenceBase& step) { told.push_back(what + EnumName(step.type())); };
+    return [&told, what = std::move(what)](SequenceBase& step) { told.push_back(what + EnumName(step.type())); };
   };
   SequenceWrapper runner;
   runner.SetSequenceList({WAIT, INTROSTATE});

@@ -14,6 +14,7 @@ void RecordedPrompts::ShowOnTitle(const std::string& text, Action onOk, Action o
   onDecline_ = std::move(onCancel);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a copy, since the answer clears the member it comes from.
 void RecordedPrompts::Answer(Action action) {
   ASSERT_TRUE(popup) << "no popup is open";
   popup.reset();
