@@ -11,7 +11,9 @@ using MyData::Data::DataManager;
 
 template <class Getter>
 void MasterData(benchmark::State& state, Getter get) {
-  DataManager::OpenDB(engine::Files::Read(MyData::Common::DbFilePath()).value());
+  const std::optional<std::string> bytes = engine::Files::Read(MyData::Common::DbFilePath());
+  if (!bytes) return state.SkipWithError("no master database: build the content first");
+  DataManager::OpenDB(*bytes);
   for (auto _ : state) benchmark::DoNotOptimize(get());
 }
 

@@ -31,7 +31,8 @@ void Substitute(Value& value, const Value& arguments) {
   } else if (value.IsText() && value.AsText().find("${") != std::string::npos) {
     std::string text = value.AsText();
     for (const auto& [name, part] : arguments.members()) {
-      if (!part.IsList() && !part.IsMap()) text = engine::ReplaceAll(text, "${" + name + "}", part.AsText());
+      if (!part.IsList() && !part.IsMap())
+        text = engine::ReplaceAll(text, std::string("${").append(name).append("}"), part.AsText());
     }
     Value filled(text);
     filled.CopyOrigin(value);

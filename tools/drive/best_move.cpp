@@ -159,9 +159,12 @@ std::optional<Move> BestMove() {
   std::optional<Move> best;
   float most = 0;
   for (const Point at : AllCoords()) {
-    Cell& from = *Board().CellAt(at);
+    Cell* const cell = Board().CellAt(at);
+    if (!cell) continue;
+    Cell& from = *cell;
     for (Cell* to : from.nearCells()) {
-      const float worth = to ? WorthOf(from, *to) : 0;
+      if (!to) continue;
+      const float worth = WorthOf(from, *to);
       if (worth <= most) continue;
       most = worth;
       best = {at, to->coord};

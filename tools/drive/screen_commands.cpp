@@ -34,7 +34,7 @@ std::optional<Vec2> TapPoint(const std::vector<Placed>& placed, const Placed& en
   if (box.IsEmpty() || !dynamic_cast<Collider*>(entry.item)) return std::nullopt;
   for (const float y : {0.5f, 0.1f, 0.9f}) {
     for (const float x : {0.5f, 0.1f, 0.9f}) {
-      const Vec2 point = box.min + box.size() * Vec2(x, y);
+      Vec2 point = box.min + box.size() * Vec2(x, y);
       if (Pointer::HitTest(placed, point) == entry.item) return point;
     }
   }

@@ -185,9 +185,7 @@ void Autoplay(Driver& driver) {
     Settle(driver);
     if (StageResult()) return;
     // A gift from the server after a run of defeats can arrive over the board of the next try.
-    if (OutGame::Screens().PopupKind() != OutGame::eOutGamePopUpUIType::None) {
-      driver.Back();
-    } else if (IsContinueOffered()) {
+    if (OutGame::Screens().PopupKind() != OutGame::eOutGamePopUpUIType::None || IsContinueOffered()) {
       driver.Back();
     } else if (const std::optional<Move> move = BestMove()) {
       DragCell(driver, move->from, move->to);

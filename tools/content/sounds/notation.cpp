@@ -147,6 +147,7 @@ std::vector<int> KeysOfChord(std::string_view name, const Chord& chord, int octa
     return {base + chord.root + chord.intervals[degree.interval] + degree.octaves * kOctave};
   }
   std::vector<int> keys;
+  keys.reserve(chord.intervals.size());
   for (const int interval : chord.intervals) keys.push_back(base + (chord.root + interval) % kOctave);
   std::ranges::sort(keys);
   return keys;
