@@ -23,7 +23,7 @@ constexpr const char* kHelpPage = R"(<!doctype html>
 
 // Requests are answered one at a time; the other workers move bytes, or sit out a stall.
 constexpr size_t kWorkers = 12;
-constexpr size_t kLongestForm = 256 * 1024;
+constexpr size_t kLongestForm = size_t{256} * 1024;
 constexpr int kBadRequest = 400;
 constexpr int kNotFound = 404;
 constexpr int kServerError = 500;

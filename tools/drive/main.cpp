@@ -18,14 +18,13 @@ bool Serve(const Tumbleroo::GameOptions& options) {
     if (engine::Trim(line).empty()) continue;
     const engine::Value answer = driver.Execute(line);
     allOk = allOk && answer["ok"].AsBool();
-    std::cout << engine::DumpJson(answer) << std::endl;
+    // Flushed, since whoever drives the game waits for each answer.
+    std::cout << engine::DumpJson(answer) << '\n' << std::flush;
   }
   return allOk && engine::Diagnostics::Current().exceptions.empty();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   Tumbleroo::GameOptions options;
   std::pair<int, int> size{720, 1280};
   CLI::App commandLine("Plays Tumbleroo without a window: one command a line in, one line of JSON out.");
@@ -51,6 +50,19 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::cerr << "tumbleroo-drive: " << error.what() << '\n';
   }
-  if (temporaryHome) std::filesystem::remove_all(options.home);
+  std::error_code leftBehind;
+  if (temporaryHome && !options.home.empty()) std::filesystem::remove_all(options.home, leftBehind);
+  if (leftBehind) std::cerr << "tumbleroo-drive: the temporary home stays behind: " << leftBehind.message() << '\n';
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "tumbleroo-drive: " << error.what() << '\n';
+    return 1;
+  }
 }

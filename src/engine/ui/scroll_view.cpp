@@ -134,7 +134,8 @@ void ScrollView::Glide(float seconds) {
   if (!goal_) return;
   const Vec2 left = goal_->position - object().position;
   if (Length(left) > kCloseEnough) return MoveRelative(left * Approach(goal_->strength, seconds));
-  const Goal reached = *std::exchange(goal_, std::nullopt);
+  const Goal reached = std::move(*goal_);
+  goal_.reset();
   MoveRelative(left);
   if (reached.onArrived) reached.onArrived();
   onStopped();
