@@ -107,6 +107,7 @@ TEST_F(RewardTest, DrawsFollowTheirTablesAndTheSeed) {
   const auto drawTwenty = [&](const Client& client, eGoodsType coupon) {
     server->Arrange(client.uid, [&](Player& player) { player.SetCount(coupon, 0, 20); });
     std::vector<int> drawn;
+    drawn.reserve(20);
     for (int i = 0; i < 20; ++i)
       drawn.push_back(Send(cs_char_ticket_s(client, static_cast<int>(coupon))).char_info.at(0).char_midx);
     EXPECT_EQ(Send(cs_char_ticket_s(client, static_cast<int>(coupon))).error, Code(Error::ERROR_LACK));
