@@ -47,7 +47,7 @@ std::string ErrorReply(Error code) { return DumpJson(Value::Map({{"error", stati
 
 GameService::GameService(const ServerOptions& options)
     : master_(OpenMasterData(options.dataFolder)),
-      config_(master_.GetMST_CONFIG(1).value()),
+      config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
       store_(options.databaseFile),
       random_(options.seed.value_or(NewSecretNumber())) {
   Run([](Request& request) {
