@@ -88,12 +88,12 @@ class NetworkManager : public Component {
   // Friends. Only the first of a list is served. The platform's message goes first, and the server hears of it only
   // when the platform has taken it.
 
-  void InviteFriend(const std::vector<LumioPlatform::InviteFriendInfo>& friendinfos, Outcome end);
+  void InviteFriend(const std::vector<LumioPlatform::InviteFriendInfo>& friendinfos, const Outcome& end);
   /// Records the invitations that the Facebook dialog has sent.
-  void InviteFriendFacebook(const std::vector<std::string>& facebookids, Outcome end);
+  void InviteFriendFacebook(const std::vector<std::string>& facebookids, const Outcome& end);
   /// These do nothing, and do not answer, unless the login is Lumio's.
-  void SendHeart(const std::vector<friend_list>& friends, Outcome end);
-  void RequestHeart(const std::vector<friend_list>& friends, Outcome end);
+  void SendHeart(const std::vector<friend_list>& friends, const Outcome& end);
+  void RequestHeart(const std::vector<friend_list>& friends, const Outcome& end);
   /// The friend screen talks to Facebook itself, so these send nothing.
   void SendHeartFacebook(const std::vector<friend_list>& friends);
   void AppRequestInvite(const std::vector<std::string>& /*to*/, const Action& /*compleat*/, const Action& /*error*/) {}

@@ -95,7 +95,7 @@ struct HeartErrand {
 
 }  // namespace
 
-void NetworkManager::InviteFriend(const std::vector<InviteFriendInfo>& friendinfos, Outcome end) {
+void NetworkManager::InviteFriend(const std::vector<InviteFriendInfo>& friendinfos, const Outcome& end) {
   PlatformManager& platform = PlatformManager::Instance();
   if (!platform.IsSocialAccountType() || friendinfos.empty()) {
     Log::Info("No friend to invite");
@@ -115,7 +115,7 @@ void NetworkManager::InviteFriend(const std::vector<InviteFriendInfo>& friendinf
   }));
 }
 
-void NetworkManager::InviteFriendFacebook(const std::vector<std::string>& facebookids, Outcome end) {
+void NetworkManager::InviteFriendFacebook(const std::vector<std::string>& facebookids, const Outcome& end) {
   if (!PlatformManager::Instance().IsFacebookLoggedIn() || facebookids.empty()) {
     Log::Info("No Facebook friend to invite");
     return Answer(end, false);
@@ -127,13 +127,13 @@ void NetworkManager::InviteFriendFacebook(const std::vector<std::string>& facebo
   WWWRequest::Requestfriend_invite_add(callbacks, facebookids);
 }
 
-void NetworkManager::SendHeart(const std::vector<friend_list>& friends, Outcome end) {
+void NetworkManager::SendHeart(const std::vector<friend_list>& friends, const Outcome& end) {
   HeartErrand<cs_friend_heart_c>{&PlatformManager::SendHeartMessage, WWWRequest::Requestfriend_heart,
                                  &GameFriendInfo::SetFriendNextHeartSendTime}
       .Run(*this, friends, end);
 }
 
-void NetworkManager::RequestHeart(const std::vector<friend_list>& friends, Outcome end) {
+void NetworkManager::RequestHeart(const std::vector<friend_list>& friends, const Outcome& end) {
   HeartErrand<cs_friend_heart_demand_c>{&PlatformManager::RequestHeartMessage, WWWRequest::Requestfriend_heart_demand,
                                         &GameFriendInfo::SetFriendNextHeartRequestTime}
       .Run(*this, friends, end);

@@ -50,8 +50,8 @@ void WWWManager::AddRequestQueue(std::shared_ptr<Packet> packet, float timeout, 
   if (!Admits(*packet)) return;
   if (IsStageStart(*packet)) ClearAllRequest();
   _requestQueue.push_back(std::make_shared<WWWPacketDeco>(
-      WWWPacketDeco{._packetData = packet, ._repeatCount = repeatcount, ._timeOut = timeout}));
-  Log::Info("AddRequestQueue : {0} _ {1}", packet->PageName(), _requestQueue.size());
+      WWWPacketDeco{._packetData = std::move(packet), ._repeatCount = repeatcount, ._timeOut = timeout}));
+  Log::Info("AddRequestQueue : {0} _ {1}", _requestQueue.back()->_packetData->PageName(), _requestQueue.size());
 }
 
 void WWWManager::ClearAllRequest() {

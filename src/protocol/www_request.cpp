@@ -32,7 +32,7 @@ void WWWRequest::Requestcheck_d(const std::string& code, const IUserInfo* uinfo,
   if (!end) return Report<cs_check_d_s>(uinfo, code, 0);
   auto callbacks = DelegateSet<cs_check_d_c>::None();
   callbacks.SetCompleteDel(end);
-  callbacks.SetErrorDel(end);
+  callbacks.SetErrorDel(std::move(end));
   Requestcheck_d(callbacks, code, ClientContext::DeviceId(), 0, ClientContext::PlayerId(), uinfo);
 }
 
