@@ -35,7 +35,9 @@ REGISTER_COMPONENT(MapQuestIcon,
 void MapQuestIcon::Init(std::shared_ptr<QuestInfo> questInfo) {
   questInfo_ = std::move(questInfo);
   DISPLAY_QUESTID = questInfo_->questID_;
-  const MST_QUEST row = MasterLookups::Quest(DISPLAY_QUESTID).value();
+  const std::optional<MST_QUEST> quest = MasterLookups::Quest(DISPLAY_QUESTID);
+  if (!quest) return Log::Error("There is no quest {0} in the master data", DISPLAY_QUESTID);
+  const MST_QUEST& row = *quest;
   questStateTagImage_->sprite = Define::GetQuestIconStateTagSpriteName(*questInfo_);
   questStateTagText_->text = StateTagText(*questInfo_);
   progressGauge_->fillAmount = GetProgressRate(*questInfo_);

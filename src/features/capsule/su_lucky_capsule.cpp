@@ -18,7 +18,11 @@ namespace {
 constexpr float kCountdownSeconds = 0.1f;
 
 Goods& PlayerGoods() { return CurrentUser().goodsInfo; }
-mst_capsule Capsule(int id) { return DataManager::Getmst_capsule(id).value(); }
+mst_capsule Capsule(int id) {
+  const std::optional<mst_capsule> row = DataManager::Getmst_capsule(id);
+  if (!row) throw std::runtime_error(Format("there is no capsule {0} in the master data", id));
+  return *row;
+}
 
 }  // namespace
 
@@ -113,7 +117,9 @@ Routine suLuckyCapsule::StartSuccessEffect() {
     flash.SetActive(false);
     hold.Release();
   });
-  OnCapsuleOpenEffectEnd(*std::exchange(unopened_, std::nullopt));
+  if (const std::optional<cs_lucky_capsule_c> reply = std::exchange(unopened_, std::nullopt)) {
+    OnCapsuleOpenEffectEnd(*reply);
+  }
 }
 
 // Hidden in the middle of its effect, it still keeps the prize that has been paid for.
@@ -132,8 +138,8 @@ void suLuckyCapsule::OnCapsuleOpenEffectEnd(const cs_lucky_capsule_c& reply) {
 
   const auto comeBack = [this, reply, storesFirst] {
     if (Screens().CurSubUI_ != this) Screens().OpenSubUI(GetUIType());
-    if (!storesFirst) UserInfoManager::Instance()->SetLuckyCapsuleResultInfo(reply);
-    Init();
+    if (!storesFirst && UserInfoManager::Instance()) UserInfoManager::Instance()->SetLuckyCapsuleResultInfo(reply);
+    Init();  // NOLINT(clang-analyzer-core.CallAndMessage): the analyzer takes a captured `this` for possibly null.
   };
   Screens().CheckAllTypesRewardAndShowGetPopup(reply.get_goods_info, reply.mail_box_info, reply.char_info,
                                                Guarded(comeBack), /*isSpecialCharacter=*/true);

@@ -112,9 +112,10 @@ bool popFriendLumio::ShowInvitations(std::optional<int> lastStep) {
 void popFriendLumio::OnCallbackClickInviteItem(Cell& cell) {
   if (PlatformManager::Instance().cachedLocalPlayer.remainingInviteCount <= 0)
     return NoticePopups::Show("invite_lumio_06");
-  if (!IsUsable(cell, "invite_lumio_04", "invite_lumio_05")) return;
+  const auto& profile = cell.cachedInviteData.lumioprofile;
+  if (!profile || !IsUsable(cell, "invite_lumio_04", "invite_lumio_05")) return;
   // The cell may be showing somebody else by the time the answer comes.
-  const auto end = [this, uuid = cell.cachedInviteData.lumioprofile->uuid()](bool success) {
+  const auto end = [this, uuid = profile->uuid()](bool success) {
     if (success) OnInvited(uuid);
     inviteScrollView->RefreshData(RowsFor(PlatformManager::Instance().cachedInviteFriendList.size()));
   };

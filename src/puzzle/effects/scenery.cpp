@@ -25,7 +25,9 @@ void BGAnimationObject::Arm() {
 }
 
 void BGAnimationObject::OnFrame() {
-  if (loop || (_currentAnimationTime += Time::Delta()) < _animationTime) return;
+  if (loop) return;
+  _currentAnimationTime += Time::Delta();
+  if (_currentAnimationTime < _animationTime) return;
   skeletonAnimation->SetAnimation(kDecorationTrack, "action", false);
   Arm();
 }

@@ -100,7 +100,7 @@ void StageFile::Check() const {
 std::string StageFile::Load(int stageId) {
   if (substitutes->contains(stageId)) return substitutes->at(stageId);
   std::optional<std::string> text = OutGame::ResourceManager::LoadStageText(Format("Stage{0}", stageId));
-  Require(text.has_value(), "there is no such stage file");
+  if (!text) throw DataError("there is no such stage file");
   return std::move(*text);
 }
 

@@ -88,7 +88,8 @@ void popItemGet::OnOpened(UIOption option) {
   const auto data = OptionAs<popItemGetData>(option);
   if (!data) return Log::Warning("popItemGet : PopUP Data is Null");
   const GoodsData& goods = data->goodsData;
-  const mail_box_info* mail = data->mailInfo_ ? &*data->mailInfo_ : nullptr;
+  const auto& mailInfo = data->mailInfo_;
+  const mail_box_info* mail = mailInfo ? &*mailInfo : nullptr;
   ShowOrDefault(*title, data->title_);
   itemDescLB->text = data->message_.empty() ? StringLocalUtil::GoodsGetDescString(goods, mail) : data->message_;
   itemDescLBSmall->text = Format("+{0:N0}", goods.goods_vol);

@@ -45,7 +45,9 @@ void TimedDialog::Enable(bool enable) {
 
 void TimedDialog::OnFrame() {
   UIDialogBase::OnFrame();
-  if (isEnable && (_currentActiveTime += Time::Delta()) >= activeTime) Enable(false);
+  if (!isEnable) return;
+  _currentActiveTime += Time::Delta();
+  if (_currentActiveTime >= activeTime) Enable(false);
 }
 
 REGISTER_COMPONENT(UIMissionDialog, FIELDS(missionIcon, missionLabel));

@@ -82,7 +82,9 @@ void UIMessageBase::OnSkipButtonDown() {
 
 void UIMessageBase::OnFrame() {
   EscapeKeyProcess::OnFrame();
-  if (isEnable && activeTime > 0 && (_currentActiveTime += Time::Delta()) >= activeTime) Enable(false);
+  if (!isEnable || activeTime <= 0) return;
+  _currentActiveTime += Time::Delta();
+  if (_currentActiveTime >= activeTime) Enable(false);
 }
 
 REGISTER_COMPONENT(UIMessageImage, FIELDS(sprite));
