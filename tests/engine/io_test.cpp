@@ -94,7 +94,7 @@ TEST(Bundle, ServesWhatWasPackedAndNothingDamaged) {
 // A few changed bytes in the archive's directory could claim the largest asset there is.
 TEST(Bundle, AnAssetThatClaimsMoreThanItHoldsCostsNoMoreMemoryThanItHolds) {
   constexpr uint32_t kClaimedBytes = 200 * 1024 * 1024;
-  constexpr long kAllowedGrowthKb = 32 * 1024;
+  constexpr long kAllowedGrowthKb = 32L * 1024;
   constexpr size_t kLocalSizeField = 22, kDirectorySizeField = 24;
   std::string bytes = Bundle::Pack({{"big.txt", "hello"}});
   const auto claim = [&](size_t field) { std::memcpy(bytes.data() + field, &kClaimedBytes, sizeof(kClaimedBytes)); };

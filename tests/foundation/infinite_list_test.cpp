@@ -38,6 +38,7 @@ class InfiniteList : public test_support::EngineTest {
       if (row->IsActive() && std::abs(row->WorldPosition().y) < 199) byDepth[-row->WorldPosition().y] = index;
     }
     std::vector<int> indexes;
+    indexes.reserve(byDepth.size());
     for (const auto& [depth, index] : byDepth) indexes.push_back(index);
     return indexes;
   }

@@ -45,7 +45,7 @@ const Journey kHearts = {"map 12", "press Hearts", "press One/Buy"};
 
 /// Each new account is past its tutorials, plays the plain character, and is changed so.
 Preparation NewAccounts(std::function<void(Player&)> change) {
-  return [change](Driver& driver) {
+  return [change = std::move(change)](Driver& driver) {
     driver.game().embeddedServer()->ArrangeNewAccounts([change](Player& player) {
       player.UseCharacter(Player::kPlainCharacter);
       player.FinishTutorials();

@@ -146,6 +146,7 @@ std::vector<quest_info> Player::DescribeQuests() const {
 
 std::vector<quest_info> Player::ChangedQuests() const {
   std::vector<quest_info> changed;
+  changed.reserve(changes_.quests.size());
   for (int id : changes_.quests) changed.push_back(Describe(id, account_.quests.at(id)));
   return changed;
 }
