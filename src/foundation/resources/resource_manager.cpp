@@ -152,12 +152,13 @@ bool ResourceManager::IsWWWPicture(const std::string& idpid) const {
 
 bool ResourceManager::GetWWWPicture(const std::string& idpid, Image& outtex) {
   const auto entry = wwwTextureTable.find(idpid);
-  if (entry != wwwTextureTable.end() && entry->second) {
-    outtex = *entry->second;
+  if (entry == wwwTextureTable.end()) {
+    outtex = LoadDefaultPicture();
     return true;
   }
-  outtex = LoadDefaultPicture();
-  return entry == wwwTextureTable.end();
+  const auto& picture = entry->second;
+  outtex = picture ? *picture : LoadDefaultPicture();
+  return picture.has_value();
 }
 
 void ResourceManager::ClearAllTexture() {
