@@ -77,7 +77,8 @@ const SkeletonData* SkeletonRef::get() const {
       ReportMissing("skeleton", name);
     }
   }
-  return entry->second ? &*entry->second : nullptr;
+  const std::optional<SkeletonData>& data = entry->second;
+  return data ? &*data : nullptr;
 }
 
 REGISTER_COMPONENT(Skeleton, FIELDS(skeleton, start, timeScale), OPERATIONS(Play, Loop));

@@ -45,7 +45,7 @@ void Load(std::string_view name) { Request({std::string(name)}); }
 void LoadInBackground(std::string_view name, bool hold) { Request({std::string(name), Time::FrameCount() + 1, hold}); }
 
 void Release() {
-  if (state->pending) state->pending->held = false;
+  if (auto& pending = state->pending) pending->held = false;
 }
 
 bool IsLoading() { return state->pending.has_value(); }
@@ -56,8 +56,10 @@ const std::vector<Object*>& Roots() { return World::Current().roots(); }
 Object* FindObject(std::string_view name) { return FindActive(Roots(), name); }
 
 void ApplyPendingLoad() {
-  if (!state->pending || state->pending->held || Time::FrameCount() < state->pending->earliestFrame) return;
-  const std::string name = std::exchange(state->pending, std::nullopt)->name;
+  auto& pending = state->pending;
+  if (!pending || pending->held || Time::FrameCount() < pending->earliestFrame) return;
+  const std::string name = pending->name;
+  pending.reset();
   World& world = World::Current();
   world.RemoveRoots(/*keptToo=*/false);
   state->active = name;

@@ -64,6 +64,7 @@ class TreeBuilder {
         component.SetEnabled(value.AsBool());
       } else {
         std::vector<std::string> known;
+        known.reserve(type.fields.size());
         for (const FieldInfo& other : type.fields) known.emplace_back(other.name);
         value.Fail("unknown field '" + key + "' of " + std::string(type.name) + " (known: " + Join(known, ", ") + ")");
       }
