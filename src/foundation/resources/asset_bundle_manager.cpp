@@ -53,7 +53,8 @@ void StartNextFetch() {
 // Holds the queue until the player chooses between another try and quitting.
 void HoldFailedFetch(const Fetch& fetch) {
   fetch->IsWait = true;
-  const std::string error = fetch->www ? fetch->www->error() : "";
+  const std::optional<BundleRequest>& www = fetch->www;
+  const std::string error = www ? www->error() : "";
   Log::Warning("The bundle {0} could not be fetched: {1}", fetch->keyName, error.empty() ? "not a bundle" : error);
   // Weak, because a restart may have forgotten this fetch by the time the player answers.
   const auto retry = [held = std::weak_ptr(fetch)] {
@@ -195,10 +196,12 @@ void AssetBundleManager::UpdateAssetBundle() {
   if (!state->currentDownloadAssetBundle) StartNextFetch();
 
   float running = 0;
-  if (const Fetch fetch = state->currentDownloadAssetBundle; fetch && !fetch->IsWait && fetch->www) {
-    if (!fetch->www->IsDone()) {
-      running = fetch->www->progress();
-    } else if (std::shared_ptr<Bundle> bundle = fetch->www->bundle()) {
+  const Fetch fetch = state->currentDownloadAssetBundle;
+  const std::optional<BundleRequest>* www = fetch && !fetch->IsWait ? &fetch->www : nullptr;
+  if (www && *www) {
+    if (!(*www)->IsDone()) {
+      running = (*www)->progress();
+    } else if (std::shared_ptr<Bundle> bundle = (*www)->bundle()) {
       Register(fetch->keyName, std::move(bundle));
       state->currentDownloadAssetBundle.reset();
     } else {
@@ -293,7 +296,7 @@ std::unique_ptr<AssetBundleLoadAssetOperationFull> AssetBundleManager::LoadAsync
 }
 
 void AssetBundleManager::LoadAsyncAssetFromAssetBundle(AssetBundleType type, std::string_view name,
-                                                       AssetBundleLoadAssetOperationFull::EndCallBack end) {
+                                                       const AssetBundleLoadAssetOperationFull::EndCallBack& end) {
   if (auto operation = MakeLoad(type, name, end)) {
     state->m_InProgressOperations.push_back(std::move(operation));
   } else if (end) {

@@ -102,7 +102,7 @@ class AssetBundleManager : public Component {
                                                                                           std::string_view name);
   /// Calls `end` when the load has ended, or at once with null for an unknown name.
   static void LoadAsyncAssetFromAssetBundle(AssetBundleType type, std::string_view name,
-                                            AssetBundleLoadAssetOperationFull::EndCallBack end);
+                                            const AssetBundleLoadAssetOperationFull::EndCallBack& end);
 
  protected:
   void OnCreate() override { Instance = this; }
