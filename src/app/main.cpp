@@ -9,18 +9,18 @@
 #include "platform/local_platform.h"
 
 int main(int argc, char** argv) {
-  Tumbleroo::GameOptions options;
-  CLI::App commandLine("Tumbleroo, a match-3 game in a sunny woodland village.");
-  commandLine.set_version_flag("--version", TUMBLEROO_VERSION);
-  commandLine.add_option("--home", options.home, "Where the player's files go (default: the XDG folders)")
-      ->type_name("DIR");
-  commandLine.add_option("--config", options.config, "A YAML file of settings")->check(CLI::ExistingFile);
-  commandLine.add_option("--server", options.server, "The game server (default: an embedded one)")->type_name("URL");
-  auto* developer = commandLine.add_flag("--dev", options.developer, "Unlock the developer scenes and panels");
-  commandLine.add_option("--scene", options.scene, "Open this scene first")->type_name("NAME")->needs(developer);
-  CLI11_PARSE(commandLine, argc, argv);
-
   try {
+    Tumbleroo::GameOptions options;
+    CLI::App commandLine("Tumbleroo, a match-3 game in a sunny woodland village.");
+    commandLine.set_version_flag("--version", TUMBLEROO_VERSION);
+    commandLine.add_option("--home", options.home, "Where the player's files go (default: the XDG folders)")
+        ->type_name("DIR");
+    commandLine.add_option("--config", options.config, "A YAML file of settings")->check(CLI::ExistingFile);
+    commandLine.add_option("--server", options.server, "The game server (default: an embedded one)")->type_name("URL");
+    auto* developer = commandLine.add_flag("--dev", options.developer, "Unlock the developer scenes and panels");
+    commandLine.add_option("--scene", options.scene, "Open this scene first")->type_name("NAME")->needs(developer);
+    CLI11_PARSE(commandLine, argc, argv);
+
     Tumbleroo::GameApp game(options);
     platform::LocalPlatform::Current().browser = engine::OpenInBrowser;
     engine::WindowOptions window{.title = "Tumbleroo", .icon = "window_icon"};

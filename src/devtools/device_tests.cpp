@@ -88,7 +88,9 @@ Routine TextureDownloadTest::Co_OpenServerNoticePopup(std::string url) {
 REGISTER_COMPONENT(LocalTimeTest);
 
 void LocalTimeTest::OnBegin() {
-  const DateTime::Fields at = DateTime::Parse("2016-10-13 00:00:00")->AddSeconds(15 * kHour).fields();
+  const std::optional<DateTime> start = DateTime::Parse("2016-10-13 00:00:00");
+  if (!start) return;
+  const DateTime::Fields at = start->AddSeconds(int64_t{15} * kHour).fields();
   Log::Info("{0:00}.{1:00}.{2} {3:00}:{4:00}:{5:00}", at.month, at.day, at.year, at.hour, at.minute, at.second);
 }
 

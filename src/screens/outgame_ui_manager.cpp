@@ -109,7 +109,8 @@ void OutGameUIManager::OpenMainUI(Main kind, UIOption option) {
   ClosePopUpUI();
   if (kind == Main::MU_Character) CloseSubUI(Sub::SU_StageReady);
   const InputHold hold = HoldInput(object().name + "-Co_OpenMainUI");
-  blindTexture_->StartApear([=, this] { SwitchMainUI(kind, option, hold); }, kBlindSeconds);
+  blindTexture_->StartApear([this, kind, option = std::move(option), hold] { SwitchMainUI(kind, option, hold); },
+                            kBlindSeconds);
 }
 
 void OutGameUIManager::SwitchMainUI(Main kind, const UIOption& option, const InputHold& hold) {

@@ -116,6 +116,7 @@ void SplashManager::OnFrame() {
       return SetStep(Step::Done);
     case Step::WaitForPlatform:
     case Step::Done: return;
+    default: break;
   }
 }
 

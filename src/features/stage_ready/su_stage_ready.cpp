@@ -89,7 +89,9 @@ void suStageReady::OnCreate() {
 void suStageReady::OnOpened(UIOption option) {
   Base::OnOpened(option);
   LoadSelectSpinChar();
-  const mst_stage stage = SelectedStage().value();
+  const std::optional<mst_stage> selected = SelectedStage();
+  if (!selected) return Log::Error("The stage ready screen opened without a stage");
+  const mst_stage& stage = *selected;
   InitResourceStageInfo(stage);
   InitStageInfo(stage);
   InitItemInfo();

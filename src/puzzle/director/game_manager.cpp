@@ -258,6 +258,7 @@ bool GameManager::Update_Skills() {
       }
       SpotlightCharacter(false);
       return true;
+    default: break;
   }
   return false;
 }
@@ -319,6 +320,7 @@ void GameManager::Update_Match() {
       PlayAnimation("sad", true);
       _failType = FailOutOfTurns;
       return SetState(State::FAIL);
+    default: break;
   }
 }
 
@@ -419,6 +421,7 @@ void GameManager::Update_Fail() {
       return;
     case Fail::Report:
       if (_stepTime >= kShortPause) StageFail(FailFlagLost);
+    default: break;
   }
 }
 

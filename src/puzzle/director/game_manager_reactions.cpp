@@ -143,9 +143,9 @@ void GameManager::EnableCreateDropBlock(bool enable_) {
 
 void GameManager::SubCreateCharacterPieceBlockCursor() {
   if (!IsDropMission() || characterPieceCreateFlag == 0 || enableCreateCharacterPieceBlock) return;
-  if (createCharacterPieceBlockCursor > 0 && --createCharacterPieceBlockCursor == 0) {
-    EnableCreateCharacterPieceBlock(true);
-  }
+  if (createCharacterPieceBlockCursor <= 0) return;
+  --createCharacterPieceBlockCursor;
+  if (createCharacterPieceBlockCursor == 0) EnableCreateCharacterPieceBlock(true);
 }
 
 }  // namespace Tumbleroo::Game

@@ -30,7 +30,7 @@ constexpr int kGoldGrade = 3;
 /// What follows an error of either result request: the player leaves for the map once it has been shown.
 struct ResultErrors {
   ResultErrors(GameManager& game, std::string logPrefix) {
-    onText = [logPrefix](const std::string& text) { Log::Error(logPrefix + text); };
+    onText = [logPrefix = std::move(logPrefix)](const std::string& text) { Log::Error(logPrefix + text); };
     trouble.onCode = StoredResult::DropIfRefused;
     trouble.onDismissed = game.Guarded([&game] { game.OnStageFail(); });
   }

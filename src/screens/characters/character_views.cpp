@@ -21,8 +21,10 @@ std::optional<mst_character> ReleasedCharacter(int midx) {
 }
 
 mst_character CharacterOrStandIn(int midx) {
-  const std::optional<mst_character> released = ReleasedCharacter(midx);
-  return released ? *released : DataManager::Getmst_character(ResourceManager::kDefaultCharacter).value();
+  if (const std::optional<mst_character> released = ReleasedCharacter(midx)) return *released;
+  const std::optional<mst_character> standIn = DataManager::Getmst_character(ResourceManager::kDefaultCharacter);
+  if (!standIn) throw std::runtime_error("the master data lacks the default character");
+  return *standIn;
 }
 
 std::optional<mst_character_skill> HarvestSkillOf(const mst_character& character) {

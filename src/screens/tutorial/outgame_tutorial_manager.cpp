@@ -74,10 +74,13 @@ void OutGameTutorialManager::BroadCastEvent_TutorialStepStart(eTutoStepStartEven
 }
 
 void OutGameTutorialManager::BroadCastEvent_TutorialComplete(eTutoCompleteID action) {
-  if (IsTutorialRunning() && instance_->curTutorialInfo_->tuto_complete == action) instance_->OnTutorialComplete(false);
+  if (!IsTutorialRunning()) return;
+  const auto& running = instance_->curTutorialInfo_;
+  if (running && running->tuto_complete == action) instance_->OnTutorialComplete(false);
 }
 
 bool OutGameTutorialManager::AwaitStep(int step) {
+  if (!curTutorialInfo_) return false;
   recievedStepStartEventID_ = eTutoStepStartEvent::None;
   curStepInfoList_ = DataManager::Gettutorial_step_tuto_id_Step(curTutorialInfo_->tuto_id, step);
   if (curStepInfoList_.empty()) return false;
@@ -150,6 +153,7 @@ void OutGameTutorialManager::RemoveOverlays() {
 }
 
 void OutGameTutorialManager::OnTutorialComplete(bool allStepsDone) {
+  if (!curTutorialInfo_) return;
   const int id = curTutorialInfo_->tuto_id;
   Log::Info("OnTutorialComplete, id : {0}", id);
   if (curTutorialStepObjList_.empty()) liftedBlocker_.Release();

@@ -200,6 +200,7 @@ mail_box_info Player::Announce(Mail& mail) {
 
 std::vector<final_goods_info> Player::ChangedTotals() const {
   std::vector<final_goods_info> totals;
+  totals.reserve(changes_.totals.size());
   for (const auto& [type, id] : changes_.totals)
     totals.push_back(ToElement<final_goods_info>({type, id, Count(type, id)}));
   return totals;
@@ -207,6 +208,7 @@ std::vector<final_goods_info> Player::ChangedTotals() const {
 
 std::vector<get_goods_info> Player::Gains() const {
   std::vector<get_goods_info> gains;
+  gains.reserve(changes_.gains.size());
   for (const Amount& amount : changes_.gains) gains.push_back(ToElement<get_goods_info>(amount));
   return gains;
 }

@@ -111,6 +111,7 @@ void LineEffect::RunStep() {
       if (Sweep(*benchmarkCell)) SetStep(Ending);
       return;
     case Ending: return EndSweep(*benchmarkCell);
+    default: break;
   }
 }
 
@@ -159,6 +160,7 @@ void BlockSpecialEffect_BigCross::RunStep() {
       if (Sweep(*benchmarkCell)) SetStep(Ending);
       return;
     case Ending: return EndSweep(*benchmarkCell);
+    default: break;
   }
 }
 
@@ -254,6 +256,7 @@ void BlockSpecialEffect_Butterfly::RunStrike() {
       DealBossDamage();
       return SetStep(Ending);
     case Ending: return FinishWithAnimation();
+    default: break;
   }
 }
 
@@ -270,6 +273,7 @@ void LineFlyEffect::RunStrike() {
       if (Sweep(*targetCell)) SetStep(Ending);
       return;
     case Ending: return EndSweep(*targetCell);
+    default: break;
   }
 }
 

@@ -169,6 +169,7 @@ void UIStageClearDialog::RunStep() {
       if (_stepTime >= kSecondsBetweenPopups) AnnounceReward();
       return;
     case AfterReward: return OfferWayOn();
+    default: break;
   }
 }
 
