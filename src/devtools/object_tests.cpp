@@ -29,7 +29,7 @@ void AssetBundleTest::OnGUI(DebugGui& gui) {
   if (gui.Button("Down Load Root AssetBundle", DebugGui::kButton, !assetBundleUrl.empty() && !rootManifest))
     StartRoutine(RootBunelDownload());
   gui.Choose(allBundleNames, selectBundleIdx);
-  if (selectBundleIdx < 0) return;
+  if (selectBundleIdx < 0 || !rootManifest) return;
 
   const std::string& name = allBundleNames[selectBundleIdx];
   gui.Label("Hash : " + rootManifest->HashOf(name));

@@ -16,7 +16,7 @@ constexpr float kDoorDelaySeconds = 0.5f;
 constexpr float kClipStartSeconds = 0.2f;
 
 /// Takes a copy, because the action may stop the prop and so forget itself.
-void Call(std::function<void()> action) {
+void Call(const std::function<void()>& action) {
   if (action) action();
 }
 

@@ -14,7 +14,8 @@ constexpr float kShortestRandomRest = 0.5f, kLongestRandomRest = 2;
 /// Adds this frame's time to `delta`, and takes one picture's time off it when that has passed.
 bool IsNextPictureDue(float& delta, int framesPerSecond) {
   const float period = 1.0f / static_cast<float>(framesPerSecond);
-  if ((delta += Time::Delta()) <= period) return false;
+  delta += Time::Delta();
+  if (delta <= period) return false;
   delta -= period;
   return true;
 }

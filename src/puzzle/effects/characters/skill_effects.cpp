@@ -56,9 +56,10 @@ REGISTER_COMPONENT(CharacterSkillEffectBase);
 void CharacterSkillEffectBase::Init(const GameCharacterBase::SkillData& skill_data) {
   constexpr Vec2 kTextOffset{50, 100};
   skillData = skill_data;
-  const auto row = skillData.GetMstCharacterSkill().value();
-  value = row.value;
-  blockKind = row.block_kind;
+  const auto row = skillData.GetMstCharacterSkill();
+  if (!row) return Log::Error("The character skill {0} is not in the master data", skillData.id);
+  value = row->value;
+  blockKind = row->block_kind;
   object().SetActive(true);
   animator->Play("Skill");
   SpawnEffect("CharacterSkillTextEffect", position() + kTextOffset);

@@ -134,7 +134,8 @@ REGISTER_COMPONENT(BossHedgehogFront);
 REGISTER_COMPONENT(BossHedgehogDummy);
 
 void BossHedgehogBase::SetBoss(const BossInfo& boss_info, const MissionInfo& mission_info) {
-  BossBase::SetBoss(boss_info, mission_info);
+  // Not the charger's entry from a corner of the board: this one drops in from above.
+  BossBase::SetBoss(boss_info, mission_info);  // NOLINT(bugprone-parent-virtual-call)
   object().SetWorldPosition(AboveScreen(linkCell->position().x, kAboveHeight));
 }
 
