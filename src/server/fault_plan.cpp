@@ -28,7 +28,9 @@ std::optional<FaultPlan::Strike> FaultPlan::Arrive(const std::string& target) {
   const auto fault = std::ranges::find(faults_, target, &Fault::target);
   if (fault == faults_.end()) return std::nullopt;
   Strike strike{*fault, round_};
-  if (fault->times != Fault::kAlways && --fault->times == 0) faults_.erase(fault);
+  if (fault->times == Fault::kAlways) return strike;
+  --fault->times;
+  if (fault->times == 0) faults_.erase(fault);
   return strike;
 }
 

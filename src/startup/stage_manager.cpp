@@ -53,12 +53,13 @@ void StageManager::SelectLastOpenedStage() {
 }
 
 void StageManager::StartCurrentStage(std::function<void()> compleat, std::function<void()> onError) {
-  auto callbacks = DelegateSet<cs_game_start_c>::ErrorNDataDel([compleat](const cs_game_start_c& reply) {
-    if (compleat) compleat();
-    UserInfoManager::Instance()->SetGameStart(reply);
-    UserInfoManager::Instance()->OnStartStage();
-    SilenceOutGame();
-  });
+  auto callbacks =
+      DelegateSet<cs_game_start_c>::ErrorNDataDel([compleat = std::move(compleat)](const cs_game_start_c& reply) {
+        if (compleat) compleat();
+        UserInfoManager::Instance()->SetGameStart(reply);
+        UserInfoManager::Instance()->OnStartStage();
+        SilenceOutGame();
+      });
   callbacks.SetErrorDel(std::move(onError));
   NetworkManager::Instance()->RequestGameStart(CurSelectedStageID, CurrentUser().itemInfo.GetReadySelectItemList(),
                                                callbacks);

@@ -79,7 +79,7 @@ Driver::Driver(Tumbleroo::GameOptions options) : options_(std::move(options)) {
 
 void Driver::Restart() {
   options_.virtualStart = Time::UtcNow().AddSeconds(1);
-  ++*options_.seed;
+  options_.seed = options_.seed.value_or(1) + 1;
   // What went wrong in the run that ends must still fail the command or the test.
   const auto faults = Diagnostics::Current();
   game_.emplace(options_);
@@ -121,8 +121,8 @@ Value Driver::State() {
 
 void Driver::RunFrames(int count) {
   for (int i = 0; i < count; ++i) {
-    if (auto* server = game_->embeddedServer()) server->SetTime(Time::UtcNow());
-    game_->runtime().Step(kFrameSeconds);
+    if (auto* server = game().embeddedServer()) server->SetTime(Time::UtcNow());
+    game().runtime().Step(kFrameSeconds);
     Network::WaitForTransfers(kHealthyRequestLimit);
   }
 }

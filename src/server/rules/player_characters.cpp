@@ -87,7 +87,8 @@ std::optional<mst_character_skill> Player::ProductionSkillOf(const OwnedCharacte
 void Player::StartProduction(OwnedCharacter& character) {
   const std::optional<mst_character_skill> skill = ProductionSkillOf(character);
   if (!skill) return;
-  const int savedPerLevel = world_.master.Getmst_character(character.id).value().lv_up_add_skilltime;
+  const int savedPerLevel =
+      Require(world_.master.Getmst_character(character.id), Error::ERROR_MST_INFO).lv_up_add_skilltime;
   const int minutes = std::max(skill->item_time - savedPerLevel * (character.level - 1), savedPerLevel);
   character.harvestAt = world_.now + minutes * kSecondsPerMinute;
 }
@@ -118,6 +119,7 @@ void Player::NoteChange(const OwnedCharacter& character) {
 
 std::vector<char_info> Player::ChangedCharacters() {
   std::vector<char_info> changed;
+  changed.reserve(changes_.characters.size());
   for (int index : changes_.characters) changed.push_back(Describe(*FindCharacter(index)));
   return changed;
 }

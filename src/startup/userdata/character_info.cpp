@@ -61,7 +61,7 @@ const char_piece* CharacterPuzzleInfo::SearchCharInfoFromIdx(int midx) const {
 void CharacterPuzzleInfo::UpdatePuzzleInfos(const std::vector<char_piece>& data, int charidx,
                                             bool init_prev_piece_info) {
   if (data.empty()) return;
-  const char_piece gained = data.front();
+  const char_piece& gained = data.front();
 
   if (char_piece* held = FindBy(characterPuzzleInfos, &char_piece::char_midx, gained.char_midx)) {
     if (held->piece.size() != gained.piece.size()) {
@@ -79,7 +79,7 @@ void CharacterPuzzleInfo::UpdatePuzzleInfos(const std::vector<char_piece>& data,
 
 std::optional<CharacterPuzzleInfo::FxCharPieceData> CharacterPuzzleInfo::GetFirstNewPuzzleInfo() {
   if (fxPieceDataList.empty()) return std::nullopt;
-  const FxCharPieceData first = fxPieceDataList.front();
+  FxCharPieceData first = std::move(fxPieceDataList.front());
   fxPieceDataList.pop_front();
   return first;
 }

@@ -95,7 +95,9 @@ bool MonthlyInfo::IsAlreadyBuy() const {
                                cachedMonthlyData->end_time_2 != ServerDefine::kNoTime);
 }
 
-bool MonthlyInfo::IsMonthlyGet() const { return IsAlreadyBuy() && !cachedMonthlyData->mail_box_info.empty(); }
+bool MonthlyInfo::IsMonthlyGet() const {
+  return cachedMonthlyData && IsAlreadyBuy() && !cachedMonthlyData->mail_box_info.empty();
+}
 
 bool MonthlyInfo::IsMonthlyTimeout() const {
   return cachedMonthlyData && !IsAlreadyBuy() && cachedMonthlyData->guide_flag != 0 &&
