@@ -8,7 +8,7 @@ namespace Tumbleroo::OutGame {
 
 WebRequest& Packet::GetWWW() {
   if (!_www) Send(MakeWWWForm());
-  return *_www;
+  return *_www;  // NOLINT(bugprone-unchecked-optional-access): Send always makes the request.
 }
 
 void Packet::Repeat(int count) {

@@ -46,7 +46,7 @@ REGISTER_COMPONENT(friendLumioScrollViewItem, FIELDS(btnLB, sendBtnSP, nameLB, u
 
 void friendLumioScrollViewItem::InitInvite(const LumioPlatform::InviteFriendInfo* info) {
   object().SetActive(info && info->lumioprofile);
-  if (!object().IsActiveSelf()) return;
+  if (!info || !info->lumioprofile) return;
   cachedInviteData = *info;
   const platform::QZLumioProfile& profile = *info->lumioprofile;
   nameLB->text = profile.nickname;

@@ -71,13 +71,14 @@ void suFriend::OpenHeartTab(TabIndex tab) {
 
 std::vector<int> suFriend::SelectedUids() const {
   std::vector<int> uids;
+  uids.reserve(friendControl.SelectedFriendInfoList.size());
   for (const friend_list& picked : friendControl.SelectedFriendInfoList) uids.push_back(picked.f_uidx);
   return uids;
 }
 
 std::function<void()> suFriend::StartCoolDowns(std::vector<int> uids, void (GameFriendInfo::*start)(int, int),
                                                const char* event) {
-  return Guarded([=, this] {
+  return Guarded([this, uids = std::move(uids), start, event] {
     TrackAttributionEvent(event);
     // Asking waits as long as sending does.
     const int seconds = MasterLookups::Config().heart_send_cool_time * UserClock::kSecondsPerHour;
