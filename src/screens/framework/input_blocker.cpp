@@ -12,14 +12,14 @@ namespace Tumbleroo::OutGame {
 
 InputHold OutGameUIManager::HoldInput(std::string caller, bool showLoadingImg) {
   SetInputBlocker(true, showLoadingImg, caller);
-  return InputHold(Guarded([this, caller, epoch = blockerEpoch_] {
+  return InputHold(Guarded([this, caller = std::move(caller), epoch = blockerEpoch_] {
     if (epoch == blockerEpoch_) SetInputBlocker(false, false, caller);
   }));
 }
 
 InputHold OutGameUIManager::LiftInputBlocker(std::string caller) {
   TurnOffInputBlocker_NoRefCount(caller);
-  return InputHold(Guarded([this, caller] {
+  return InputHold(Guarded([this, caller = std::move(caller)] {
     if (inputBlockerRefCount_ > 0) TurnOnInputBlocker_NoRefCount(caller);
   }));
 }

@@ -271,7 +271,8 @@ std::vector<Cell*> BossBase::SquareAt(const Cell& anchor) const {
 
 bool BossBase::FitsAt(const Cell& anchor) const {
   const std::vector<Cell*> cells = SquareAt(anchor);
-  return std::ssize(cells) == bossInfo.side() * bossInfo.side() && std::ranges::none_of(cells, &Cell::IsEmpty);
+  const int side = bossInfo.side();
+  return std::ssize(cells) == ptrdiff_t{side} * side && std::ranges::none_of(cells, &Cell::IsEmpty);
 }
 
 bool BossBase::CheckEnableMove(const Cell* cell) const {
