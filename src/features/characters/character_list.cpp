@@ -122,6 +122,7 @@ void CharacterItem::SetData(const mst_character* row, const char_info* owned) {
 }
 
 void CharacterItem::ShowHarvestGauge() {
+  if (!TableData || !CharData) return;
   TableSkillData = HarvestSkillOf(*TableData);
   if (!TableSkillData) return;
 
@@ -137,7 +138,7 @@ void CharacterItem::ShowHarvestGauge() {
 
 void CharacterItem::SetData(const mst_character* row, const char_piece* pieces) {
   const std::optional<char_piece> record = CopyOf(pieces);
-  if (!Begin(row, kPuzzleCard)) return;
+  if (!Begin(row, kPuzzleCard) || !TableData) return;
   PieceData = record;
   if (puzzleSet) {
     Switch(puzzleSet, true);
@@ -169,7 +170,7 @@ void CharacterItem::ShowSkillReady(bool ready) {
 }
 
 void CharacterItem::Harvest() {
-  if (!SkillComplete()) return;
+  if (!SkillComplete() || !CharData) return;
   SkillFactor = 0;
   SkillEndTime = Time::Now() + SkillMaxTime;
   CharData->skill1_endtime = static_cast<int>(SkillEndTime);

@@ -158,7 +158,7 @@ bool SpecialItem::ReadContents() {
 void SpecialItem::SetData(const mst_package_price* row) {
   cachedTableData = row ? std::optional(*row) : std::nullopt;
   object().SetActive(ReadContents());
-  if (!object().IsActiveSelf()) return;
+  if (!object().IsActiveSelf() || !cachedCharacterTableData || !cachedRubyTableData) return;
 
   const int character = cachedCharacterTableData->item_price;
   const int rubies = cachedRubyTableData->item_vol;
@@ -167,7 +167,8 @@ void SpecialItem::SetData(const mst_package_price* row) {
       ResourceManager::Instance->InstantiateCharacterSkeleton(character, *characterRoot, kFigureOrder);
   if (Skeleton* skeleton = figure->GetInChildren<Skeleton>()) skeleton->Loop("stand");
   charNameLB->text = StringLocalUtil::MIDXToName(character);
-  skillDescLB->text = StringLocalUtil::SkillInfo(DataManager::Getmst_character(character).value(), nullptr);
+  const std::optional<mst_character> characterRow = DataManager::Getmst_character(character);
+  skillDescLB->text = characterRow ? StringLocalUtil::SkillInfo(*characterRow, nullptr) : "";
   starControl->SetTableID(character);
   rubyIconSP->sprite = GetRubyCountToSpriteName(rubies);
   rubyCountLB->text = Format("x{0}", rubies);

@@ -67,7 +67,7 @@ bool OutGameUIManager::CheckAndOpenCharacterPuzzleGetUI(eGoodsType pieceType, Pu
       OpenSubUI(Sub::SU_CharacterPuzzle, std::make_shared<CharacterPuzzleFXData>(*gain, nullptr, fxType, onCloseAllUI));
   // After a completed puzzle, it is the screen that presents the character which ends the chain.
   const bool leadsToCharacter = puzzle && gain->charIdx > 0;
-  WhenClosed(puzzle, [=, this, character = gain->prevPieceInfo.char_midx] {
+  WhenClosed(puzzle, [=, this, character = gain->prevPieceInfo.char_midx, onCloseAllUI = std::move(onCloseAllUI)] {
     if (!leadsToCharacter) ItemGetPopUp(pieceType, character, 1, nullptr, "", onCloseAllUI);
   });
   return true;
@@ -84,11 +84,12 @@ void OutGameUIManager::CheckAllTypesRewardAndShowGetPopup(const std::vector<get_
   const mail_box_info* mail = mailInfo.empty() ? nullptr : &mailInfo.front();
   if (!charInfo.empty()) {
     WhenClosed(OpenSubUI(Sub::SU_CharacterGet, std::make_shared<suCharacterGetUIData>(charInfo.front(), true)),
-               onClosedAll);
+               std::move(onClosedAll));
   } else if (!getGoodsInfo.empty()) {
-    ItemGetPopUp(GoodsData(getGoodsInfo.front()), mail, "", onClosedAll);
+    ItemGetPopUp(GoodsData(getGoodsInfo.front()), mail, "", std::move(onClosedAll));
   } else if (mail) {
-    ItemGetPopUp(static_cast<eGoodsType>(mail->goods_type), mail->goods_price, mail->goods_vol, mail, "", onClosedAll);
+    ItemGetPopUp(static_cast<eGoodsType>(mail->goods_type), mail->goods_price, mail->goods_vol, mail, "",
+                 std::move(onClosedAll));
   } else {
     Run(onClosedAll);
   }
@@ -101,7 +102,7 @@ void OutGameUIManager::OpenServerNoticePopup(const notice_list* notice, bool ign
 
   const int type = notice->msg_type;
   const auto tell = [&](const std::string& title, const std::string& message, Action consequence) {
-    WhenClosed(SimpleOneBtnPopUp(title, message), [=] {
+    WhenClosed(SimpleOneBtnPopUp(title, message), [=, consequence = std::move(consequence)] {
       Run(consequence);
       Run(onClose);
     });
@@ -156,7 +157,7 @@ bool OutGameUIManager::CheckAndShowReviewRequestPopup(int clearedStageID, Action
   if (!CurrentUser().reviewInfo_.ShouldShowReviewPopup(clearedStageID)) return false;
   const auto popup = OpenPopUpUI(Popup::POP_ReviewRequest);
   if (!popup) return false;
-  popup->onClosed_ = [=] {
+  popup->onClosed_ = [clearedStageID, onCloseUI = std::move(onCloseUI)] {
     CurrentUser().reviewInfo_.AddShowStage(clearedStageID);
     Run(onCloseUI);
   };

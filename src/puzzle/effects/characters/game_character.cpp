@@ -80,9 +80,9 @@ void IdleFigure::PlayAnimation(const std::string& animation_name, bool loop, int
 }
 
 void IdleFigure::OnFrame() {
-  if (CurrentAnimation() != "stand" ||
-      (_currentActionTime += Time::Delta() * skeletonAnimation->timeScale) < _actionTime)
-    return;
+  if (CurrentAnimation() != "stand") return;
+  _currentActionTime += Time::Delta() * skeletonAnimation->timeScale;
+  if (_currentActionTime < _actionTime) return;
   PlayAnimation("action", false);
   ArmIdleTimer();
 }
