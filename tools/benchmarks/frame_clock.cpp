@@ -34,10 +34,10 @@ FrameClock::~FrameClock() = default;
 void FrameClock::Frame(drive::Driver& driver) {
   const Clock::time_point start = Clock::now();
   driver.RunFrames();
-  if (parts_->renderer) {
+  if (auto& renderer = parts_->renderer) {
     // The renderer builds its own list, as the window's does.
-    parts_->renderer->DrawScene();
-    SDL_RenderPresent(parts_->renderer->sdl());
+    renderer->DrawScene();
+    SDL_RenderPresent(renderer->sdl());
     parts_->finish();
   } else {
     parts_->list.Build();

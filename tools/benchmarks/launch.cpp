@@ -40,6 +40,7 @@ class Game {
     if (!std::getenv("DISPLAY")) variables.emplace_back("SDL_VIDEODRIVER=offscreen");
     for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
     std::vector<char*> environment;
+    environment.reserve(variables.size() + 1);
     for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
     std::string homeOption = home.string();

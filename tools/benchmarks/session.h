@@ -36,12 +36,12 @@ struct TemporaryFolder {
 struct Session {
   explicit Session(Tumbleroo::GameOptions options = {}) {
     options.home = home.path;
-    driver.emplace(std::move(options));
+    driver = std::make_unique<drive::Driver>(std::move(options));
   }
   ~Session() { driver.reset(); }
 
   TemporaryFolder home;
-  std::optional<drive::Driver> driver;
+  std::unique_ptr<drive::Driver> driver;
 };
 
 inline double MillisecondsSince(Clock::time_point start) {
