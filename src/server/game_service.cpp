@@ -1,6 +1,7 @@
 #include "server/game_service.h"
 
 #include <ctime>
+#include <future>
 
 #include "engine/io/bundle.h"
 #include "engine/io/files.h"
@@ -45,6 +46,30 @@ std::string ErrorReply(Error code) { return DumpJson(Value::Map({{"error", stati
 
 }  // namespace
 
+template <class Work>
+auto GameService::OnOwnThread(Work&& work) {
+  std::packaged_task task(std::forward<Work>(work));
+  auto result = task.get_future();
+  {
+    const std::scoped_lock lock(queueMutex_);
+    queue_.emplace_back([&task] { task(); });
+  }
+  queued_.notify_one();
+  return result.get();
+}
+
+void GameService::Serve(const std::stop_token& stop) {
+  std::unique_lock lock(queueMutex_);
+  // Work that is queued when the stop comes is still done: its caller waits for it.
+  while (queued_.wait(lock, stop, [this] { return !queue_.empty(); })) {
+    const std::function<void()> work = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    work();
+    lock.lock();
+  }
+}
+
 GameService::GameService(const ServerOptions& options)
     : master_(OpenMasterData(options.dataFolder)),
       config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
@@ -56,6 +81,8 @@ GameService::GameService(const ServerOptions& options)
   });
 }
 
+GameService::~GameService() = default;
+
 Request GameService::Begin(const std::string& serverUrl) {
   const int64_t now = fixedTime_.value_or(std::time(nullptr)) + skipped_;
   return {{master_, config_, random_, now, serverUrl}, store_, bulletin_};
@@ -65,20 +92,21 @@ std::optional<std::string> GameService::Answer(std::string_view name, const WebF
                                                const std::string& serverUrl) {
   const Page* page = pages_.Find(name);
   if (!page) return std::nullopt;
-  const std::scoped_lock lock(mutex_);
-  try {
-    if (page->needsSession) return AnswerInSession(name, *page, form, serverUrl);
-    Request request = Begin(serverUrl);
-    std::string reply = page->answer(request, form);
-    request.Commit();
-    return reply;
-  } catch (const Refusal& refusal) {
-    Log::Info("Server: {0} refused with {1}", name, refusal.code);
-    return ErrorReply(refusal.code);
-  } catch (const std::exception& failure) {
-    Log::Error("Server: {0} failed: {1}", name, failure.what());
-    return ErrorReply(Error::ERROR_DB);
-  }
+  return OnOwnThread([&] {
+    try {
+      if (page->needsSession) return AnswerInSession(name, *page, form, serverUrl);
+      Request request = Begin(serverUrl);
+      std::string reply = page->answer(request, form);
+      request.Commit();
+      return reply;
+    } catch (const Refusal& refusal) {
+      Log::Info("Server: {0} refused with {1}", name, refusal.code);
+      return ErrorReply(refusal.code);
+    } catch (const std::exception& failure) {
+      Log::Error("Server: {0} failed: {1}", name, failure.what());
+      return ErrorReply(Error::ERROR_DB);
+    }
+  });
 }
 
 std::string GameService::AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
@@ -105,20 +133,21 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
 }
 
 void GameService::Run(const std::function<void(Request&)>& work) {
-  const std::scoped_lock lock(mutex_);
-  Request request = Begin("");
-  work(request);
+  OnOwnThread([&] {
+    Request request = Begin("");
+    work(request);
+  });
 }
 
 void GameService::SetTime(DateTime utc) {
-  const std::scoped_lock lock(mutex_);
-  fixedTime_ = utc.ToUnix();
-  skipped_ = 0;
+  OnOwnThread([&] {
+    fixedTime_ = utc.ToUnix();
+    skipped_ = 0;
+  });
 }
 
 void GameService::Skip(int64_t seconds) {
-  const std::scoped_lock lock(mutex_);
-  skipped_ += seconds;
+  OnOwnThread([&] { skipped_ += seconds; });
 }
 
 }  // namespace Tumbleroo::Server

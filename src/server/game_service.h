@@ -1,16 +1,24 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
 
 #include "server/game_server.h"
 #include "server/pages/page_table.h"
 
 namespace Tumbleroo::Server {
 
-/// The server without its network: it turns forms into replies, one request at a time, from any thread.
+/// The server without its network: it turns forms into replies, one request at a time, from any thread. The work
+/// itself is done on a thread of its own, so that what it allocates, the database's page cache among it, lies in one
+/// heap arena rather than spread over the arenas of every network worker that happened to carry a request.
 class GameService {
  public:
   explicit GameService(const ServerOptions& options);
+  ~GameService();
+  GameService(const GameService&) = delete;
+  GameService& operator=(const GameService&) = delete;
 
   /// The reply's JSON, or nothing for an unknown page. `serverUrl` is the address under which the sender came.
   std::optional<std::string> Answer(std::string_view page, const WebForm& form, const std::string& serverUrl);
@@ -25,8 +33,11 @@ class GameService {
   Request Begin(const std::string& serverUrl);
   std::string AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
                               const std::string& serverUrl);
+  /// Runs `work` on the service's thread, after the work that came before it, and hands back its result or exception.
+  template <class Work>
+  auto OnOwnThread(Work&& work);
+  void Serve(const std::stop_token& stop);
 
-  std::mutex mutex_;
   MasterDatabase master_;
   const MST_CONFIG config_;
   AccountStore store_;
@@ -35,6 +46,12 @@ class GameService {
   RandomGenerator random_;
   std::optional<int64_t> fixedTime_;
   int64_t skipped_ = 0;
+
+  std::mutex queueMutex_;
+  std::condition_variable_any queued_;
+  std::deque<std::function<void()>> queue_;
+  // Last: it starts once the rest is made, and it is stopped and joined before the rest goes.
+  std::jthread thread_{[this](const std::stop_token& stop) { Serve(stop); }};
 };
 
 }  // namespace Tumbleroo::Server

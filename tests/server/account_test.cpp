@@ -1,3 +1,5 @@
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/base/paths.h"
@@ -263,6 +265,30 @@ TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
     }
   }
   EXPECT_EQ(std::pair(Count(Ruby), Count(Heart)), std::pair(0, 6));
+}
+
+// Whichever network worker carries a request, the work is done on the same thread, so that what it allocates stays in
+// one heap arena.
+TEST_F(TransportTest, RequestsAndArrangementsAreAllCarriedOutOnOneThreadOfTheServer) {
+  std::mutex mutex;
+  std::set<std::thread::id> workers;
+  const auto note = [&](Player&) {
+    const std::scoped_lock lock(mutex);
+    workers.insert(std::this_thread::get_id());
+  };
+  server->ArrangeNewAccounts(note);
+  {
+    std::vector<std::jthread> players;
+    players.reserve(4);
+    for (int i = 0; i < 4; ++i) {
+      players.emplace_back([&, i] {
+        for (int k = 0; k < 3; ++k) Join(Format("player-{0}-{1}", i, k), "guest");
+      });
+    }
+  }
+  Arrange(note);
+  EXPECT_EQ(workers.size(), 1);
+  EXPECT_FALSE(workers.contains(std::this_thread::get_id()));
 }
 
 TEST_F(TransportTest, FaultsStrikeInOrderAndAStallDoesNotHoldUpTheEnd) {
