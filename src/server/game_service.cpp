@@ -84,7 +84,10 @@ GameService::GameService(const ServerOptions& options)
 GameService::~GameService() = default;
 
 Request GameService::Begin(const std::string& serverUrl) {
-  const int64_t now = fixedTime_.value_or(std::time(nullptr)) + skipped_;
+  const int64_t now = [this] {
+    const std::scoped_lock lock(clockMutex_);
+    return fixedTime_.value_or(std::time(nullptr)) + skipped_;
+  }();
   return {{master_, config_, random_, now, serverUrl}, store_, bulletin_};
 }
 
@@ -140,14 +143,14 @@ void GameService::Run(const std::function<void(Request&)>& work) {
 }
 
 void GameService::SetTime(DateTime utc) {
-  OnOwnThread([&] {
-    fixedTime_ = utc.ToUnix();
-    skipped_ = 0;
-  });
+  const std::scoped_lock lock(clockMutex_);
+  fixedTime_ = utc.ToUnix();
+  skipped_ = 0;
 }
 
 void GameService::Skip(int64_t seconds) {
-  OnOwnThread([&] { skipped_ += seconds; });
+  const std::scoped_lock lock(clockMutex_);
+  skipped_ += seconds;
 }
 
 }  // namespace Tumbleroo::Server

@@ -44,6 +44,8 @@ class GameService {
   Bulletin bulletin_;
   const PageTable pages_;
   RandomGenerator random_;
+  // The driver sets the clock on every frame, which would not wait for a request's turn.
+  std::mutex clockMutex_;
   std::optional<int64_t> fixedTime_;
   int64_t skipped_ = 0;
 
