@@ -31,17 +31,13 @@ void MapStageTable::InitCurStage(int curstage) {
     for (const MapLayout::StageInfo& stage : *stages) {
       const MapStageTableInfo record{MapLayout::StageId(*chapter, stage.stageIndexInChapter), pieceId};
       table.mapStageTableInfoList_.push_back(record);
-      table.dicMapStageTableInfoListByeMapID_[pieceId].push_back(record);
       if (!table.dicMapStageTableInfoByStageID_.emplace(record.stageID_, record).second)
         Log::Debug("Stage {0} is in the map's table already", record.stageID_);
     }
   }
 }
 
-void MapStageTable::ClearStage() {
-  Instance().dicMapStageTableInfoByStageID_.clear();
-  Instance().dicMapStageTableInfoListByeMapID_.clear();
-}
+void MapStageTable::ClearStage() { Instance().dicMapStageTableInfoByStageID_.clear(); }
 
 bool MapStageTable::IsMapStageDefined(int stageID, int& mapID) {
   const auto& stages = Instance().dicMapStageTableInfoByStageID_;

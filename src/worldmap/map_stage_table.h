@@ -34,7 +34,6 @@ class MapStageTable {
 
   std::vector<MapStageTableInfo> mapStageTableInfoList_;
   std::map<int, MapStageTableInfo> dicMapStageTableInfoByStageID_;
-  std::map<int, std::vector<MapStageTableInfo>> dicMapStageTableInfoListByeMapID_;
 };
 
 struct MapTableInfo {

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include "engine/scene/screen.h"
 #include "map_test.h"
 #include "support/inline_template.h"
@@ -46,6 +48,17 @@ TEST_F(WorldMap, TheStageTableKeepsChaptersUntilItIsCleared) {
   MapStageTable::ClearStage();
   EXPECT_FALSE(MapStageTable::IsStageInMap(45, 7));
   EXPECT_EQ(MapLayout::ChapterOf(9999), 3);
+}
+
+// Every return to the map reads the chapters of the stage played and of the one stood on.
+TEST_F(WorldMap, ReadingAChapterAgainHoldsNoMoreMemory) {
+  OpenMapAt(45);
+  MapStageTable::InitCurStage(12);
+  const size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 200; ++i) MapStageTable::InitCurStage(12);
+  constexpr size_t kNoise = 8192;
+  EXPECT_LT(mallinfo2().uordblks, before + kNoise);
+  EXPECT_EQ(MapStageTable::GetMapStageCount(), 20);
 }
 
 TEST_F(WorldMap, ButtonsShowTheirStateAndOnlyOpenOnesAnswer) {
