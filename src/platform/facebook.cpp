@@ -49,7 +49,7 @@ void Init(std::function<void()> end) {
   });
 }
 
-void ActivateApp() { Local().outbox.emplace_back("facebook activation"); }
+void ActivateApp() { Local().Send("facebook activation"); }
 
 bool IsLoggedIn() { return Local().Recall(kLoggedIn) == Value(true); }
 void SetLoggedIn(bool loggedIn) { Local().Remember(kLoggedIn, loggedIn); }
@@ -78,7 +78,7 @@ void AppRequest(const std::string& message, Callback end) {
     const int sent = Local().Recall(kRequestsSent).IsInt() ? Local().Recall(kRequestsSent).AsInt() : 0;
     const Value& id = invitable.items()[sent % invitable.items().size()]["id"];
     Local().Remember(kRequestsSent, sent + 1);
-    Local().outbox.push_back("app request to " + id.AsText() + ": " + message);
+    Local().Send("app request to " + id.AsText() + ": " + message);
     return Value::List({id});
   };
   AnswerLoggedIn("FacebookAppRequest", pick, std::move(end));

@@ -96,6 +96,11 @@ void LocalPlatform::Remember(std::string_view key, Value value) {
   Files::WriteAtomically(MemoryFile(), DumpJson(memory_));
 }
 
+void LocalPlatform::Send(std::string what) {
+  if (outbox.size() >= kOutboxLength) outbox.erase(outbox.begin(), outbox.end() - (kOutboxLength - 1));
+  outbox.push_back(std::move(what));
+}
+
 std::string MakeToken() {
   std::random_device entropy;
   std::string bytes(16, '\0');
@@ -109,7 +114,7 @@ bool OpenUrl(const std::string& url) {
     return false;
   }
   LocalPlatform& local = LocalPlatform::Current();
-  local.outbox.push_back("open " + url);
+  local.Send("open " + url);
   if (local.browser) local.browser(url);
   return true;
 }

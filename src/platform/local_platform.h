@@ -33,8 +33,11 @@ class LocalPlatform {
   /// Shows a page. Only the real window sets it.
   std::function<void(const std::string& url)> browser;
 
-  /// Everything that left for the outside world, such as "event qa2vbw" or "open https://...".
+  /// What left for the outside world last, such as "event qa2vbw" or "open https://...", oldest first.
   std::vector<std::string> outbox;
+  /// Puts it in the outbox, which keeps the latest `kOutboxLength`: a long session would otherwise fill it without end.
+  void Send(std::string what);
+  static constexpr size_t kOutboxLength = 100;
 
   /// Makes the next calls of an operation ("Login", "LoadFriendPlayers"...) go wrong, one for each time this is called.
   void Inject(const std::string& operation, Mishap mishap) { mishaps_[operation].push_back(mishap); }

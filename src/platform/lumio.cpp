@@ -78,7 +78,7 @@ void SendMessage(std::string_view operation, const QZIdpProfile& to, const std::
                  const QZLumioTalkMessage::Arguments& arguments, QZCallback end) {
   const auto send = [line = Format("message {0} to {1} {2}", templateId, to.idpUserId, ToJson(arguments))] {
     const QZResultCode code = OnlyWith(QZIdpCode::Lumio);
-    if (code == QZResultCode::Success) Local().outbox.push_back(line);
+    if (code == QZResultCode::Success) Local().Send(line);
     return code;
   };
   Answer(operation, send, std::move(end));
@@ -190,7 +190,7 @@ void QZFacebook::ShowGameRequestDialog(const GameRequest& request,
   Answer(
       "ShowGameRequestDialog", [] { return OnlyWith(QZIdpCode::Facebook); },
       [request, end = std::move(end)](const QZResult& result) {
-        if (result.isSuccess()) Local().outbox.push_back("game request to " + Join(request.recipients, ","));
+        if (result.isSuccess()) Local().Send("game request to " + Join(request.recipients, ","));
         end(result, result.isSuccess() ? request.recipients : std::vector<std::string>());
       });
 }

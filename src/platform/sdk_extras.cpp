@@ -16,7 +16,7 @@ QZResult ResultOf(const Mishap* mishap) { return {mishap ? QZResultCode::Failure
 }  // namespace
 
 void ShowSdkView(const std::string& name, std::function<void(const QZResult&, const std::string&)> end) {
-  LocalPlatform::Current().outbox.push_back("view " + name);
+  LocalPlatform::Current().Send("view " + name);
   LocalPlatform::Current().Answer("ShowView",
                                   [end = std::move(end)](const Mishap* mishap) { end(ResultOf(mishap), ""); });
 }
@@ -32,7 +32,7 @@ void QZPush::Enable(bool enable, QZCallback end) {
 
 void LocalNotification::Schedule() const {
   LocalPlatform::After(static_cast<float>(delayMilliseconds) / 1000, [text = message, before = *cancellings] {
-    if (before == *cancellings) LocalPlatform::Current().outbox.push_back("notification " + text);
+    if (before == *cancellings) LocalPlatform::Current().Send("notification " + text);
   });
 }
 

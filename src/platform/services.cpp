@@ -16,7 +16,7 @@ void AnswerTask(std::string_view operation, std::function<void(const PushService
 
 void Report(std::string_view operation, const std::string& what, const Attribution::Callback& success,
             const Attribution::Callback& failure) {
-  LocalPlatform::Current().outbox.push_back(what);
+  LocalPlatform::Current().Send(what);
   if (const std::optional<Attribution::Config>& config = *attribution; config && config->verbose && config->log) {
     config->log("Tracking " + what);
   }
@@ -39,7 +39,7 @@ void PushService::CheckAndFixDependencies(std::function<void(DependencyStatus)> 
 }
 
 void PushService::Subscribe(const std::string& topic, std::function<void(const Task&)> end) {
-  LocalPlatform::Current().outbox.push_back("subscribe " + topic);
+  LocalPlatform::Current().Send("subscribe " + topic);
   AnswerTask("Subscribe", std::move(end));
 }
 

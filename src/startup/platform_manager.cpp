@@ -73,7 +73,7 @@ void PlatformManager::StartSession() {
 }
 
 void PlatformManager::CompleatAchevement(const std::string& id) {
-  platform::LocalPlatform::Current().outbox.push_back("achievement " + id);
+  platform::LocalPlatform::Current().Send("achievement " + id);
 }
 
 void PlatformManager::PausePlatform() { QZSession::Pause(nullptr); }

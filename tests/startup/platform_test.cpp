@@ -202,5 +202,13 @@ TEST_F(PlatformTest, OnlyWebAddressesReachTheBrowser) {
   EXPECT_EQ(Answers(), "https://tumbleroo.example/help");
 }
 
+TEST_F(PlatformTest, TheOutboxKeepsOnlyWhatLeftLast) {
+  std::vector<std::string>& outbox = LocalPlatform::Current().outbox;
+  for (size_t i = 0; i < LocalPlatform::kOutboxLength + 50; ++i) platform::OpenUrl(Format("https://a.example/{0}", i));
+  ASSERT_EQ(outbox.size(), LocalPlatform::kOutboxLength);
+  EXPECT_EQ(outbox.front(), "open https://a.example/50");
+  EXPECT_EQ(outbox.back(), Format("open https://a.example/{0}", LocalPlatform::kOutboxLength + 49));
+}
+
 }  // namespace
 }  // namespace Tumbleroo::OutGame
