@@ -2,6 +2,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/screenshot.h"
 #include "engine/scene/screen.h"
+#include "engine/text/font.h"
 #include "engine/text/label.h"
 #include "engine/text/markup.h"
 #include "engine/ui/button.h"
@@ -83,6 +84,32 @@ TEST_F(Interface, LabelsWrapShrinkAndKeepUnknownBrackets) {
   EXPECT_EQ(styled[2].color, (Color{1, 0, 0, 1}));
   EXPECT_TRUE(!styled[3].color && styled[3].bold);
   EXPECT_EQ(DecodeUtf8("\xed\x95\x9c\xed\x95"), U"한\ufffd");
+}
+
+// A reader of Chinese, Japanese or Korean meets a new letter on most screens.
+TEST_F(Interface, OnlyTheGlyphsPrintedLatelyKeepTheirMasters) {
+  Label& label = *Make("{Label: {text: '', fontSize: 30}}").Get<Label>();
+  label.size = {700, 0};
+  DrawList list;
+  const auto print = [&](const std::u32string& text) {
+    label.text = EncodeUtf8(text);
+    list.Build();
+    RunFrames();
+  };
+  constexpr char32_t kFirstHan = 0x4e00;
+  for (char32_t letter = kFirstHan; letter < kFirstHan + 300; ++letter) print(std::u32string(1, letter));
+  EXPECT_LT(Font::HeldFields(), 100);
+
+  // Those on screen keep theirs, however many they are.
+  std::u32string page;
+  for (char32_t letter = kFirstHan + 300; letter < kFirstHan + 450; ++letter) page += letter;
+  print(page);
+  print(page);
+  EXPECT_GE(Font::HeldFields(), 150);
+  const Vec2 size = label.PrintedSize();
+  label.fontSize = 45;
+  print(page);
+  EXPECT_GT(label.PrintedSize().y, size.y);
 }
 
 TEST_F(Interface, ClippingAndAdditiveLightDoNotBreakABatch) {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <SDL_ttf.h>
@@ -159,16 +160,34 @@ class Glyph {
   TTF_Font* face = nullptr;
   float advance = 0, weight = 0;
   std::optional<DistanceField> field;
+  /// The frame in which it was last printed.
+  int64_t lastFrame = -1;
 };
 
 namespace {
 
+/// A field takes some 120 KB, and each new letter of Chinese, Japanese or Korean text makes one. Beyond this
+/// many, those printed least lately give theirs up, to be drawn again if they come back at a size not yet cut.
+constexpr size_t kMostFields = 64;
+
 struct Glyphs {
   std::map<std::pair<std::u32string, std::string>, Glyph> known;
+  std::vector<Glyph*> withField;
   GlyphAtlas atlas;
   int64_t lastFrame = -1;
 };
 RunLocal<Glyphs> glyphs;
+
+/// Keeps the fields of the glyphs printed in the frame before `frame` in any case, since they are likely on screen.
+void DropOldFields(int64_t frame) {
+  std::vector<Glyph*>& held = glyphs->withField;
+  if (held.size() <= kMostFields) return;
+  std::ranges::sort(held, std::ranges::greater(), &Glyph::lastFrame);
+  size_t kept = kMostFields;
+  while (kept < held.size() && held[kept]->lastFrame >= frame - 1) ++kept;
+  for (Glyph* glyph : std::span(held).subspan(kept)) glyph->field.reset();
+  held.resize(kept);
+}
 
 Font::Baked Cut(const DistanceField& field, float pixelsPerEm, float spread) {
   const float scale = pixelsPerEm / kMasterSize, reach = spread * pixelsPerEm;
@@ -213,19 +232,27 @@ Glyph& Font::Find(std::u32string_view cluster, std::string_view hanForms) {
 
 float Font::Advance(const Glyph& glyph) { return glyph.advance; }
 
+size_t Font::HeldFields() { return glyphs->withField.size(); }
+
 const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread) {
   // Sizes go up in steps, so that text which is being scaled does not fill the pages.
   constexpr float kSizesPerOctave = 4, kSmallest = 8, kLargest = 180, kSpreadSteps = 200, kWidestSpread = 0.3f;
   // Only between frames: the one being drawn points into the pages.
-  if (std::exchange(glyphs->lastFrame, Time::FrameCount()) != Time::FrameCount() && glyphs->atlas.IsOvergrown()) {
-    glyphs->atlas = {};
+  const int64_t frame = Time::FrameCount();
+  if (std::exchange(glyphs->lastFrame, frame) != frame) {
+    if (glyphs->atlas.IsOvergrown()) glyphs->atlas = {};
+    DropOldFields(frame);
   }
+  glyph.lastFrame = frame;
   const float size = std::ceil(std::log2(std::clamp(pixelsPerEm, kSmallest, kLargest)) * kSizesPerOctave);
   const float grown = std::round(std::min(spread + glyph.weight, kWidestSpread) * kSpreadSteps);
   const auto [entry, isNew] =
       glyphs->atlas.baked.try_emplace({&glyph, static_cast<int>(size), static_cast<int>(grown)});
   if (isNew && glyph.face) {
-    if (!glyph.field) glyph.field = MakeField(glyph.face, glyph.cluster);
+    if (!glyph.field) {
+      glyph.field = MakeField(glyph.face, glyph.cluster);
+      glyphs->withField.push_back(&glyph);
+    }
     if (!glyph.field->values.empty())
       entry->second = Cut(*glyph.field, std::exp2(size / kSizesPerOctave), grown / kSpreadSteps);
   }

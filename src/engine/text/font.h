@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ struct Baked {
 
 /// The glyph grown by `spread` on every side (which makes bold text and outlines), sharp at that many pixels to the em.
 const Baked& Bake(Glyph& glyph, float pixelsPerEm, float spread);
+/// How many glyphs keep the master from which their sizes are cut: those printed lately, beyond a small number.
+size_t HeldFields();
 
 }  // namespace Font
 }  // namespace engine
