@@ -1,6 +1,8 @@
 #include "content/step.h"
 #include "engine/base/run_local.h"
 #include "engine/io/files.h"
+#include "engine/render/image_index.h"
+#include "engine/render/texture.h"
 #include "support/engine_test.h"
 
 namespace content {
@@ -69,6 +71,27 @@ TEST(Art, MistakesNameFileAndLine) {
     const std::string file = std::string("<svg xmlns=\"http://www.w3.org/2000/svg\">\n") + text + "</svg>";
     EXPECT_THAT(Compiled("art/ui/b.svg", file).build.errors(), Contains(HasSubstr(message)));
   }
+}
+
+// Pictures drawn together share a page; a small atlas is packed square rather than as a strip of the widest page.
+TEST(Art, ASheetOrASymbolNamesItsOwnAtlas) {
+  const Compiled compiled("art/ui/b.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" data-atlas="shop">
+    <symbol id="tower" viewBox="0 0 40 80"/><symbol id="coin" viewBox="0 0 40 40"/><symbol id="gem" viewBox="0 0 40 40"/>
+    <symbol id="fern" viewBox="0 0 40 40"/><symbol id="leaf" viewBox="0 0 40 40"/>
+    <symbol id="sun" data-atlas="sky" viewBox="0 0 20 20"/></svg>)");
+  ASSERT_THAT(compiled.build.errors(), testing::IsEmpty());
+  const auto index = engine::FromJson<engine::ImageIndex>(ReadBytes(compiled.build.out() / engine::ImageIndex::kFile));
+  std::map<std::string, std::string> pageOf;
+  for (const auto& page : index.pages) {
+    for (const auto& image : page.images) pageOf[image.name] = page.file;
+  }
+  EXPECT_EQ(pageOf["dot"], "images/ui-1.png");
+  EXPECT_EQ(pageOf["coin"], "images/shop-1.png");
+  EXPECT_EQ(pageOf["fern"], "images/shop-1.png");
+  EXPECT_EQ(pageOf["sun"], "images/sky-1.png");
+  const auto shop = engine::Bitmap::Decode(ReadBytes(compiled.build.out() / "images/shop-1.png"));
+  ASSERT_TRUE(shop);
+  EXPECT_LT(shop->width, 5 * 88) << "five sprites 80 pixels wide and their padding, not in one row";
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "engine/render/renderer.h"
 
-#include <SDL_opengl.h>
+#include <span>
 
+#include <SDL_opengl.h>
+#include <malloc.h>
+
+#include "engine/io/files.h"
 #include "engine/scene/screen.h"
 
 namespace engine {
@@ -10,12 +14,33 @@ namespace {
 constexpr SDL_Color kBars{43, 29, 20, 255};
 /// A texture that was not drawn for this many frames gives its memory back.
 constexpr int kFramesKept = 1200;
+/// Two smaller copies add a quarter and a sixteenth of the pixels.
+constexpr size_t kMippedSixteenths = 21, kPlainSixteenths = 16;
+/// Allocations this large get a mapping of their own.
+constexpr int kOwnMappingBytes = 1 << 20;
 
-void MakeGrey(Bitmap& bitmap) {
-  for (uint32_t& pixel : bitmap.pixels) {
-    const uint32_t light = ((pixel >> 16 & 0xff) * 77 + (pixel >> 8 & 0xff) * 150 + (pixel & 0xff) * 29) >> 8;
-    pixel = (pixel & 0xff000000) | light * 0x010101;
+void MakeGrey(SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  for (int y = 0; y < surface.h; ++y) {
+    auto* row =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
+    for (uint32_t& pixel : std::span(row, surface.w)) {
+      const uint32_t light = ((pixel >> format.Rshift & 0xff) * 77 + (pixel >> format.Gshift & 0xff) * 150 +
+                              (pixel >> format.Bshift & 0xff) * 29) >>
+                             8;
+      pixel = (pixel & format.Amask) | light * 0x010101;
+    }
   }
+}
+
+/// A texture's pixels: decoded straight from its file, or looking at its bitmap, or at `kept` when they must be
+/// changed or the file is missing.
+SdlPtr<SDL_Surface> PixelsOf(const Texture& texture, bool grey, Bitmap& kept) {
+  if (!texture.file().empty()) {
+    if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(texture.file()).value_or(""))) return decoded;
+  }
+  const Bitmap& bitmap = grey || !texture.file().empty() ? (kept = texture.Load()) : texture.bitmap();
+  return SurfaceOver(bitmap.pixels.data(), bitmap.width, bitmap.height);
 }
 
 template <class Function>
@@ -26,6 +51,9 @@ Function* GlFunction(const char* name) {
 }  // namespace
 
 Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync) {
+  // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
+  // after they are freed, where they stay resident; from its own mapping each goes back to the system at once.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -37,17 +65,35 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   if (!renderer_) ThrowSdlError("start OpenGL");
 }
 
-// SDL has no mipmaps, and without them a small window shimmers. Two levels are what the atlases' padding allows.
-void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
+bool Renderer::IsOpenGl() const {
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(sdl(), &info) != 0 || std::string_view(info.name) != "opengl") return;
-  auto* generate = GlFunction<void(GLenum)>("glGenerateMipmap");
+  return SDL_GetRendererInfo(sdl(), &info) == 0 && std::string_view(info.name) == "opengl";
+}
+
+// SDL has no mipmaps, and without them a small window shimmers. Two levels are what the atlases' padding allows. Their
+// room is made before the pixels arrive, or else OpenGL would move the whole texture to add them.
+void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture) const {
   auto* set = GlFunction<void(GLenum, GLenum, GLfloat)>("glTexParameterf");
-  if (!generate || !set || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  auto* image =
+      GlFunction<void(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>("glTexImage2D");
+  int width = 0, height = 0;
+  if (!IsOpenGl() || !set || !image || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+      SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
+    return;
+  }
   set(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
   set(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.45f);
-  generate(GL_TEXTURE_2D);
   set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  // OpenGL keeps the storage that it has while the size stays the same, so the size changes and changes back.
+  image(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  image(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  SDL_GL_UnbindTexture(texture);
+}
+
+void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
+  auto* generate = GlFunction<void(GLenum)>("glGenerateMipmap");
+  if (!IsOpenGl() || !generate || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  generate(GL_TEXTURE_2D);
   SDL_GL_UnbindTexture(texture);
 }
 
@@ -56,29 +102,57 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   entry.lastUsed = frame_;
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
 
-  Bitmap bitmap = texture.Load();
-  if (grey) MakeGrey(bitmap);
+  Bitmap kept;
+  const SdlPtr<SDL_Surface> pixels = PixelsOf(texture, grey, kept);
+  if (!pixels) ThrowSdlError("take a texture's pixels");
+  if (grey) MakeGrey(*pixels);
+  const bool smaller = !texture.IsChanging();
   if (!entry.texture) {
+    entry.bytes = static_cast<size_t>(pixels->w) * pixels->h * sizeof(uint32_t) *
+                  (smaller ? kMippedSixteenths : kPlainSixteenths) / kPlainSixteenths;
+    MakeRoom(entry.bytes);
+    held_ += entry.bytes;
     entry.texture.reset(
-        SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width, bitmap.height));
+        SDL_CreateTexture(sdl(), pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
     SDL_SetTextureBlendMode(
         entry.texture.get(),
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
+    if (smaller) MakeRoomForSmallerCopies(entry.texture.get());
   }
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
-  SDL_UpdateTexture(entry.texture.get(), nullptr, bitmap.pixels.data(), bitmap.width * 4);
-  if (!texture.IsChanging()) AddSmallerCopies(entry.texture.get());
+  SDL_UpdateTexture(entry.texture.get(), nullptr, pixels->pixels, pixels->pitch);
+  if (smaller) AddSmallerCopies(entry.texture.get());
   return entry.texture.get();
+}
+
+void Renderer::MakeRoom(size_t bytes) {
+  while (held_ + bytes > budget_) {
+    // Of those drawn as long ago, the largest: a scene's pages all go out of use at once.
+    const auto oldest = std::ranges::min_element(uploaded_, {}, [](const auto& entry) {
+      return std::pair(entry.second.lastUsed, -static_cast<int64_t>(entry.second.bytes));
+    });
+    if (oldest == uploaded_.end() || oldest->second.lastUsed >= frame_) return;
+    Forget(oldest);
+  }
+}
+
+void Renderer::Forget(UploadedMap::iterator entry) {
+  held_ -= entry->second.bytes;
+  uploaded_.erase(entry);
 }
 
 void Renderer::DrawScene() {
   ++frame_;
   list_.Build();
-  std::erase_if(uploaded_, [this](const auto& entry) {
-    return entry.second.source.expired() || frame_ - entry.second.lastUsed > kFramesKept;
-  });
+  for (auto entry = uploaded_.begin(); entry != uploaded_.end();) {
+    if (entry->second.source.expired() || frame_ - entry->second.lastUsed > kFramesKept) {
+      Forget(entry++);
+    } else {
+      ++entry;
+    }
+  }
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
 

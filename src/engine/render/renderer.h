@@ -11,6 +11,10 @@ namespace engine {
 /// An SDL window and the drawing of the scene into it.
 class Renderer {
  public:
+  /// Room for the pictures of a board with its boss, their smaller copies included. The map and a board together
+  /// need some 170 MB, so that going from one to the other decodes a few pages again.
+  static constexpr size_t kDefaultTextureBudget = size_t{120} << 20;
+
   /// Starts SDL's video if need be. Throws when there is no display or no OpenGL.
   Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync);
 
@@ -21,20 +25,33 @@ class Renderer {
   void DrawScene();
   Bitmap ReadPixels() const;
 
+  /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that
+  /// this frame draws.
+  void SetTextureBudget(size_t bytes) { budget_ = bytes; }
+  size_t textureBytes() const { return held_; }
+
  private:
   struct Uploaded {
     std::weak_ptr<Texture> source;
     SdlPtr<SDL_Texture> texture;
     int version = 0;
     int64_t lastUsed = 0;
+    size_t bytes = 0;
   };
+  using UploadedMap = std::map<std::pair<const Texture*, bool>, Uploaded>;
 
   SDL_Texture* Upload(Texture& texture, bool grey);
+  bool IsOpenGl() const;
+  void MakeRoomForSmallerCopies(SDL_Texture* texture) const;
   void AddSmallerCopies(SDL_Texture* texture) const;
+  /// Gives back the textures drawn least recently until `bytes` more fit the budget.
+  void MakeRoom(size_t bytes);
+  void Forget(UploadedMap::iterator entry);
 
   SdlPtr<SDL_Window> window_;
   SdlPtr<SDL_Renderer> renderer_;
-  std::map<std::pair<const Texture*, bool>, Uploaded> uploaded_;
+  UploadedMap uploaded_;
+  size_t budget_ = kDefaultTextureBudget, held_ = 0;
   DrawList list_;
   int64_t frame_ = 0;
 };

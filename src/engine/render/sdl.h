@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -28,5 +29,9 @@ inline SdlPtr<SDL_Surface> SurfaceOver(const uint32_t* pixels, int width, int he
   return SdlPtr<SDL_Surface>(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
                                                                 width * 4, SDL_PIXELFORMAT_ARGB8888));
 }
+
+/// Decodes a PNG or JPEG file into 32 bits a pixel with alpha, in the byte order that suits the file; null for other
+/// bytes. Only these two of the library's many readers ever see downloaded bytes.
+SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg);
 
 }  // namespace engine

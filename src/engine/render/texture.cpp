@@ -10,11 +10,17 @@
 
 namespace engine {
 
+SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg) {
+  if (!pngOrJpeg.starts_with("\x89PNG") && !pngOrJpeg.starts_with("\xff\xd8")) return nullptr;
+  SdlPtr<SDL_Surface> read(IMG_Load_RW(SDL_RWFromConstMem(pngOrJpeg.data(), static_cast<int>(pngOrJpeg.size())), 1));
+  if (!read || read->format->format == SDL_PIXELFORMAT_ARGB8888 || read->format->format == SDL_PIXELFORMAT_ABGR8888) {
+    return read;
+  }
+  return SdlPtr<SDL_Surface>(SDL_ConvertSurfaceFormat(read.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
 std::optional<Bitmap> Bitmap::Decode(std::string_view pngOrJpeg) {
-  // Only these two of the library's many readers ever see downloaded bytes.
-  if (!pngOrJpeg.starts_with("\x89PNG") && !pngOrJpeg.starts_with("\xff\xd8")) return std::nullopt;
-  const SdlPtr<SDL_Surface> read(
-      IMG_Load_RW(SDL_RWFromConstMem(pngOrJpeg.data(), static_cast<int>(pngOrJpeg.size())), 1));
+  const SdlPtr<SDL_Surface> read = DecodeSurface(pngOrJpeg);
   if (!read) return std::nullopt;
   Bitmap bitmap(read->w, read->h);
   SDL_SetSurfaceBlendMode(read.get(), SDL_BLENDMODE_NONE);

@@ -33,6 +33,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Texture(Bitmap bitmap, bool changing) : bitmap_(std::move(bitmap)), changing_(changing) {}
 
   Bitmap Load() const;
+  /// Where the pixels come from: a compiled file, or else the bitmap.
+  const std::filesystem::path& file() const { return file_; }
+  const Bitmap& bitmap() const { return bitmap_; }
   bool IsChanging() const { return changing_; }
   /// Raises the version, which makes the renderer take the pixels again.
   Bitmap& Edit() { return ++version_, bitmap_; }

@@ -15,6 +15,8 @@ constexpr int kPageSize = 4096;
 /// Sprites lie on a grid of this many pixels with as many of their edge pixels repeated around them, so that the
 /// renderer's quarter-size copy of a page does not mix neighbours.
 constexpr int kPadding = 4;
+/// The page widths tried when packing an atlas.
+constexpr int kWidthStep = 64;
 
 struct Slot {
   const Drawing* drawing;
@@ -29,23 +31,41 @@ struct Page {
 
 glm::ivec2 PaddedSize(glm::ivec2 size) { return (size + 3 * kPadding - 1) / kPadding * kPadding; }
 
-/// Shelves, tallest sprites first.
-void PackAtlas(const std::string& atlas, std::vector<Slot> slots, std::vector<Page>& pages) {
-  std::ranges::stable_sort(slots, std::greater(), [](const Slot& slot) { return slot.size.y; });
+/// Shelves, tallest sprites first, on pages of that width.
+std::vector<Page> PackShelves(const std::string& atlas, const std::vector<Slot>& slots, int width) {
+  std::vector<Page> pages;
   glm::ivec2 next;
-  int count = 0;
-  for (Slot& slot : slots) {
+  for (const Slot& slot : slots) {
     const glm::ivec2 room = PaddedSize(slot.size);
-    if (count > 0 && next.x + room.x > kPageSize) next = {0, pages.back().size.y};
-    if (count == 0 || next.y + room.y > kPageSize) {
-      pages.push_back({Format("images/{0}-{1}.png", atlas, ++count)});
+    if (!pages.empty() && next.x + room.x > width) next = {0, pages.back().size.y};
+    if (pages.empty() || next.y + room.y > kPageSize) {
+      pages.push_back({Format("images/{0}-{1}.png", atlas, pages.size() + 1)});
       next = {};
     }
-    slot.corner = next + kPadding;
-    pages.back().slots.push_back(slot);
-    pages.back().size = glm::max(pages.back().size, next + room);
+    Page& page = pages.back();
+    page.slots.push_back({slot.drawing, slot.size, next + kPadding});
+    page.size = glm::max(page.size, next + room);
     next.x += room.x;
   }
+  return pages;
+}
+
+/// The fewest pages, then the fewest pixels, of all the page widths: a small atlas need not be a wide strip.
+void PackAtlas(const std::string& atlas, std::vector<Slot> slots, std::vector<Page>& pages) {
+  std::ranges::stable_sort(slots, std::greater(), [](const Slot& slot) { return slot.size.y; });
+  const int widest = std::ranges::max(slots, {}, [](const Slot& slot) { return slot.size.x; }).size.x;
+  std::vector<Page> best;
+  std::pair<size_t, int64_t> leastCost{SIZE_MAX, 0};
+  for (int width = kPageSize; width >= PaddedSize({widest, 0}).x; width -= kWidthStep) {
+    std::vector<Page> packed = PackShelves(atlas, slots, width);
+    int64_t pixels = 0;
+    for (const Page& page : packed) pixels += int64_t{page.size.x} * page.size.y;
+    if (const std::pair cost{packed.size(), pixels}; cost < leastCost) {
+      leastCost = cost;
+      best = std::move(packed);
+    }
+  }
+  std::ranges::move(best, std::back_inserter(pages));
 }
 
 std::string PaintPage(const Page& page) {

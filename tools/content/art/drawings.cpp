@@ -134,7 +134,10 @@ void AddDrawings(Build& build, const Sheet& sheet, const std::string& borrowed, 
   const bool isArt = *relative.begin() == "art";
   const bool whole = sheet.symbols.empty();
   // The first of two equal ids wins, so a sheet's own come first; a whole picture's are renamed out of the way instead.
-  Drawing common{.atlas = isArt ? std::next(relative.begin())->stem().string() : "", .file = sheet.file};
+  // Pictures drawn together share a page: by default those of a folder, else those that name the same atlas.
+  std::string atlas = Attribute(sheet.rootTag, "data-atlas");
+  if (atlas.empty()) atlas = std::next(relative.begin())->stem().string();
+  Drawing common{.atlas = isArt ? atlas : "", .file = sheet.file};
   common.definitions = std::make_shared<std::string>(whole ? borrowed : sheet.inner + borrowed);
   common.digest = engine::Crypto::ToHex(engine::Crypto::Sha256(sheet.text + borrowed));
   const auto add = [&](std::string name, const std::string& tag, size_t at) {
@@ -144,6 +147,7 @@ void AddDrawings(Build& build, const Sheet& sheet, const std::string& borrowed, 
     const auto [x, y, width, height] = FourNumbers(Attribute(tag, "viewBox"), drawing.origin, "viewBox");
     drawing.corner = {x, y};
     drawing.size = {width, height};
+    if (const std::string own = Attribute(tag, "data-atlas"); isArt && !own.empty()) drawing.atlas = own;
     if (const std::string slice = Attribute(tag, "data-slice"); !slice.empty()) {
       drawing.borders = FourNumbers(slice, drawing.origin, "data-slice");
     }

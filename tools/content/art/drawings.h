@@ -12,7 +12,8 @@ namespace content {
 /// One picture in an SVG file: a public symbol, or the whole file when it has none.
 struct Drawing {
   std::string name;
-  /// The first folder below content/art; empty for a stand-alone texture.
+  /// The first folder below content/art, or the atlas that the sheet or the symbol names; empty for a stand-alone
+  /// texture.
   std::string atlas;
   fs::path file;
   /// "file:line".
