@@ -11,9 +11,10 @@ namespace engine {
 /// An SDL window and the drawing of the scene into it.
 class Renderer {
  public:
-  /// Room for the pictures of a board with its boss, their smaller copies included. The map and a board together
-  /// need some 170 MB, so that going from one to the other decodes a few pages again.
-  static constexpr size_t kDefaultTextureBudget = size_t{120} << 20;
+  /// Room for the pictures of the map, scrolled end to end, and of a board with its boss, their smaller copies
+  /// included, so that going from one to the other decodes nothing again; the scenes that come after push out the
+  /// pages that they do not draw.
+  static constexpr size_t kDefaultTextureBudget = size_t{192} << 20;
 
   /// Starts SDL's video if need be. Throws when there is no display or no OpenGL.
   Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync);
