@@ -1,4 +1,6 @@
+#include "engine/base/format.h"
 #include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
 #include "engine/scene/screen.h"
 #include "probe.h"
 
@@ -47,6 +49,22 @@ TEST_F(Render, TexturesDrawnLeastRecentlyGoBackWhenTheBudgetIsFull) {
   EXPECT_EQ(DrawAlone("white"), light + panel) << "only the light's page was left";
   EXPECT_EQ(DrawAlone("logo"), light + panel + title);
   EXPECT_EQ(DrawAlone("block_bear"), panel + title + block) << "the light, drawn longest ago, went alone";
+}
+
+// Pages are decoded in the byte order of the file, so a grey copy must find its channels by name.
+TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
+  const auto centre = [this](bool grey) {
+    Object& panel =
+        Make(Format("{{Sprite: {{sprite: panel_wood, size: [720, 1280], grey: {0}}}}}", grey ? "true" : "false"));
+    const Bitmap shot = TakeScreenshot();
+    panel.DestroyNow();
+    return shot.at(shot.width / 2, shot.height / 2);
+  };
+  const uint32_t colour = centre(false), grey = centre(true);
+  const uint32_t red = colour >> 16 & 0xff, green = colour >> 8 & 0xff, blue = colour & 0xff;
+  ASSERT_GT(red, blue + 40) << "wood is warm";
+  const int light = static_cast<int>((red * 77 + green * 150 + blue * 29) >> 8);
+  for (const int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>(grey >> shift & 0xff), light, 3) << shift;
 }
 
 }  // namespace
