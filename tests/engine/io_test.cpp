@@ -44,6 +44,17 @@ TEST_F(IoTest, NamesCannotLeaveTheirFolder) {
   EXPECT_FALSE(Bundle::Open(ReplaceAll(Bundle::Pack({{"up/x", ""}}), "up/x", "../x")));
 }
 
+TEST_F(IoTest, AFileIsReadWholeWhateverSizeItAnnounces) {
+  const std::string large(size_t{300} * 1024 + 7, 'x');
+  Files::WriteAtomically(home.path() / "large", large);
+  EXPECT_EQ(Files::Read(home.path() / "large"), large);
+  Files::WriteAtomically(home.path() / "empty", "");
+  EXPECT_EQ(Files::Read(home.path() / "empty"), "");
+  // The kernel's files announce no size at all.
+  EXPECT_THAT(Files::Read("/proc/self/status").value_or(""), HasSubstr("Pid:"));
+  EXPECT_FALSE(Files::Read(home.path() / "absent"));
+}
+
 TEST_F(IoTest, SettingsOutlastTheRun) {
   Prefs::SetInt("count", -3);
   Prefs::SetFloat("volume", 0.1f);

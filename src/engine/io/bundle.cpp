@@ -83,6 +83,8 @@ struct Bundle::Archive {
 Bundle::Bundle() : archive_(std::make_unique<Archive>()) {}
 Bundle::~Bundle() = default;
 
+std::string_view Bundle::bytes() const { return archive_->bytes; }
+
 std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name) {
   if (bytes.empty()) return nullptr;
   std::shared_ptr<Bundle> bundle(new Bundle);

@@ -26,6 +26,8 @@ class Bundle {
 
   const std::string& name() const { return name_; }
   const std::vector<std::string>& assetPaths() const { return paths_; }
+  /// The archive's file, as it was opened.
+  std::string_view bytes() const;
 
   /// The asset with that path, or else that file name without extension; case does not matter.
   /// Nothing when there is no such asset or it is damaged.

@@ -65,7 +65,10 @@ std::optional<std::string> BundleCache::Read(std::string_view name, std::string_
 }
 
 void BundleCache::Store(std::string_view name, std::string_view bytes) {
-  const std::string hash = BundleHashOf(bytes);
+  StoreChecked(name, BundleHashOf(bytes), bytes);
+}
+
+void BundleCache::StoreChecked(std::string_view name, std::string_view hash, std::string_view bytes) {
   const std::optional<fs::path> file = FileOf(name, hash);
   if (!file || bytes.size() > limit_) return;
   ShrinkTo(limit_ - bytes.size());

@@ -22,6 +22,8 @@ class BundleCache {
   std::optional<std::string> Read(std::string_view name, std::string_view hash);
   /// Keeps the bytes under their own hash. A bundle larger than the whole cache is not kept.
   void Store(std::string_view name, std::string_view bytes);
+  /// The same, for bytes that the caller has just found to have that hash.
+  void StoreChecked(std::string_view name, std::string_view hash, std::string_view bytes);
   void MarkAsUsed(std::string_view name, std::string_view hash);
   void Clear();
 

@@ -45,14 +45,14 @@ std::shared_ptr<Bundle> BundleRequest::bundle() const {
 
 void BundleRequest::TakeDownload() const {
   if (!download_ || !download_->IsDone()) return;
-  const std::string& bytes = download_->body();
   if (!download_->error().empty()) {
     error_ = download_->error();
-  } else if (hash_ && BundleHashOf(bytes) != *hash_) {
+  } else if (hash_ && BundleHashOf(download_->body()) != *hash_) {
     error_ = "The bundle does not match its hash: " + url_;
   } else {
-    bundle_ = Bundle::Open(bytes, NameOf(url_));
-    if (bundle_ && hash_) BundleCache::Shared().Store(bundle_->name(), bytes);
+    bundle_ = Bundle::Open(download_->TakeBody(), NameOf(url_));
+    // The bytes have just been checked against the hash that names them in the cache.
+    if (bundle_ && hash_) BundleCache::Shared().StoreChecked(bundle_->name(), *hash_, bundle_->bytes());
   }
   download_.reset();
 }
