@@ -73,7 +73,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string BundleHashOf(std::string_view bytes) { return Crypto::ToHex(Crypto::Sha256(bytes).substr(0, kHashBytes)); }
+std::string BundleHashOf(std::string_view bytes) { return BundleHashOfDigest(Crypto::Sha256(bytes)); }
+std::string BundleHashOfDigest(std::string_view sha256) { return Crypto::ToHex(sha256.substr(0, kHashBytes)); }
 
 struct Bundle::Archive {
   std::string bytes;
