@@ -48,10 +48,10 @@ struct Read {
 
 // Reads the file in pieces while a second thread hashes the pieces that are in, since the two take about as long.
 // The stamp is taken first, so that any change during the read shows when the file is taken.
-std::optional<Read> ReadAndHash(const fs::path& path) {
+std::optional<Read> ReadAndHashOrThrow(const fs::path& path) {
   constexpr size_t kPiece = size_t{1} << 20;
   const std::optional<Stamp> stamp = StampOf(path);
-  if (!stamp) return std::nullopt;  // Whoever asks reads it again, and meets the trouble there.
+  if (!stamp) return std::nullopt;
   const int input = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (input < 0) return std::nullopt;
   const std::unique_ptr<const int, void (*)(const int*)> closing(&input, [](const int* file) { ::close(*file); });
@@ -63,6 +63,8 @@ std::optional<Read> ReadAndHash(const fs::path& path) {
   std::atomic<size_t> arrived = 0;
   std::atomic<bool> ended = false, failed = false;
   Crypto::Sha256Stream digest;
+  // Made before the thread, since nothing may throw while it runs.
+  std::string piece(kPiece, '\0');
   std::thread hasher([&] {
     try {
       for (size_t hashed = 0;;) {
@@ -81,7 +83,6 @@ std::optional<Read> ReadAndHash(const fs::path& path) {
       failed = true;
     }
   });
-  std::string piece(kPiece, '\0');
   while (true) {
     const ssize_t count = ::read(input, piece.data(), piece.size());
     if (count < 0 && errno == EINTR) continue;
@@ -96,6 +97,14 @@ std::optional<Read> ReadAndHash(const fs::path& path) {
   if (failed) return std::nullopt;
   read.file.hash = BundleHashOfDigest(digest.Finish());
   return read;
+}
+
+std::optional<Read> ReadAndHash(const fs::path& path) {
+  try {
+    return ReadAndHashOrThrow(path);
+  } catch (const std::exception&) {
+    return std::nullopt;  // Whoever asks reads it again, and meets the trouble there.
+  }
 }
 
 // The cache's own marks of use, each as the file's stamp before and after it.
