@@ -5,6 +5,7 @@
 
 #include "engine/scene/scenes.h"
 #include "foundation/app_settings.h"
+#include "foundation/resources/asset_bundle_manager.h"
 #include "platform/local_platform.h"
 
 namespace Tumbleroo {
@@ -28,6 +29,13 @@ Paths PathsFor(const GameOptions& options) {
           .cache = XdgFolder("XDG_CACHE_HOME", ".cache")};
 }
 
+// Without TZ, glibc's mktime reads the time zone's file anew on every call, and libzip calls it for every entry of an
+// archive it opens: some 5 ms for the stage bundle of a hundred chapters. Naming the same file keeps the same zone and
+// lets it be read once. Set before the game starts any thread.
+void NameTheTimeZoneFile() {
+  if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
+}
+
 RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {
   return {PathsFor(options), options.seed.value_or(std::random_device()()), options.windowPixels, options.virtualStart};
 }
@@ -35,10 +43,13 @@ RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {
 }  // namespace
 
 GameApp::GameApp(const GameOptions& options) : home_(PathsFor(options).home), runtime_(RuntimeOptionsFor(options)) {
+  NameTheTimeZoneFile();
   AppSettings& settings = AppSettings::Current();
   if (!options.config.empty()) settings = AppSettings::Load(options.config);
   if (!options.server.empty()) settings.frontHost = options.server;
   settings.developer = settings.developer || options.developer;
+  // While the server and the first scenes start.
+  OutGame::AssetBundleManager::ReadAhead();
   if (settings.frontHost.empty()) {
     const Paths& paths = Paths::Current();
     settings.frontHost =

@@ -14,11 +14,11 @@ constexpr int kBaseScore = 6000;
 constexpr int kScorePerMedal = 9000;
 constexpr int kScorePerStage = 250;
 
-void MakeUpProgress(Request& request, Player& player, int percent) {
+void MakeUpProgress(Request& request, Player& player, int percent, int stageCount) {
   // Chance of their own, so that they are the same everywhere and leave the players' draws alone.
   RandomGenerator random(percent);
   Account& account = player.account();
-  account.stageMax = std::max(static_cast<int>(request.master.Getmst_stages().size()) * percent / 100, 1);
+  account.stageMax = std::max(stageCount * percent / 100, 1);
   for (int stage = 1; stage < account.stageMax; ++stage) {
     const int grade = random.Range(ServerDefine::BronzeMedal, ServerDefine::GoldMedal + 1);
     const int score =
@@ -40,6 +40,8 @@ void MakeUpProgress(Request& request, Player& player, int percent) {
 }  // namespace
 
 void CreateMadeUpAccounts(Request& request) {
+  // Read once: a long map has thousands of stage rows.
+  std::optional<int> stageCount;
   size_t playerCount = 0;
   for (const LocalAccounts::Person& person : LocalAccounts::kPeople) {
     const std::string playerId(person.playerId);
@@ -57,7 +59,8 @@ void CreateMadeUpAccounts(Request& request) {
     identity.picture = person.picture;
     identity.madeUp = true;
     player.account().options.randomFriends = person.role == LocalAccounts::Role::Stranger;
-    MakeUpProgress(request, player, percent);
+    if (!stageCount) stageCount = static_cast<int>(request.master.Getmst_stages().size());
+    MakeUpProgress(request, player, percent, *stageCount);
   }
 }
 

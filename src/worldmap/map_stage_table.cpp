@@ -22,7 +22,7 @@ void MapStageTable::InitCurStage(int curstage) {
   table.mapStageTableInfoList_.clear();
   const std::optional<int> chapter = MasterLookups::ChapterOfStage(curstage);
   if (!chapter) return Log::Warning("Stage Data Is Null : {0}", curstage);
-  if (*chapter > (std::ssize(DataManager::Getmst_stages()) + kStagesPerChapter - 1) / kStagesPerChapter) return;
+  if (*chapter > (MasterLookups::StageCount() + kStagesPerChapter - 1) / kStagesPerChapter) return;
 
   for (int index = 0; index < kPiecesPerChapter; ++index) {
     const int pieceId = MapLayout::PieceId(*chapter, index);

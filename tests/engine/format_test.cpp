@@ -2,8 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/value.h"
+
 namespace engine {
 namespace {
+
+// Small maps and large ones are written by different code.
+TEST(Json, AMapKeepsItsOrderAndTheLastValueOfAKeyGivenTwice) {
+  for (const int size : {3, 40}) {
+    std::string text = "{";
+    for (int key = size; key > 0; --key) text += Format("\"{0}\": {0}, ", key);
+    text += "\"2\": \"again\"}";
+    std::string expected = "{";
+    for (int key = size; key > 0; --key) expected += key == 2 ? "\"2\":\"again\"," : Format("\"{0}\":{0},", key);
+    expected.back() = '}';
+    EXPECT_EQ(DumpJson(ParseJson(text)), expected) << size;
+  }
+}
 
 TEST(Format, FillsPlaceholdersInTheirStyles) {
   const DateTime date = DateTime::FromFields({2030, 3, 9, 17, 5, 8});

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -9,6 +10,7 @@
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
 #include "engine/io/prefs.h"
+#include "engine/io/read_ahead.h"
 #include "engine/io/text_resources.h"
 #include "support/engine_test.h"
 
@@ -27,6 +29,9 @@ TEST(Crypto, MatchesThePublishedVectors) {
     EXPECT_EQ(Crypto::FromBase64(text), bytes);
   }
   for (const char* text : {"Zg=", "Z===", "Zg==Zg==", "Zm9*"}) EXPECT_THROW(Crypto::FromBase64(text), Crypto::Error);
+  Crypto::Sha256Stream pieces;
+  for (const char* piece : {"a", "", "bc"}) pieces.Add(piece);
+  EXPECT_EQ(pieces.Finish(), Crypto::Sha256("abc"));
 }
 
 TEST_F(IoTest, NamesCannotLeaveTheirFolder) {
@@ -42,6 +47,17 @@ TEST_F(IoTest, NamesCannotLeaveTheirFolder) {
 
   EXPECT_THROW(Bundle::Pack({{"../x", ""}}), std::invalid_argument);
   EXPECT_FALSE(Bundle::Open(ReplaceAll(Bundle::Pack({{"up/x", ""}}), "up/x", "../x")));
+}
+
+TEST_F(IoTest, AFileIsReadWholeWhateverSizeItAnnounces) {
+  const std::string large(size_t{300} * 1024 + 7, 'x');
+  Files::WriteAtomically(home.path() / "large", large);
+  EXPECT_EQ(Files::Read(home.path() / "large"), large);
+  Files::WriteAtomically(home.path() / "empty", "");
+  EXPECT_EQ(Files::Read(home.path() / "empty"), "");
+  // The kernel's files announce no size at all.
+  EXPECT_THAT(Files::Read("/proc/self/status").value_or(""), HasSubstr("Pid:"));
+  EXPECT_FALSE(Files::Read(home.path() / "absent"));
 }
 
 TEST_F(IoTest, SettingsOutlastTheRun) {
@@ -108,6 +124,32 @@ TEST(Bundle, AnAssetThatClaimsMoreThanItHoldsCostsNoMoreMemoryThanItHolds) {
   EXPECT_FALSE(bundle->LoadAsset("big.txt"));
   getrusage(RUSAGE_SELF, &after);
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, kAllowedGrowthKb);
+}
+
+// What was read ahead is served once, and only while the file is the one that was read. The cache's own marks of use
+// are no change.
+TEST_F(IoTest, AFileReadAheadIsServedOnlyWhileItIsUnchanged) {
+  BundleCache cache(home.path() / "cache");
+  const std::string bytes = Bundle::Pack({{"Stage1", "layout"}});
+  const std::string hash = BundleHashOf(bytes);
+  cache.Store("stage", bytes);
+  const std::filesystem::path file = cache.LatestFileOf("stage").value();
+  ReadAhead::Start(file);
+  cache.MarkAsUsed("stage", hash);
+  const std::optional<ReadAhead::File> read = ReadAhead::Take(file);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->bytes, bytes);
+  EXPECT_EQ(read->hash, hash);
+  EXPECT_FALSE(ReadAhead::Take(file));
+
+  // Damaged after it was read: most likely read by then, and the outcome is the same either way.
+  ReadAhead::Start(file);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Files::WriteAtomically(file, "rot");
+  EXPECT_FALSE(ReadAhead::Take(file));
+  ReadAhead::Start(file);
+  EXPECT_FALSE(cache.Read("stage", hash));
+  EXPECT_FALSE(cache.Contains("stage", hash));
 }
 
 TEST_F(IoTest, AFullCacheDropsTheLongestUnused) {

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "engine/io/bundle_cache.h"
 #include "engine/io/files.h"
 #include "foundation/resources/asset_bundle_manager.h"
@@ -37,8 +39,9 @@ struct TitlePopups : Prompts {
 // The server has a newer "stage" bundle than the shipped one.
 class AssetBundleTest : public test_support::EngineTest {
  protected:
-  void StartLogin() {
+  void StartLogin(const std::function<void()>& atStart = {}) {
     Restart();
+    if (atStart) atStart();
     Object::Create("Bundles").Add<AssetBundleManager>();
     auto popups = std::make_unique<TitlePopups>();
     prompts = popups.get();
@@ -79,6 +82,24 @@ TEST_F(AssetBundleTest, OnlyAChangedBundleIsDownloadedAndOnlyOnce) {
   // Unless the cached copy is damaged meanwhile.
   Files::WriteAtomically(home.path() / "cache/bundles" / ("stage-" + BundleHashOf(newStages)), "rot");
   StartLogin();
+  ExpectAllLoaded();
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// As the game does at its start, the cached copy is read ahead of the login; damaged after that, it is fetched again.
+TEST_F(AssetBundleTest, ABundleReadAheadAndThenDamagedIsFetchedAgain) {
+  server.Serve("/stage", newStages);
+  StartLogin();
+  ExpectAllLoaded();
+  StartLogin(Bundles::ReadAhead);
+  ExpectAllLoaded();
+  EXPECT_EQ(server.Requests().size(), 1u);
+
+  StartLogin([this] {
+    Bundles::ReadAhead();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // Most likely read by then; either way it is damaged.
+    Files::WriteAtomically(home.path() / "cache/bundles" / ("stage-" + BundleHashOf(newStages)), "rot");
+  });
   ExpectAllLoaded();
   EXPECT_EQ(server.Requests().size(), 2u);
 }

@@ -1,3 +1,5 @@
+#include <unordered_map>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/value.h"
@@ -52,6 +54,31 @@ class ValueBuilder final : public nlohmann::json_sax<Json> {
   std::vector<Value*> open_;
 };
 
+Json ToLibrary(const Value& value);
+
+// The library's object looks each key up in its list, which makes a large map quadratic; so a large map goes in
+// straight and has its keys looked up here. A key that comes twice keeps its first place and its last value.
+Json MapToLibrary(const std::vector<Value::Member>& members) {
+  constexpr size_t kSmallMap = 16;
+  Json map = Json::object();
+  if (members.size() <= kSmallMap) {
+    for (const auto& [key, member] : members) map[key] = ToLibrary(member);
+    return map;
+  }
+  auto& entries = static_cast<Json::object_t::Container&>(map.get_ref<Json::object_t&>());
+  entries.reserve(members.size());
+  std::unordered_map<std::string_view, size_t> places;
+  for (const auto& [key, member] : members) {
+    const auto [place, isNew] = places.try_emplace(key, entries.size());
+    if (isNew) {
+      entries.emplace_back(key, ToLibrary(member));
+    } else {
+      entries[place->second].second = ToLibrary(member);
+    }
+  }
+  return map;
+}
+
 Json ToLibrary(const Value& value) {
   switch (value.kind()) {
     case Value::Kind::Null: break;
@@ -64,11 +91,7 @@ Json ToLibrary(const Value& value) {
       for (const Value& item : value.items()) list.push_back(ToLibrary(item));
       return list;
     }
-    case Value::Kind::Map: {
-      Json map = Json::object();
-      for (const auto& [key, member] : value.members()) map[key] = ToLibrary(member);
-      return map;
-    }
+    case Value::Kind::Map: return MapToLibrary(value.members());
   }
   return nullptr;
 }

@@ -73,7 +73,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string BundleHashOf(std::string_view bytes) { return Crypto::ToHex(Crypto::Sha256(bytes).substr(0, kHashBytes)); }
+std::string BundleHashOf(std::string_view bytes) { return BundleHashOfDigest(Crypto::Sha256(bytes)); }
+std::string BundleHashOfDigest(std::string_view sha256) { return Crypto::ToHex(sha256.substr(0, kHashBytes)); }
 
 struct Bundle::Archive {
   std::string bytes;
@@ -82,6 +83,8 @@ struct Bundle::Archive {
 
 Bundle::Bundle() : archive_(std::make_unique<Archive>()) {}
 Bundle::~Bundle() = default;
+
+std::string_view Bundle::bytes() const { return archive_->bytes; }
 
 std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name) {
   if (bytes.empty()) return nullptr;

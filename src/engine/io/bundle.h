@@ -11,6 +11,8 @@ namespace engine {
 
 /// The 128-bit content hash of a bundle file, as 32 hexadecimal digits.
 std::string BundleHashOf(std::string_view bytes);
+/// The same hash of the whole, from the SHA-256 digest of the file.
+std::string BundleHashOfDigest(std::string_view sha256);
 
 /// A read-only archive of assets (a zip file held in memory).
 class Bundle {
@@ -26,6 +28,8 @@ class Bundle {
 
   const std::string& name() const { return name_; }
   const std::vector<std::string>& assetPaths() const { return paths_; }
+  /// The archive's file, as it was opened.
+  std::string_view bytes() const;
 
   /// The asset with that path, or else that file name without extension; case does not matter.
   /// Nothing when there is no such asset or it is damaged.

@@ -27,6 +27,34 @@ std::string Digest(const EVP_MD* algorithm, std::string_view bytes) {
   return digest;
 }
 
+}  // namespace
+
+struct Sha256Stream::Context {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+};
+
+Sha256Stream::Sha256Stream() : context_(std::make_unique<Context>()) {
+  if (!context_->digest || !EVP_DigestInit_ex(context_->digest.get(), EVP_sha256(), nullptr)) {
+    throw Error("the digest is not available");
+  }
+}
+
+Sha256Stream::~Sha256Stream() = default;
+
+void Sha256Stream::Add(std::string_view bytes) {
+  if (!EVP_DigestUpdate(context_->digest.get(), bytes.data(), bytes.size())) throw Error("the digest failed");
+}
+
+std::string Sha256Stream::Finish() {
+  std::string digest(EVP_MAX_MD_SIZE, '\0');
+  unsigned size = 0;
+  if (!EVP_DigestFinal_ex(context_->digest.get(), Out(digest), &size)) throw Error("the digest failed");
+  digest.resize(size);
+  return digest;
+}
+
+namespace {
+
 std::string TripleDes(Direction direction, std::string_view input, std::string_view key) {
   if (key.size() != kTripleDesKeySize) throw Error("a Triple-DES key has 16 bytes");
   const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(),

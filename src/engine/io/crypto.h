@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,6 +23,23 @@ std::string ToHex(std::string_view bytes);
 
 std::string Md5(std::string_view bytes);
 std::string Sha256(std::string_view bytes);
+
+/// SHA-256 over bytes that come in pieces.
+class Sha256Stream {
+ public:
+  Sha256Stream();
+  ~Sha256Stream();
+  Sha256Stream(const Sha256Stream&) = delete;
+  Sha256Stream& operator=(const Sha256Stream&) = delete;
+
+  void Add(std::string_view bytes);
+  /// The digest of everything added; the stream takes nothing more after it.
+  std::string Finish();
+
+ private:
+  struct Context;
+  std::unique_ptr<Context> context_;
+};
 
 /// Two-key Triple-DES in ECB mode with PKCS #7 padding. The key has 16 bytes. Both throw Error.
 std::string EncryptTripleDes(std::string_view plain, std::string_view key);

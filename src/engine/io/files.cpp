@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine::Files {
@@ -57,7 +58,20 @@ std::optional<std::string> Read(const fs::path& file) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     Fail("open", file);
   }
+  // Sized once from the file and read in place: a large file grown chunk by chunk is copied over several times.
+  // The size is only a guess, since the file may change meanwhile, and some files report none.
+  struct stat status{};
   std::string content;
+  if (::fstat(input.Id(), &status) == 0 && status.st_size > 0) content.resize(static_cast<size_t>(status.st_size));
+  size_t got = 0;
+  while (got < content.size()) {
+    const ssize_t count = ::read(input.Id(), content.data() + got, content.size() - got);
+    if (count == 0) break;
+    if (count < 0 && errno != EINTR) Fail("read", file);
+    if (count > 0) got += static_cast<size_t>(count);
+  }
+  content.resize(got);
+  // Whatever the size did not announce.
   std::array<char, kReadChunk> chunk;
   while (const ssize_t count = ::read(input.Id(), chunk.data(), chunk.size())) {
     if (count < 0 && errno != EINTR) Fail("read", file);

@@ -2,8 +2,14 @@
 
 #include "engine/base/time.h"
 #include "engine/io/bundle_cache.h"
+#include "engine/io/read_ahead.h"
 
 namespace engine {
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+
+}  // namespace
 
 BundleRequest::BundleRequest(std::string url) : url_(std::move(url)), startFrame_(Time::FrameCount()) {}
 
@@ -15,13 +21,17 @@ BundleRequest BundleRequest::Get(std::string url) {
 
 BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string hash) {
   BundleRequest request(std::move(url));
+  request.hash_ = std::move(hash);
   const std::string name = NameOf(request.url_);
-  if (std::optional<std::string> cached = BundleCache::Shared().Read(name, hash)) {
+  if (std::optional<std::string> cached = BundleCache::Shared().Read(name, *request.hash_)) {
     request.bundle_ = Bundle::Open(std::move(*cached), name);
+  } else if (std::optional<ReadAhead::File> file = request.url_.starts_with(kFileScheme)
+                                                       ? ReadAhead::Take(request.url_.substr(kFileScheme.size()))
+                                                       : std::nullopt) {
+    request.Accept(std::move(file->bytes), file->hash);
   } else {
     request.download_ = WebRequest::Get(request.url_);
   }
-  request.hash_ = std::move(hash);
   return request;
 }
 
@@ -45,16 +55,24 @@ std::shared_ptr<Bundle> BundleRequest::bundle() const {
 
 void BundleRequest::TakeDownload() const {
   if (!download_ || !download_->IsDone()) return;
-  const std::string& bytes = download_->body();
   if (!download_->error().empty()) {
     error_ = download_->error();
-  } else if (hash_ && BundleHashOf(bytes) != *hash_) {
-    error_ = "The bundle does not match its hash: " + url_;
   } else {
-    bundle_ = Bundle::Open(bytes, NameOf(url_));
-    if (bundle_ && hash_) BundleCache::Shared().Store(bundle_->name(), bytes);
+    std::string bytes = download_->TakeBody();
+    const std::string hash = hash_ ? BundleHashOf(bytes) : std::string();
+    Accept(std::move(bytes), hash);
   }
   download_.reset();
+}
+
+void BundleRequest::Accept(std::string bytes, const std::string& actualHash) const {
+  if (hash_ && actualHash != *hash_) {
+    error_ = "The bundle does not match its hash: " + url_;
+    return;
+  }
+  bundle_ = Bundle::Open(std::move(bytes), NameOf(url_));
+  // The bytes have just been checked against the hash that names them in the cache.
+  if (bundle_ && hash_) BundleCache::Shared().StoreLater(bundle_->name(), *hash_, bundle_);
 }
 
 }  // namespace engine

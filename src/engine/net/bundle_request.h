@@ -33,6 +33,8 @@ class BundleRequest {
   explicit BundleRequest(std::string url);
   /// Checks, opens and caches a finished download, the first time its outcome is asked for.
   void TakeDownload() const;
+  /// Checks bytes that have that hash against the one asked for, opens them and caches them.
+  void Accept(std::string bytes, const std::string& actualHash) const;
 
   std::string url_;
   int64_t startFrame_;

@@ -54,5 +54,6 @@ bool WebRequest::IsDone() const { return transfer_->done; }
 float WebRequest::progress() const { return transfer_->progress; }
 const std::string& WebRequest::error() const { return transfer_->error; }
 const std::string& WebRequest::body() const { return transfer_->body; }
+std::string WebRequest::TakeBody() { return std::exchange(transfer_->body, {}); }
 
 }  // namespace engine

@@ -55,6 +55,8 @@ class WebRequest {
   const std::string& error() const;
   /// The reply's bytes once the transfer has succeeded; empty otherwise.
   const std::string& body() const;
+  /// Moves the body out, leaving it empty: for a caller that keeps the bytes beyond the request.
+  std::string TakeBody();
 
  private:
   explicit WebRequest(std::shared_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}

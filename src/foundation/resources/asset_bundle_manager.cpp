@@ -6,6 +6,7 @@
 #include "engine/base/paths.h"
 #include "engine/io/bundle_cache.h"
 #include "engine/io/files.h"
+#include "engine/io/read_ahead.h"
 #include "engine/runtime.h"
 #include "engine/scene/register.h"
 #include "engine/scene/templates.h"
@@ -156,6 +157,19 @@ void AssetBundleManager::GetPatchWWW(const std::string& bundlename) {
       std::make_shared<AssetBundleLoadFromCacheOrDownload>(bundlename, source->url, source->hash));
 }
 
+void AssetBundleManager::ReadAhead() {
+  for (const char* name : kBundlesInOrder) {
+    const std::optional<std::filesystem::path> cached = BundleCache::Shared().LatestFileOf(name);
+    constexpr std::string_view kFileScheme = "file://";
+    const std::string shipped = IOUtil::pathForStreamingAssetBundleFile(name);
+    if (cached) {
+      engine::ReadAhead::Start(*cached);
+    } else if (shipped.starts_with(kFileScheme)) {
+      engine::ReadAhead::Start(shipped.substr(kFileScheme.size()));
+    }
+  }
+}
+
 void AssetBundleManager::LoadShippedBundles() {
   for (const char* name : kBundlesInOrder) {
     auto bundle = Bundle::Open(Files::Read(Paths::Current().data / "AssetBundle" / name).value_or(""), name);
@@ -204,6 +218,7 @@ void AssetBundleManager::UpdateAssetBundle() {
     } else if (std::shared_ptr<Bundle> bundle = (*www)->bundle()) {
       Register(fetch->keyName, std::move(bundle));
       state->currentDownloadAssetBundle.reset();
+      if (!state->IsBusy()) engine::ReadAhead::Forget();
     } else {
       return HoldFailedFetch(fetch);
     }

@@ -40,6 +40,9 @@ class AssetBundleManager : public Component {
   static void AssetBundleSpecificPatch(AssetBundleType type);
   /// Queues a bundle of the download table.
   static void GetPatchWWW(const std::string& bundlename);
+  /// Starts reading, on threads of their own, the files that the login will likely ask for: the version of each bundle
+  /// used last, or else the shipped one. What the login does not take is dropped once its bundles are loaded.
+  static void ReadAhead();
   /// Opens the shipped bundles at once, for tests and developer scenes that skip the login.
   static void LoadShippedBundles();
 

@@ -16,17 +16,20 @@ std::optional<Row> First(const std::vector<Row>& rows) {
 
 // One aggregate in SQLite: the map asks as it scrolls, and reading every stage's row would cost a millisecond with a
 // hundred chapters.
-int HighestOfStages(std::string_view column) {
+int AggregateOfStages(std::string_view aggregate, int fallback) {
   MyData::Data::MasterDatabase* database = DataManager::OpenDb();
-  if (!database) return 1;
+  if (!database) return fallback;
   try {
-    MyData::SqliteQuery query =
-        database->connection().Query(Format("SELECT IFNULL(MAX({0}), 1) AS highest FROM mst_stage", column));
-    return query.Step() ? std::max(1, static_cast<int>(query.GetInteger("highest"))) : 1;
+    MyData::SqliteQuery query = database->connection().Query(Format("SELECT {0} AS result FROM mst_stage", aggregate));
+    return query.Step() ? static_cast<int>(query.GetInteger("result")) : fallback;
   } catch (const MyData::SqliteError& error) {
     Log::Error(error.what());
-    return 1;
+    return fallback;
   }
+}
+
+int HighestOfStages(std::string_view column) {
+  return std::max(1, AggregateOfStages(Format("IFNULL(MAX({0}), 1)", column), 1));
 }
 
 }  // namespace
@@ -50,6 +53,8 @@ std::optional<int> LastStageOfChapter(int chapter) {
 }
 
 int LastChapter() { return HighestOfStages("chapter_index"); }
+
+int StageCount() { return AggregateOfStages("COUNT(*)", 0); }
 
 int ClampStage(int stageId) {
   const int clamped = std::clamp(stageId, 1, HighestOfStages("stage_index"));

@@ -14,6 +14,8 @@ MST_CONFIG Config();
 std::optional<int> ChapterOfStage(int stageId);
 std::optional<int> LastStageOfChapter(int chapter);
 int LastChapter();
+/// The rows of the stage table.
+int StageCount();
 /// Holds a stage id within 1 and the last stage.
 int ClampStage(int stageId);
 
