@@ -76,20 +76,25 @@ Account AccountStore::Create(const std::string& playerId) {
   return account;
 }
 
-std::optional<Account> AccountStore::Load(int uid) {
+std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
   SqliteQuery query = database_.Query("SELECT document FROM accounts WHERE uid = ?", uid);
   if (!query.Step()) return std::nullopt;
-  return FromJson<Account>(query.GetText("document"));
+  std::string document = query.GetText("document");
+  Account account = FromJson<Account>(document);
+  return std::pair(std::move(account), std::move(document));
 }
 
-void AccountStore::Save(const Account& account) {
+void AccountStore::Save(const Account& account, std::string_view loaded) {
+  // A request loads every friend that it shows, and a made-up friend's thousands of records are not written back.
+  const std::string document = ToJson(account);
+  if (!loaded.empty() && document == loaded) return;
   const Identity& identity = account.identity;
   const bool openToStrangers =
       account.options.randomFriends && account.activeCharacter != 0 && account.withdrawsAt == 0;
   database_.Run(
       "UPDATE accounts SET player_id = ?, facebook_id = ?, made_up = ?, open_to_strangers = ?, stage_max = ?,"
       " document = ? WHERE uid = ?",
-      identity.playerId, identity.facebookId, identity.madeUp, openToStrangers, account.stageMax, ToJson(account),
+      identity.playerId, identity.facebookId, identity.madeUp, openToStrangers, account.stageMax, document,
       account.uid);
 }
 

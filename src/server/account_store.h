@@ -21,8 +21,10 @@ class AccountStore {
 
   /// A blank account for a player who has none. Account ids are never used twice.
   Account Create(const std::string& playerId);
-  std::optional<Account> Load(int uid);
-  void Save(const Account& account);
+  /// The account, and the document that it was read from.
+  std::optional<std::pair<Account, std::string>> Load(int uid);
+  /// Writes nothing when the account's document is still `loaded`, the one it was read from.
+  void Save(const Account& account, std::string_view loaded = {});
   void Delete(int uid);
 
   std::optional<int> FindByPlayerId(const std::string& playerId);

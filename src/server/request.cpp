@@ -23,8 +23,10 @@ int Request::OpenSession(Player& player) const {
 
 Player* Request::Find(int uid) {
   if (const auto loaded = players_.find(uid); loaded != players_.end()) return &loaded->second;
-  std::optional<Account> account = store.Load(uid);
-  return account ? &players_.try_emplace(uid, std::move(*account), *this).first->second : nullptr;
+  std::optional<std::pair<Account, std::string>> loaded = store.Load(uid);
+  if (!loaded) return nullptr;
+  loaded_[uid] = std::move(loaded->second);
+  return &players_.try_emplace(uid, std::move(loaded->first), *this).first->second;
 }
 
 Player& Request::CreateAccount(const std::string& playerId) {
@@ -37,11 +39,15 @@ Player& Request::CreateAccount(const std::string& playerId) {
 
 void Request::DeleteAccount(int uid) {
   players_.erase(uid);
+  loaded_.erase(uid);
   store.Delete(uid);
 }
 
 void Request::Commit() {
-  for (const auto& [uid, player] : players_) store.Save(player.account());
+  for (const auto& [uid, player] : players_) {
+    const auto loaded = loaded_.find(uid);
+    store.Save(player.account(), loaded == loaded_.end() ? "" : loaded->second);
+  }
   transaction_.Commit();
 }
 

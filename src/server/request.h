@@ -44,6 +44,8 @@ class Request : public Circumstances {
  private:
   MyData::SqliteTransaction transaction_;
   std::map<int, Player> players_;
+  /// The documents that the players were read from.
+  std::map<int, std::string> loaded_;
   Player* sender_ = nullptr;
 };
 
