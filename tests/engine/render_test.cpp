@@ -67,20 +67,5 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
   for (const int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>(grey >> shift & 0xff), light, 3) << shift;
 }
 
-// A page only ever drawn at half its size or less never has its full size sampled, so it is held halved; the first
-// draw that needs the full size takes it again, and it stays so while it is held.
-TEST_F(Render, APageDrawnAtHalfItsSizeIsHeldHalved) {
-  const auto drawnAt = [this](Vec2 window) {
-    Screen::SetWindowPixels(window);
-    return DrawAlone("block_bear");
-  };
-  const size_t half = drawnAt({720, 1280});
-  const size_t full = drawnAt({1440, 2560});
-  ASSERT_GT(half, 0);
-  // The full size and its two smaller copies against the half size and its one.
-  EXPECT_NEAR(static_cast<double>(full) / static_cast<double>(half), 21.0 / 5, 0.01);
-  EXPECT_EQ(drawnAt({720, 1280}), full) << "taken again only once";
-}
-
 }  // namespace
 }  // namespace engine

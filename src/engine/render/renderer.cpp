@@ -3,8 +3,6 @@
 #include <span>
 
 #include <SDL_opengl.h>
-#include <glm/mat2x2.hpp>
-#include <glm/matrix.hpp>
 #include <malloc.h>
 
 #include "engine/io/files.h"
@@ -16,8 +14,8 @@ namespace {
 constexpr SDL_Color kBars{43, 29, 20, 255};
 /// A texture that was not drawn for this many frames gives its memory back.
 constexpr int kFramesKept = 1200;
-/// The smaller copies that the atlases' padding allows below the full size.
-constexpr int kSmallerCopies = 2;
+/// Two smaller copies add a quarter and a sixteenth of the pixels.
+constexpr size_t kMippedSixteenths = 21, kPlainSixteenths = 16;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
 
@@ -45,57 +43,12 @@ SdlPtr<SDL_Surface> PixelsOf(const Texture& texture, bool grey, Bitmap& kept) {
   return SurfaceOver(bitmap.pixels.data(), bitmap.width, bitmap.height);
 }
 
-/// A surface of half the size, each pixel the mean of four. The colours are premultiplied, so this is the mean that a
-/// smaller copy would hold, whatever the order of the channels.
-SdlPtr<SDL_Surface> Halved(const SDL_Surface& full) {
-  SdlPtr<SDL_Surface> half(SDL_CreateRGBSurfaceWithFormat(0, full.w / 2, full.h / 2, 32, full.format->format));
-  if (!half) ThrowSdlError("halve a texture");
-  const auto row = [](const SDL_Surface& surface, int y) {
-    return static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
-  };
-  for (int y = 0; y < half->h; ++y) {
-    const uint8_t* top = row(full, 2 * y);
-    const uint8_t* bottom = row(full, 2 * y + 1);
-    auto* out = const_cast<uint8_t*>(row(*half, y));
-    for (int x = 0; x < half->w * 4; ++x) {
-      const int left = x / 4 * 8 + x % 4;
-      out[x] = static_cast<uint8_t>((top[left] + top[left + 4] + bottom[left] + bottom[left + 4] + 2) / 4);
-    }
-  }
-  return half;
-}
-
-/// The bytes of a texture with the pixels given and as many smaller copies, each a quarter of the one before.
-size_t BytesOf(int width, int height, int smallerCopies) {
-  size_t bytes = 0;
-  for (int level = 0; level <= smallerCopies; ++level) bytes += static_cast<size_t>(width >> level) * (height >> level);
-  return bytes * sizeof(uint32_t);
-}
-
 template <class Function>
 Function* GlFunction(const char* name) {
   return reinterpret_cast<Function*>(SDL_GL_GetProcAddress(name));
 }
 
 }  // namespace
-
-// OpenGL samples a texture's full size where the larger of the two steps that one window pixel makes in it, across and
-// down, counted in its pixels, comes below 2^0.95, the bias included.
-bool Renderer::Shrink::AtLeastHalf(glm::ivec2 size) const {
-  constexpr float kHalfSampled = 1.932f;
-  const DrawList::Vertex* vertices = &list->vertices[batch->firstVertex];
-  const int end = batch->firstIndex + batch->indexCount;
-  for (int i = batch->firstIndex; i + 2 < end; i += 3) {
-    const DrawList::Vertex &a = vertices[list->indices[i]], &b = vertices[list->indices[i + 1]],
-                           &c = vertices[list->indices[i + 2]];
-    const glm::mat2 pixels(b.position - a.position, c.position - a.position);
-    if (std::abs(glm::determinant(pixels)) < 1e-3f) continue;
-    const glm::mat2 step = glm::mat2(b.uv - a.uv, c.uv - a.uv) * glm::inverse(pixels);
-    const Vec2 texels(size);
-    if (std::max(glm::length(step[0] * texels), glm::length(step[1] * texels)) < kHalfSampled) return false;
-  }
-  return true;
-}
 
 Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync) {
   // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
@@ -119,7 +72,7 @@ bool Renderer::IsOpenGl() const {
 
 // SDL has no mipmaps, and without them a small window shimmers. Two levels are what the atlases' padding allows. Their
 // room is made before the pixels arrive, or else OpenGL would move the whole texture to add them.
-void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture, int levels) const {
+void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture) const {
   auto* set = GlFunction<void(GLenum, GLenum, GLfloat)>("glTexParameterf");
   auto* image =
       GlFunction<void(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>("glTexImage2D");
@@ -128,7 +81,7 @@ void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture, int levels) const 
       SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
     return;
   }
-  set(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLfloat>(levels));
+  set(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
   set(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.45f);
   set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   // OpenGL keeps the storage that it has while the size stays the same, so the size changes and changes back.
@@ -144,55 +97,38 @@ void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
   SDL_GL_UnbindTexture(texture);
 }
 
-// A page that is only ever drawn at half its size or less never has its full size sampled, which then only costs
-// memory: such a page is held from its first smaller copy down. The first draw that would sample the full size takes
-// the page again at that size, and it stays so while it is held.
-SDL_Texture* Renderer::Upload(Texture& texture, bool grey, const Shrink& shrink) {
-  const auto key = std::pair<const Texture*, bool>(&texture, grey);
-  Uploaded* entry = &uploaded_[key];
-  entry->lastUsed = frame_;
-  if (entry->texture && entry->version == texture.version()) {
-    if (entry->halvings == 0 || shrink.AtLeastHalf(entry->size)) return entry->texture.get();
-    Forget(uploaded_.find(key));
-    entry = &uploaded_[key];
-    entry->lastUsed = frame_;
-  }
+SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
+  Uploaded& entry = uploaded_[{&texture, grey}];
+  entry.lastUsed = frame_;
+  if (entry.texture && entry.version == texture.version()) return entry.texture.get();
 
   Bitmap kept;
-  SdlPtr<SDL_Surface> pixels = PixelsOf(texture, grey, kept);
+  const SdlPtr<SDL_Surface> pixels = PixelsOf(texture, grey, kept);
   if (!pixels) ThrowSdlError("take a texture's pixels");
-  const glm::ivec2 size(pixels->w, pixels->h);
-  const bool even = size.x % 2 == 0 && size.y % 2 == 0;
-  const int halvings = !texture.IsChanging() && even && shrink.AtLeastHalf(size) ? 1 : 0;
-  if (halvings > 0) pixels = Halved(*pixels);
   if (grey) MakeGrey(*pixels);
-  const int smaller = texture.IsChanging() ? 0 : kSmallerCopies - halvings;
-  if (!entry->texture || entry->halvings != halvings) {
-    if (entry->texture) held_ -= entry->bytes;
-    entry->bytes = BytesOf(pixels->w, pixels->h, smaller);
-    MakeRoom(entry->bytes);
-    held_ += entry->bytes;
-    entry->texture.reset(
+  const bool smaller = !texture.IsChanging();
+  if (!entry.texture) {
+    entry.bytes = static_cast<size_t>(pixels->w) * pixels->h * sizeof(uint32_t) *
+                  (smaller ? kMippedSixteenths : kPlainSixteenths) / kPlainSixteenths;
+    MakeRoom(entry.bytes);
+    held_ += entry.bytes;
+    entry.texture.reset(
         SDL_CreateTexture(sdl(), pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
     SDL_SetTextureBlendMode(
-        entry->texture.get(),
+        entry.texture.get(),
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
-    if (smaller > 0) MakeRoomForSmallerCopies(entry->texture.get(), smaller);
+    if (smaller) MakeRoomForSmallerCopies(entry.texture.get());
   }
-  entry->source = texture.weak_from_this();
-  entry->version = texture.version();
-  entry->size = size;
-  entry->halvings = halvings;
-  SDL_UpdateTexture(entry->texture.get(), nullptr, pixels->pixels, pixels->pitch);
-  if (smaller > 0) AddSmallerCopies(entry->texture.get());
-  return entry->texture.get();
+  entry.source = texture.weak_from_this();
+  entry.version = texture.version();
+  SDL_UpdateTexture(entry.texture.get(), nullptr, pixels->pixels, pixels->pitch);
+  if (smaller) AddSmallerCopies(entry.texture.get());
+  return entry.texture.get();
 }
 
 void Renderer::MakeRoom(size_t bytes) {
-  // The atlases hold two pixels a design unit, so a window no larger than the design size holds them halved.
-  const size_t budget = budget_.value_or(Screen::PixelsPerUnit() <= 1 ? kBudgetAtDesignSize : kBudgetLarger);
-  while (held_ + bytes > budget) {
+  while (held_ + bytes > budget_) {
     // Of those drawn as long ago, the largest: a scene's pages all go out of use at once.
     const auto oldest = std::ranges::min_element(uploaded_, {}, [](const auto& entry) {
       return std::pair(entry.second.lastUsed, -static_cast<int64_t>(entry.second.bytes));
@@ -224,7 +160,7 @@ void Renderer::DrawScene() {
   SDL_RenderClear(sdl());
   constexpr int kStride = sizeof(DrawList::Vertex);
   for (const DrawList::Batch& batch : list_.batches) {
-    SDL_Texture* texture = Upload(*batch.texture, batch.grey, {&list_, &batch});
+    SDL_Texture* texture = Upload(*batch.texture, batch.grey);
     if (!texture) continue;
     const DrawList::Vertex& first = list_.vertices[batch.firstVertex];
     SDL_RenderGeometryRaw(sdl(), texture, &first.position.x, kStride, reinterpret_cast<const SDL_Color*>(&first.color),

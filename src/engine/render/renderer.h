@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <optional>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl.h"
@@ -14,9 +13,8 @@ class Renderer {
  public:
   /// Room for the pictures of the map, scrolled end to end, and of a board with its boss, their smaller copies
   /// included, so that going from one to the other decodes nothing again; the scenes that come after push out the
-  /// pages that they do not draw. A window of the design size or smaller holds the atlases at half their size, and a
-  /// larger one at their full size.
-  static constexpr size_t kBudgetAtDesignSize = size_t{96} << 20, kBudgetLarger = size_t{192} << 20;
+  /// pages that they do not draw.
+  static constexpr size_t kDefaultTextureBudget = size_t{192} << 20;
 
   /// Starts SDL's video if need be. Throws when there is no display or no OpenGL.
   Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync);
@@ -29,7 +27,7 @@ class Renderer {
   Bitmap ReadPixels() const;
 
   /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that
-  /// this frame draws. Without it, the budget follows the window's size.
+  /// this frame draws.
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
   size_t textureBytes() const { return held_; }
 
@@ -40,24 +38,12 @@ class Renderer {
     int version = 0;
     int64_t lastUsed = 0;
     size_t bytes = 0;
-    /// The full size, and how many times it was halved.
-    glm::ivec2 size{};
-    int halvings = 0;
   };
   using UploadedMap = std::map<std::pair<const Texture*, bool>, Uploaded>;
 
-  /// How a batch draws its texture.
-  struct Shrink {
-    const DrawList* list;
-    const DrawList::Batch* batch;
-    /// Whether every triangle shows a texture of `size` pixels at half that size or less, so that its full size is
-    /// never sampled.
-    bool AtLeastHalf(glm::ivec2 size) const;
-  };
-
-  SDL_Texture* Upload(Texture& texture, bool grey, const Shrink& shrink);
+  SDL_Texture* Upload(Texture& texture, bool grey);
   bool IsOpenGl() const;
-  void MakeRoomForSmallerCopies(SDL_Texture* texture, int levels) const;
+  void MakeRoomForSmallerCopies(SDL_Texture* texture) const;
   void AddSmallerCopies(SDL_Texture* texture) const;
   /// Gives back the textures drawn least recently until `bytes` more fit the budget.
   void MakeRoom(size_t bytes);
@@ -66,8 +52,7 @@ class Renderer {
   SdlPtr<SDL_Window> window_;
   SdlPtr<SDL_Renderer> renderer_;
   UploadedMap uploaded_;
-  std::optional<size_t> budget_;
-  size_t held_ = 0;
+  size_t budget_ = kDefaultTextureBudget, held_ = 0;
   DrawList list_;
   int64_t frame_ = 0;
 };
