@@ -1,6 +1,9 @@
 #include "engine/base/format.h"
+#include "engine/io/files.h"
+#include "engine/render/image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sdl.h"
 #include "engine/scene/screen.h"
 #include "probe.h"
 
@@ -65,6 +68,42 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
   ASSERT_GT(red, blue + 40) << "wood is warm";
   const int light = static_cast<int>((red * 77 + green * 150 + blue * 29) >> 8);
   for (const int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>(grey >> shift & 0xff), light, 3) << shift;
+}
+
+// A window with fewer pixels to a unit than a page holds the page smaller, and a larger window takes it again whole.
+TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
+  const std::filesystem::path& file = Image("block_bear").data().texture->file();
+  const auto [width, height] = PngSize(Files::Read(file).value_or(""));
+  ASSERT_GT(width, 0) << file;
+  const auto bytes = [](int width, int height) { return size_t{4} * width * height; };
+
+  Screen::SetWindowPixels({720, 1280});
+  const size_t panel = DrawAlone("white");
+  EXPECT_EQ(DrawAlone("block_bear") - panel,
+            bytes((width + 1) / 2, (height + 1) / 2) + bytes((width + 1) / 4, (height + 1) / 4))
+      << "half its size, with one smaller copy";
+
+  Screen::SetWindowPixels({1440, 2560});
+  const size_t whole = bytes(width, height) + bytes(width / 2, height / 2) + bytes(width / 4, height / 4);
+  EXPECT_EQ(DrawAlone("block_bear"), panel + whole)
+      << "taken again whole, with two smaller copies, in place of the half";
+}
+
+// Each pixel of a smaller copy is the mean of what it covers, weighed by how much, channel by channel.
+TEST_F(Render, ASmallerCopyWeighsThePixelsThatItCovers) {
+  Bitmap row(3, 2);
+  row.pixels = {0xff000000, 0x80005a10, 0xc000b420, 0xff000000, 0x80005a10, 0xc000b420};
+  const SdlPtr<SDL_Surface> shrunk = Shrunk(*SurfaceOver(row.pixels.data(), 3, 2), 2, 1);
+  ASSERT_EQ(shrunk->w, 2);
+  ASSERT_EQ(shrunk->h, 1);
+  const auto* pixels = static_cast<const uint32_t*>(shrunk->pixels);
+  // Two thirds of the first and one of the second; one of the second and two of the third.
+  EXPECT_EQ(pixels[0], 0xd5001e05);
+  EXPECT_EQ(pixels[1], 0xab00961b);
+
+  EXPECT_EQ(PngSize(row.EncodePng()), std::pair(3, 2));
+  EXPECT_EQ(PngSize(row.EncodePng().substr(0, 20)), std::pair(0, 0));
+  EXPECT_EQ(PngSize("GIF89a"), std::pair(0, 0));
 }
 
 }  // namespace

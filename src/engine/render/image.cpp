@@ -23,7 +23,7 @@ RunLocal<StringMap<std::shared_ptr<const Image::Data>>> compiled{[] {
   StringMap<std::shared_ptr<const Image::Data>> images;
   const std::filesystem::path& data = Paths::Current().data;
   for (const auto& page : imageIndex->pages) {
-    const auto texture = std::make_shared<Texture>(data / page.file);
+    const auto texture = std::make_shared<Texture>(data / page.file, page.pixelsPerUnit);
     for (const ImageIndex::Entry& entry : page.images) {
       const auto [left, top, right, bottom] = entry.borders;
       images[entry.name] = std::make_shared<Image::Data>(Image::Data{

@@ -20,8 +20,10 @@ struct ImageIndex {
   };
   struct Page {
     std::string file;
+    /// How many of its pixels make a design unit; 0 for pages written before this was kept.
+    float pixelsPerUnit = 0;
     std::vector<Entry> images;
-    RECORD(Page, file, images);
+    RECORD(Page, file, pixelsPerUnit, images);
   };
 
   std::vector<Page> pages;

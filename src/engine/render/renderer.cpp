@@ -1,6 +1,11 @@
 #include "engine/render/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
+#include <utility>
 
 #include <SDL_opengl.h>
 #include <malloc.h>
@@ -14,8 +19,9 @@ namespace {
 constexpr SDL_Color kBars{43, 29, 20, 255};
 /// A texture that was not drawn for this many frames gives its memory back.
 constexpr int kFramesKept = 1200;
-/// Two smaller copies add a quarter and a sixteenth of the pixels.
-constexpr size_t kMippedSixteenths = 21, kPlainSixteenths = 16;
+/// OpenGL is asked for a little more detail than its choice of smaller copy would give.
+constexpr int kSmallerCopies = 2;
+constexpr float kDetailBias = -0.45f;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
 
@@ -33,14 +39,41 @@ void MakeGrey(SDL_Surface& surface) {
   }
 }
 
-/// A texture's pixels: decoded straight from its file, or looking at its bitmap, or at `kept` when they must be
-/// changed or the file is missing.
-SdlPtr<SDL_Surface> PixelsOf(const Texture& texture, bool grey, Bitmap& kept) {
+/// A texture's pixels: decoded straight from the bytes of its file, or looking at its bitmap, or at `kept` when they
+/// must be changed or the file is missing.
+SdlPtr<SDL_Surface> PixelsOf(const Texture& texture, std::string_view file, bool grey, Bitmap& kept) {
   if (!texture.file().empty()) {
-    if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(texture.file()).value_or(""))) return decoded;
+    if (SdlPtr<SDL_Surface> decoded = DecodeSurface(file)) return decoded;
   }
   const Bitmap& bitmap = grey || !texture.file().empty() ? (kept = texture.Load()) : texture.bitmap();
   return SurfaceOver(bitmap.pixels.data(), bitmap.width, bitmap.height);
+}
+
+/// The part of its file's size at which a page is held. Drawn at its natural size, a page shows no more detail than
+/// the window has pixels to a unit, so a window with fewer pixels to a unit than the page holds it smaller, though
+/// never below half: the atlases keep four pixels around each sprite, and a held pixel and its neighbour, which the
+/// drawing blends, must not reach past them. The part is rounded up to twelfths, so that a window being resized takes
+/// its pages again only now and then. A picture drawn larger than its natural size is then no sharper than the
+/// window's own pixels.
+float HeldScale(const Texture& texture) {
+  if (texture.pixelsPerUnit() <= 0 || texture.IsChanging()) return 1;
+  constexpr float kSteps = 12, kLeeway = 1e-3f, kSmallest = 0.5f;
+  return std::clamp(std::ceil(Screen::PixelsPerUnit() / texture.pixelsPerUnit() * kSteps - kLeeway) / kSteps, kSmallest,
+                    1.0f);
+}
+
+/// A whole page has two smaller copies, which its padding allows, and one fewer once it is held smaller.
+int SmallerCopiesAt(float scale) { return scale < 1 ? kSmallerCopies - 1 : kSmallerCopies; }
+
+glm::ivec2 ScaledSize(glm::ivec2 size, float scale) { return glm::max(glm::ivec2(glm::round(Vec2(size) * scale)), 1); }
+
+/// The bytes of a texture of this size with this many smaller copies.
+size_t HeldBytes(glm::ivec2 size, int copies) {
+  size_t bytes = 0;
+  for (int level = 0; level <= copies; ++level, size = glm::max(size / 2, 1)) {
+    bytes += static_cast<size_t>(size.x) * size.y * sizeof(uint32_t);
+  }
+  return bytes;
 }
 
 template <class Function>
@@ -70,9 +103,9 @@ bool Renderer::IsOpenGl() const {
   return SDL_GetRendererInfo(sdl(), &info) == 0 && std::string_view(info.name) == "opengl";
 }
 
-// SDL has no mipmaps, and without them a small window shimmers. Two levels are what the atlases' padding allows. Their
-// room is made before the pixels arrive, or else OpenGL would move the whole texture to add them.
-void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture) const {
+// SDL has no mipmaps, and without them a small window shimmers. Their room is made before the pixels arrive, or else
+// OpenGL would move the whole texture to add them.
+void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const {
   auto* set = GlFunction<void(GLenum, GLenum, GLfloat)>("glTexParameterf");
   auto* image =
       GlFunction<void(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>("glTexImage2D");
@@ -81,8 +114,8 @@ void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture) const {
       SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
     return;
   }
-  set(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
-  set(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.45f);
+  set(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLfloat>(copies));
+  set(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, kDetailBias);
   set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   // OpenGL keeps the storage that it has while the size stays the same, so the size changes and changes back.
   image(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -100,35 +133,56 @@ void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
 SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   Uploaded& entry = uploaded_[{&texture, grey}];
   entry.lastUsed = frame_;
+  const float scale = HeldScale(texture);
+  if (entry.texture && entry.scale != scale) {
+    // The window has changed its size, and the page is now held at another.
+    held_ -= std::exchange(entry.bytes, 0);
+    entry.texture.reset();
+  }
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
 
+  const int copies = texture.IsChanging() ? 0 : SmallerCopiesAt(scale);
+  const std::string file = texture.file().empty() ? std::string() : Files::Read(texture.file()).value_or("");
+  if (const auto [width, height] = PngSize(file); !entry.texture && width > 0) {
+    // Room is made before the pixels are decoded, so that they never meet those that they push out.
+    MakeRoom(HeldBytes(ScaledSize({width, height}, scale), copies));
+  }
   Bitmap kept;
-  const SdlPtr<SDL_Surface> pixels = PixelsOf(texture, grey, kept);
+  SdlPtr<SDL_Surface> pixels = PixelsOf(texture, file, grey, kept);
   if (!pixels) ThrowSdlError("take a texture's pixels");
+  if (scale < 1) {
+    const glm::ivec2 size = ScaledSize({pixels->w, pixels->h}, scale);
+    pixels = Shrunk(*pixels, size.x, size.y);
+  }
   if (grey) MakeGrey(*pixels);
-  const bool smaller = !texture.IsChanging();
   if (!entry.texture) {
-    entry.bytes = static_cast<size_t>(pixels->w) * pixels->h * sizeof(uint32_t) *
-                  (smaller ? kMippedSixteenths : kPlainSixteenths) / kPlainSixteenths;
+    entry.bytes = HeldBytes({pixels->w, pixels->h}, copies);
     MakeRoom(entry.bytes);
     held_ += entry.bytes;
+    entry.scale = scale;
     entry.texture.reset(
         SDL_CreateTexture(sdl(), pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
     SDL_SetTextureBlendMode(
         entry.texture.get(),
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
-    if (smaller) MakeRoomForSmallerCopies(entry.texture.get());
+    if (copies > 0) MakeRoomForSmallerCopies(entry.texture.get(), copies);
   }
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
   SDL_UpdateTexture(entry.texture.get(), nullptr, pixels->pixels, pixels->pitch);
-  if (smaller) AddSmallerCopies(entry.texture.get());
+  if (copies > 0) AddSmallerCopies(entry.texture.get());
   return entry.texture.get();
 }
 
+size_t Renderer::textureBudget() const {
+  const float pixels = std::max(1.0f, Screen::PixelsPerUnit());
+  return budget_ != 0 ? budget_ : static_cast<size_t>(static_cast<float>(kDefaultTextureBudget) * pixels * pixels);
+}
+
 void Renderer::MakeRoom(size_t bytes) {
-  while (held_ + bytes > budget_) {
+  const size_t budget = textureBudget();
+  while (held_ + bytes > budget) {
     // Of those drawn as long ago, the largest: a scene's pages all go out of use at once.
     const auto oldest = std::ranges::min_element(uploaded_, {}, [](const auto& entry) {
       return std::pair(entry.second.lastUsed, -static_cast<int64_t>(entry.second.bytes));

@@ -11,10 +11,10 @@ namespace engine {
 /// An SDL window and the drawing of the scene into it.
 class Renderer {
  public:
-  /// Room for the pictures of the map, scrolled end to end, and of a board with its boss, their smaller copies
-  /// included, so that going from one to the other decodes nothing again; the scenes that come after push out the
-  /// pages that they do not draw.
-  static constexpr size_t kDefaultTextureBudget = size_t{192} << 20;
+  /// Room, in a window of one pixel to a unit, for a board with its boss and the map around it, with the pages of the
+  /// screens between, so that going from one to the other decodes nothing again; those that come after push out the
+  /// pages that they do not draw. A window with more pixels to a unit holds its pages larger, and has more room.
+  static constexpr size_t kDefaultTextureBudget = size_t{64} << 20;
 
   /// Starts SDL's video if need be. Throws when there is no display or no OpenGL.
   Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync);
@@ -27,8 +27,9 @@ class Renderer {
   Bitmap ReadPixels() const;
 
   /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that
-  /// this frame draws.
+  /// this frame draws. 0 sizes it to the window.
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
+  size_t textureBudget() const;
   size_t textureBytes() const { return held_; }
 
  private:
@@ -36,6 +37,8 @@ class Renderer {
     std::weak_ptr<Texture> source;
     SdlPtr<SDL_Texture> texture;
     int version = 0;
+    /// The part of its file's size at which it is held, for the window's size.
+    float scale = 1;
     int64_t lastUsed = 0;
     size_t bytes = 0;
   };
@@ -43,7 +46,7 @@ class Renderer {
 
   SDL_Texture* Upload(Texture& texture, bool grey);
   bool IsOpenGl() const;
-  void MakeRoomForSmallerCopies(SDL_Texture* texture) const;
+  void MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const;
   void AddSmallerCopies(SDL_Texture* texture) const;
   /// Gives back the textures drawn least recently until `bytes` more fit the budget.
   void MakeRoom(size_t bytes);
@@ -52,7 +55,7 @@ class Renderer {
   SdlPtr<SDL_Window> window_;
   SdlPtr<SDL_Renderer> renderer_;
   UploadedMap uploaded_;
-  size_t budget_ = kDefaultTextureBudget, held_ = 0;
+  size_t budget_ = 0, held_ = 0;
   DrawList list_;
   int64_t frame_ = 0;
 };

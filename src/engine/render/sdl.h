@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <SDL.h>
 
@@ -33,5 +34,10 @@ inline SdlPtr<SDL_Surface> SurfaceOver(const uint32_t* pixels, int width, int he
 /// Decodes a PNG or JPEG file into 32 bits a pixel with alpha, in the byte order that suits the file; null for other
 /// bytes. Only these two of the library's many readers ever see downloaded bytes.
 SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg);
+/// The width and height in a PNG file's header, read before any pixel is decoded; (0, 0) for other bytes.
+std::pair<int, int> PngSize(std::string_view bytes);
+/// A copy no larger than the surface, each of its pixels the mean of those that it covers, weighed by how much of each
+/// it covers.
+SdlPtr<SDL_Surface> Shrunk(const SDL_Surface& surface, int width, int height);
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/texture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <SDL_image.h>
 
@@ -17,6 +19,87 @@ SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg) {
     return read;
   }
   return SdlPtr<SDL_Surface>(SDL_ConvertSurfaceFormat(read.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+std::pair<int, int> PngSize(std::string_view bytes) {
+  constexpr size_t kWidthAt = 16, kHeaderEnd = 24;
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.size() < kHeaderEnd || bytes.substr(12, 4) != "IHDR") return {};
+  const auto number = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[i]);
+    return value;
+  };
+  const uint32_t width = number(kWidthAt), height = number(kWidthAt + 4);
+  // The format allows 2^31 - 1 a side; no page comes near this.
+  constexpr uint32_t kLargest = 1 << 16;
+  if (width == 0 || height == 0 || width > kLargest || height > kLargest) return {};
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+namespace {
+
+/// Which pixels of a row of `from` make each of `to` pixels, and by how much, in 256ths.
+struct Footprints {
+  std::vector<int> first, count;
+  std::vector<uint32_t> weights;
+
+  Footprints(int from, int to) {
+    // In units of 1 / (from * to): each new pixel is `from` long, each old one `to`.
+    const int64_t total = int64_t{from} * to;
+    for (int i = 0; i < to; ++i) {
+      const int64_t begin = int64_t{i} * from, end = begin + from;
+      first.push_back(static_cast<int>(begin / to));
+      count.push_back(static_cast<int>((end + to - 1) / to) - first.back());
+      uint32_t given = 0;
+      for (int k = 0; k < count.back(); ++k) {
+        const int64_t old = int64_t{first.back() + k} * to;
+        const int64_t covered = std::min(end, old + to) - std::max(begin, old);
+        const auto weight =
+            k + 1 == count.back() ? 256 - given : static_cast<uint32_t>((covered * 256 * to + total / 2) / total);
+        weights.push_back(weight);
+        given += weight;
+      }
+    }
+  }
+};
+
+}  // namespace
+
+SdlPtr<SDL_Surface> Shrunk(const SDL_Surface& surface, int width, int height) {
+  width = std::clamp(width, 1, surface.w);
+  height = std::clamp(height, 1, surface.h);
+  SdlPtr<SDL_Surface> shrunk(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface.format->format));
+  if (!shrunk) ThrowSdlError("make a smaller copy");
+  const auto row = [](const SDL_Surface& of, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(of.pixels) + static_cast<ptrdiff_t>(y) * of.pitch);
+  };
+  const Footprints across(surface.w, width), down(surface.h, height);
+  // Each channel of a row, summed with the weights of both directions: at most 255 * 256 * 256.
+  std::vector<uint32_t> sums(static_cast<size_t>(width) * 4);
+  size_t downWeight = 0;
+  for (int y = 0; y < height; ++y) {
+    std::ranges::fill(sums, 0);
+    for (int j = 0; j < down.count[y]; ++j) {
+      const uint32_t rowWeight = down.weights[downWeight++];
+      const uint32_t* from = row(surface, down.first[y] + j);
+      size_t acrossWeight = 0;
+      for (int x = 0; x < width; ++x) {
+        uint32_t* sum = &sums[static_cast<size_t>(x) * 4];
+        for (int i = 0; i < across.count[x]; ++i) {
+          const uint32_t pixel = from[across.first[x] + i], weight = across.weights[acrossWeight++] * rowWeight;
+          for (int channel = 0; channel < 4; ++channel) sum[channel] += (pixel >> (8 * channel) & 0xff) * weight;
+        }
+      }
+    }
+    uint32_t* to = row(*shrunk, y);
+    for (int x = 0; x < width; ++x) {
+      const uint32_t* sum = &sums[static_cast<size_t>(x) * 4];
+      uint32_t pixel = 0;
+      for (int channel = 0; channel < 4; ++channel) pixel |= (sum[channel] + (1 << 15)) >> 16 << (8 * channel);
+      to[x] = pixel;
+    }
+  }
+  return shrunk;
 }
 
 std::optional<Bitmap> Bitmap::Decode(std::string_view pngOrJpeg) {

@@ -28,7 +28,9 @@ struct Bitmap {
 /// Pixels that can be drawn: a compiled file that is read when needed, or a bitmap in memory.
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
-  explicit Texture(std::filesystem::path file) : file_(std::move(file)) {}
+  /// `pixelsPerUnit`: how many of the file's pixels its pictures give a design unit; 0 when that is not known.
+  explicit Texture(std::filesystem::path file, float pixelsPerUnit = 0)
+      : file_(std::move(file)), pixelsPerUnit_(pixelsPerUnit) {}
   /// One that keeps changing is drawn without smaller copies.
   Texture(Bitmap bitmap, bool changing) : bitmap_(std::move(bitmap)), changing_(changing) {}
 
@@ -37,12 +39,14 @@ class Texture : public std::enable_shared_from_this<Texture> {
   const std::filesystem::path& file() const { return file_; }
   const Bitmap& bitmap() const { return bitmap_; }
   bool IsChanging() const { return changing_; }
+  float pixelsPerUnit() const { return pixelsPerUnit_; }
   /// Raises the version, which makes the renderer take the pixels again.
   Bitmap& Edit() { return ++version_, bitmap_; }
   int version() const { return version_; }
 
  private:
   std::filesystem::path file_;
+  float pixelsPerUnit_ = 0;
   Bitmap bitmap_;
   bool changing_ = false;
   int version_ = 0;

@@ -27,6 +27,7 @@ struct Page {
   std::string file;
   std::vector<Slot> slots;
   glm::ivec2 size;
+  float pixelsPerUnit = kSpriteScale;
 };
 
 glm::ivec2 PaddedSize(glm::ivec2 size) { return (size + 3 * kPadding - 1) / kPadding * kPadding; }
@@ -97,7 +98,7 @@ std::vector<Page> LayOutPages(Build& build, const std::vector<Drawing>& drawings
     } else if (size.x <= 0 || size.y <= 0 || (!drawing.atlas.empty() && std::max(room.x, room.y) > kPageSize)) {
       build.Error(drawing.origin + ": the picture is empty, or too large for an atlas");
     } else if (drawing.atlas.empty()) {
-      pages.push_back({"images/" + drawing.name + ".png", {{&drawing, size}}, size});
+      pages.push_back({"images/" + drawing.name + ".png", {{&drawing, size}}, size, kTextureScale});
     } else {
       atlases[drawing.atlas].push_back({&drawing, size});
     }
@@ -114,6 +115,7 @@ void CompileArt(Build& build) {
   build.ForEach(pages.size(), [&](size_t i) {
     const Page& page = pages[i];
     index.pages[i].file = page.file;
+    index.pages[i].pixelsPerUnit = page.pixelsPerUnit;
     std::string key = "page";
     for (const auto& [drawing, size, corner] : page.slots) {
       key += Format(" {0} {1} {2} {3} {4}", drawing->name, drawing->digest, corner.x, corner.y, size.x);
