@@ -70,23 +70,33 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
   for (const int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>(grey >> shift & 0xff), light, 3) << shift;
 }
 
-// A window with fewer pixels to a unit than a page holds the page smaller, and a larger window takes it again whole.
+// A window with fewer pixels to a unit than a page holds the page smaller, unless its pictures are drawn larger than
+// their natural size, and a larger window takes it again whole.
 TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   const std::filesystem::path& file = Image("block_bear").data().texture->file();
   const auto [width, height] = PngSize(Files::Read(file).value_or(""));
   ASSERT_GT(width, 0) << file;
-  const auto bytes = [](int width, int height) { return size_t{4} * width * height; };
+  const auto held = [&](float scale, int copies) {
+    size_t bytes = 0;
+    for (int level = 0; level <= copies; ++level) {
+      bytes += size_t{4} * (std::lround(static_cast<float>(width) * scale) >> level) *
+               (std::lround(static_cast<float>(height) * scale) >> level);
+    }
+    return bytes;
+  };
 
   Screen::SetWindowPixels({720, 1280});
   const size_t panel = DrawAlone("white");
-  EXPECT_EQ(DrawAlone("block_bear") - panel,
-            bytes((width + 1) / 2, (height + 1) / 2) + bytes((width + 1) / 4, (height + 1) / 4))
-      << "half its size, with one smaller copy";
+  EXPECT_EQ(DrawAlone("panel_wood, size: [720, 1280]"), panel) << "a sliced panel is stretched, not enlarged";
+  EXPECT_EQ(DrawAlone("block_bear") - panel, held(0.5f, 1)) << "half its size, with one smaller copy";
+  EXPECT_EQ(DrawAlone("block_bear, size: 92") - panel, held(0.5f, 1)) << "a little larger is hardly seen";
+  // Drawn half as large again, it is taken for a fifth more than that, in twelfths.
+  const float grown = 11 / 12.0f;
+  EXPECT_EQ(DrawAlone("block_bear, size: 120") - panel, held(grown, 1));
+  EXPECT_EQ(DrawAlone("block_bear") - panel, held(grown, 1)) << "it keeps that size while it is held";
 
   Screen::SetWindowPixels({1440, 2560});
-  const size_t whole = bytes(width, height) + bytes(width / 2, height / 2) + bytes(width / 4, height / 4);
-  EXPECT_EQ(DrawAlone("block_bear"), panel + whole)
-      << "taken again whole, with two smaller copies, in place of the half";
+  EXPECT_EQ(DrawAlone("block_bear"), panel + held(1, 2)) << "taken again whole, with two smaller copies";
 }
 
 // Each pixel of a smaller copy is the mean of what it covers, weighed by how much, channel by channel.

@@ -26,7 +26,8 @@ class Canvas {
   /// A convex polygon of at most 8 corners.
   void DrawPolygon(const Image& image, std::span<const Corner> corners, Color color = {});
   /// The same for a part of a texture that is no `Image`; `unit` then is the place in the texture, with y down.
-  void DrawPolygon(Texture& texture, std::span<const Corner> corners, Color color = {});
+  /// `enlargement` is how many times its natural size the part is drawn, 0 when that is of no matter.
+  void DrawPolygon(Texture& texture, std::span<const Corner> corners, Color color = {}, float enlargement = 0);
 
   /// From the object's space to screen space.
   const Affine& transform() const { return transform_; }
@@ -35,6 +36,9 @@ class Canvas {
   Color tint;
   bool additive, grey;
   float flash;
+  /// Set for the parts of a sliced picture that are stretched by design: the size they are drawn at says nothing of
+  /// the detail that their page must keep.
+  bool stretched = false;
 
  private:
   DrawList& list_;

@@ -42,6 +42,22 @@ std::array<uint8_t, 4> Pack(Color color, bool additive) {
   return {byte(color.r * alpha), byte(color.g * alpha), byte(color.b * alpha), byte(additive ? 0 : alpha)};
 }
 
+/// How many times its natural size a picture is drawn, along the wider of its width and height, from the first three
+/// corners of a polygon on screen. A small picture holds no detail, however far it is stretched: the plain white one
+/// that fills a panel with colour, for one.
+float EnlargementOf(const std::array<Corner, 3>& corners, Vec2 natural) {
+  constexpr float kNoDetail = 16, kFlat = 1e-9f;
+  if (std::max(natural.x, natural.y) < kNoDetail) return 0;
+  const Vec2 position1 = corners[1].position - corners[0].position,
+             position2 = corners[2].position - corners[0].position;
+  const Vec2 unit1 = corners[1].unit - corners[0].unit, unit2 = corners[2].unit - corners[0].unit;
+  const float determinant = unit1.x * unit2.y - unit2.x * unit1.y;
+  if (std::abs(determinant) < kFlat) return 0;
+  const Vec2 alongWidth = (position1 * unit2.y - position2 * unit1.y) / determinant,
+             alongHeight = (position2 * unit1.x - position1 * unit2.x) / determinant;
+  return std::max(glm::length(alongWidth) / natural.x, glm::length(alongHeight) / natural.y);
+}
+
 }  // namespace
 
 void DrawList::Build() {
@@ -57,11 +73,13 @@ void DrawList::Build() {
   }
 }
 
-void DrawList::Add(Texture& texture, bool grey, std::span<const Corner> corners, std::array<uint8_t, 4> color) {
+void DrawList::Add(Texture& texture, bool grey, std::span<const Corner> corners, std::array<uint8_t, 4> color,
+                   float enlargement) {
   if (batches.empty() || batches.back().texture != &texture || batches.back().grey != grey) {
     batches.push_back({&texture, grey, static_cast<int>(vertices.size()), 0, static_cast<int>(indices.size()), 0});
   }
   Batch& batch = batches.back();
+  batch.enlargement = std::max(batch.enlargement, enlargement);
   const int first = batch.vertexCount, count = static_cast<int>(corners.size());
   for (const Corner& corner : corners) vertices.push_back({corner.position, corner.unit, color});
   for (int i = 2; i < count; ++i) {
@@ -94,10 +112,16 @@ void Canvas::DrawPolygon(const Image& image, std::span<const Corner> corners, Co
   Polygon mapped;
   for (const auto& [position, unit] : corners)
     mapped.Add({position, data.uv.min + data.uv.size() * Vec2(unit.x, 1 - unit.y)});
-  DrawPolygon(*data.texture, {mapped.corners.data(), mapped.count}, color);
+  float enlargement = 0;
+  if (!stretched && corners.size() >= 3) {
+    std::array<Corner, 3> onScreen{};
+    for (size_t i = 0; i < onScreen.size(); ++i) onScreen[i] = {transform_.Apply(corners[i].position), corners[i].unit};
+    enlargement = EnlargementOf(onScreen, data.size);
+  }
+  DrawPolygon(*data.texture, {mapped.corners.data(), mapped.count}, color, enlargement);
 }
 
-void Canvas::DrawPolygon(Texture& texture, std::span<const Corner> corners, Color color) {
+void Canvas::DrawPolygon(Texture& texture, std::span<const Corner> corners, Color color, float enlargement) {
   color = color * tint;
   if (color.a < kInvisible || corners.size() < 3) return;
   Polygon polygon;
@@ -113,7 +137,7 @@ void Canvas::DrawPolygon(Texture& texture, std::span<const Corner> corners, Colo
   if (polygon.count < 3) return;
 
   const std::span visible(polygon.corners.data(), polygon.count);
-  list_.Add(texture, grey, visible, Pack(color, additive));
+  list_.Add(texture, grey, visible, Pack(color, additive), enlargement);
   // The picture's own light, added a few times over, burns it out without leaving the batch.
   constexpr int kFlashPasses = 3;
   for (int pass = 0; flash > 0 && pass < kFlashPasses; ++pass) {

@@ -24,12 +24,15 @@ class DrawList {
     Texture* texture;
     bool grey;
     int firstVertex, vertexCount, firstIndex, indexCount;
+    /// The most times its natural size that any picture of the batch is drawn.
+    float enlargement = 0;
   };
 
   /// Replaces the contents with the scene as it stands. They are good until the next frame runs.
   void Build();
   /// A convex polygon.
-  void Add(Texture& texture, bool grey, std::span<const Canvas::Corner> corners, std::array<uint8_t, 4> color);
+  void Add(Texture& texture, bool grey, std::span<const Canvas::Corner> corners, std::array<uint8_t, 4> color,
+           float enlargement = 0);
 
   std::vector<Vertex> vertices;
   /// Counted from their batch's first vertex.

@@ -22,6 +22,8 @@ constexpr int kFramesKept = 1200;
 /// OpenGL is asked for a little more detail than its choice of smaller copy would give.
 constexpr int kSmallerCopies = 2;
 constexpr float kDetailBias = -0.45f;
+/// A page is taken again larger once it is drawn this much larger than it is held: less is hardly seen.
+constexpr float kGrowthAllowed = 1.2f;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
 
@@ -49,17 +51,22 @@ SdlPtr<SDL_Surface> PixelsOf(const Texture& texture, std::string_view file, bool
   return SurfaceOver(bitmap.pixels.data(), bitmap.width, bitmap.height);
 }
 
-/// The part of its file's size at which a page is held. Drawn at its natural size, a page shows no more detail than
-/// the window has pixels to a unit, so a window with fewer pixels to a unit than the page holds it smaller, though
-/// never below half: the atlases keep four pixels around each sprite, and a held pixel and its neighbour, which the
-/// drawing blends, must not reach past them. The part is rounded up to twelfths, so that a window being resized takes
-/// its pages again only now and then. A picture drawn larger than its natural size is then no sharper than the
-/// window's own pixels.
-float HeldScale(const Texture& texture) {
+/// The part of its file's size that a window shows of a page whose pictures are drawn at most `enlargement` times
+/// their natural size. Pictures drawn up to half as large again keep all their detail; beyond, most are glows,
+/// shadows and plain shapes, and a page is not held whole for them.
+float ShownScale(const Texture& texture, float enlargement) {
   if (texture.pixelsPerUnit() <= 0 || texture.IsChanging()) return 1;
-  constexpr float kSteps = 12, kLeeway = 1e-3f, kSmallest = 0.5f;
-  return std::clamp(std::ceil(Screen::PixelsPerUnit() / texture.pixelsPerUnit() * kSteps - kLeeway) / kSteps, kSmallest,
-                    1.0f);
+  constexpr float kMostEnlargement = 1.5f;
+  return Screen::PixelsPerUnit() / texture.pixelsPerUnit() * std::clamp(enlargement, 1.0f, kMostEnlargement);
+}
+
+/// The part of its file's size at which a page is held, to show it at `shown`. A window with fewer pixels to a unit
+/// than the page holds it smaller, though never below half: the atlases keep four pixels around each sprite, and a
+/// held pixel and its neighbour, which the drawing blends, must not reach past them. The part is rounded up to
+/// twelfths, so that a window being resized takes its pages again only now and then.
+float HeldScale(float shown) {
+  constexpr float kSteps = 12, kLeeway = 0.05f, kSmallest = 0.5f;
+  return std::clamp(std::ceil(shown * kSteps - kLeeway) / kSteps, kSmallest, 1.0f);
 }
 
 /// A whole page has two smaller copies, which its padding allows, and one fewer once it is held smaller.
@@ -133,9 +140,14 @@ void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
 SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   Uploaded& entry = uploaded_[{&texture, grey}];
   entry.lastUsed = frame_;
-  const float scale = HeldScale(texture);
+  const float shown = ShownScale(texture, entry.enlargement);
+  float scale = HeldScale(shown);
+  if (entry.texture && entry.windowPixels == Screen::PixelsPerUnit()) {
+    // A page drawn larger than it is held is taken again, larger still in case it keeps growing; one drawn smaller
+    // keeps its size while it is held.
+    scale = shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
+  }
   if (entry.texture && entry.scale != scale) {
-    // The window has changed its size, and the page is now held at another.
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
   }
@@ -160,6 +172,7 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
     MakeRoom(entry.bytes);
     held_ += entry.bytes;
     entry.scale = scale;
+    entry.windowPixels = Screen::PixelsPerUnit();
     entry.texture.reset(
         SDL_CreateTexture(sdl(), pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
     SDL_SetTextureBlendMode(
@@ -204,8 +217,12 @@ void Renderer::DrawScene() {
     if (entry->second.source.expired() || frame_ - entry->second.lastUsed > kFramesKept) {
       Forget(entry++);
     } else {
-      ++entry;
+      (entry++)->second.enlargement = 0;
     }
+  }
+  for (const DrawList::Batch& batch : list_.batches) {
+    float& enlargement = uploaded_[{batch.texture, batch.grey}].enlargement;
+    enlargement = std::max(enlargement, batch.enlargement);
   }
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);

@@ -14,7 +14,7 @@ class Renderer {
   /// Room, in a window of one pixel to a unit, for a board with its boss and the map around it, with the pages of the
   /// screens between, so that going from one to the other decodes nothing again; those that come after push out the
   /// pages that they do not draw. A window with more pixels to a unit holds its pages larger, and has more room.
-  static constexpr size_t kDefaultTextureBudget = size_t{64} << 20;
+  static constexpr size_t kDefaultTextureBudget = size_t{80} << 20;
 
   /// Starts SDL's video if need be. Throws when there is no display or no OpenGL.
   Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync);
@@ -37,8 +37,10 @@ class Renderer {
     std::weak_ptr<Texture> source;
     SdlPtr<SDL_Texture> texture;
     int version = 0;
-    /// The part of its file's size at which it is held, for the window's size.
-    float scale = 1;
+    /// The part of its file's size at which it is held, and the window's pixels to a unit then.
+    float scale = 1, windowPixels = 0;
+    /// The most times their natural size that this frame draws its pictures.
+    float enlargement = 0;
     int64_t lastUsed = 0;
     size_t bytes = 0;
   };

@@ -32,10 +32,13 @@ class Painter {
     const Stops y = SliceStops(box_.min.y, box_.max.y, natural.y, borders.bottom, borders.top);
     for (int row = 1; row < y.count; ++row) {
       for (int column = 1; column < x.count; ++column) {
+        // Only the corners keep their size, and only when the picture has borders.
+        canvas_.stretched = (x.count > 2 || y.count > 2) && (column == 2 || row == 2);
         Patch({{x.position[column - 1], y.position[row - 1]}, {x.position[column], y.position[row]}},
               {{x.unit[column - 1], y.unit[row - 1]}, {x.unit[column], y.unit[row]}});
       }
     }
+    canvas_.stretched = false;
   }
 
   void Tiled() const {
