@@ -116,7 +116,7 @@ void Canvas::DrawPolygon(const Image& image, std::span<const Corner> corners, Co
   if (!stretched && corners.size() >= 3) {
     std::array<Corner, 3> onScreen{};
     for (size_t i = 0; i < onScreen.size(); ++i) onScreen[i] = {transform_.Apply(corners[i].position), corners[i].unit};
-    enlargement = EnlargementOf(onScreen, data.size);
+    enlargement = EnlargementOf(onScreen, data.size) / data.detail;
   }
   DrawPolygon(*data.texture, {mapped.corners.data(), mapped.count}, color, enlargement);
 }

@@ -26,8 +26,13 @@ RunLocal<StringMap<std::shared_ptr<const Image::Data>>> compiled{[] {
     const auto texture = std::make_shared<Texture>(data / page.file, page.pixelsPerUnit);
     for (const ImageIndex::Entry& entry : page.images) {
       const auto [left, top, right, bottom] = entry.borders;
-      images[entry.name] = std::make_shared<Image::Data>(Image::Data{
-          entry.name, texture, {entry.uvMin, entry.uvMax}, entry.size, {left, top, right, bottom}, entry.origin});
+      images[entry.name] = std::make_shared<Image::Data>(Image::Data{entry.name,
+                                                                     texture,
+                                                                     {entry.uvMin, entry.uvMax},
+                                                                     entry.size,
+                                                                     {left, top, right, bottom},
+                                                                     entry.origin,
+                                                                     entry.detail});
     }
   }
   return images;
@@ -84,7 +89,8 @@ Image Image::Region(const Rect& unit) const {
   if (!data_) return {};
   const auto toTexture = [&](float x, float y) { return data_->uv.min + data_->uv.size() * Vec2(x, 1 - y); };
   const Rect uv{toTexture(unit.min.x, unit.max.y), toTexture(unit.max.x, unit.min.y)};
-  return Image(std::make_shared<Data>(Data{data_->name, data_->texture, uv, data_->size * unit.size()}));
+  return Image(
+      std::make_shared<Data>(Data{data_->name, data_->texture, uv, data_->size * unit.size(), {}, {}, data_->detail}));
 }
 
 void Image::Read(const Value& value, const ReadContext& context) { *this = context.AssetName("sprite", value); }

@@ -29,6 +29,8 @@ class Image {
     Borders borders;
     /// Its top left corner in the drawing that it came from, with y down.
     Vec2 origin;
+    /// How many times its texture's pixels to a unit it has: it may be drawn that many times its size and stay sharp.
+    float detail = 1;
   };
 
   Image() = default;

@@ -16,7 +16,9 @@ struct ImageIndex {
     Vec2 uvMin, uvMax, size, origin;
     /// Left, top, right, bottom.
     std::array<float, 4> borders{};
-    RECORD(Entry, name, uvMin, uvMax, size, origin, borders);
+    /// How many times its page's pixels to a unit it has.
+    float detail = 1;
+    RECORD(Entry, name, uvMin, uvMax, size, origin, borders, detail);
   };
   struct Page {
     std::string file;

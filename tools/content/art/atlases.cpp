@@ -91,7 +91,8 @@ std::vector<Page> LayOutPages(Build& build, const std::vector<Drawing>& drawings
   engine::StringMap<std::vector<Slot>> atlases;
   std::vector<Page> pages;
   for (const Drawing& drawing : drawings) {
-    const glm::ivec2 size = glm::ceil(drawing.size * (drawing.atlas.empty() ? kTextureScale : kSpriteScale));
+    const glm::ivec2 size =
+        glm::ceil(drawing.size * (drawing.atlas.empty() ? kTextureScale : kSpriteScale) * drawing.detail);
     const glm::ivec2 room = PaddedSize(size);
     if (const auto [other, isNew] = byName.emplace(drawing.name, &drawing); !isNew) {
       build.Error(Format("{0}: the sprite '{1}' is also at {2}", drawing.origin, drawing.name, other->second->origin));
@@ -121,7 +122,7 @@ void CompileArt(Build& build) {
       key += Format(" {0} {1} {2} {3} {4}", drawing->name, drawing->digest, corner.x, corner.y, size.x);
       index.pages[i].images.push_back({drawing->name, Vec2(corner) / Vec2(page.size),
                                        Vec2(corner + size) / Vec2(page.size), drawing->size, drawing->corner,
-                                       drawing->borders});
+                                       drawing->borders, drawing->detail});
     }
     build.Write(page.file, build.Cached(key, [&] { return PaintPage(page); }));
   });

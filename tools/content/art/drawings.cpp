@@ -151,6 +151,13 @@ void AddDrawings(Build& build, const Sheet& sheet, const std::string& borrowed, 
     if (const std::string slice = Attribute(tag, "data-slice"); !slice.empty()) {
       drawing.borders = FourNumbers(slice, drawing.origin, "data-slice");
     }
+    if (const std::string detail = Attribute(tag, "data-detail"); !detail.empty()) {
+      constexpr float kMostDetail = 4;
+      std::istringstream in(detail);
+      if (!(in >> drawing.detail) || drawing.detail < 1 || drawing.detail > kMostDetail) {
+        throw std::runtime_error(drawing.origin + ": data-detail must be a number from 1 to 4");
+      }
+    }
     drawing.head = Format(R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )"
                           R"(preserveAspectRatio="none" viewBox="{0} {1} {2} {3}">)",
                           whole ? x : 0, whole ? y : 0, width, height);

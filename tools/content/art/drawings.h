@@ -20,6 +20,8 @@ struct Drawing {
   std::string origin;
   engine::Vec2 corner, size;
   std::array<float, 4> borders{};
+  /// How many times its page's pixels to a unit it is painted with: more for a picture shown larger than its size.
+  float detail = 1;
   /// Changes whenever the picture may have.
   std::string digest;
 
