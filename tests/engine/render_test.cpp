@@ -99,6 +99,28 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   EXPECT_EQ(DrawAlone("block_bear"), panel + held(1, 2)) << "taken again whole, with two smaller copies";
 }
 
+// A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.
+TEST_F(Render, APageNearTheViewIsReadAhead) {
+  const size_t panel = DrawAlone("white");
+  shown_->DestroyNow();
+  shown_ = &Make("{children: [{Sprite: {sprite: white}}, {position: [5000, 0], Sprite: {sprite: block_bear}}]}");
+  Object& block = *shown_->children()[1];
+  const auto drawUntilMore = [&](size_t bytes) {
+    for (int frame = 0; frame < 100 && renderer_.textureBytes() == bytes; ++frame) {
+      renderer_.DrawScene();
+      SDL_Delay(5);
+    }
+    return renderer_.textureBytes();
+  };
+  EXPECT_EQ(drawUntilMore(panel), panel) << "nothing far from the view is read";
+  block.position = {600, 0};
+  const size_t ahead = drawUntilMore(panel);
+  EXPECT_GT(ahead, panel) << "read ahead";
+  block.position = {};
+  renderer_.DrawScene();
+  EXPECT_EQ(renderer_.textureBytes(), ahead) << "nothing more to read once in view";
+}
+
 // Each pixel of a smaller copy is the mean of what it covers, weighed by how much, channel by channel.
 TEST_F(Render, ASmallerCopyWeighsThePixelsThatItCovers) {
   Bitmap row(3, 2);

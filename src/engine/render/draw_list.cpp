@@ -64,6 +64,7 @@ void DrawList::Build() {
   vertices.clear();
   indices.clear();
   batches.clear();
+  soon.clear();
   CollectPlaced(placed_);
   for (const Placed& placed : placed_) {
     const Visual* visual = placed.item->AsVisual();
@@ -87,6 +88,15 @@ void DrawList::Add(Texture& texture, bool grey, std::span<const Corner> corners,
   }
   batch.vertexCount += count;
   batch.indexCount += 3 * (count - 2);
+}
+
+void DrawList::AddSoon(Texture& texture, bool grey, float enlargement) {
+  const auto same = [&](const Soon& other) { return other.texture == &texture && other.grey == grey; };
+  if (const auto found = std::ranges::find_if(soon, same); found != soon.end()) {
+    found->enlargement = std::max(found->enlargement, enlargement);
+  } else {
+    soon.push_back({&texture, grey, enlargement});
+  }
 }
 
 Canvas::Canvas(DrawList& list, const Visual& visual, const Placed& placed)
@@ -129,7 +139,12 @@ void Canvas::DrawPolygon(Texture& texture, std::span<const Corner> corners, Colo
   Rect box{polygon.corners[0].position, polygon.corners[0].position};
   for (size_t i = 1; i < polygon.count; ++i)
     box = box.Union({polygon.corners[i].position, polygon.corners[i].position});
-  if (!box.Overlaps(clip_)) return;
+  if (!box.Overlaps(clip_)) {
+    // Within half a view's size of the view, it may come into it soon.
+    constexpr float kNear = 2;
+    if (box.Overlaps(Rect::Around(clip_.center(), clip_.size() * kNear))) list_.AddSoon(texture, grey, enlargement);
+    return;
+  }
   for (int axis = 0; axis < 2; ++axis) {
     if (box.min[axis] < clip_.min[axis]) polygon = CutOff(polygon, axis, clip_.min[axis], 1);
     if (box.max[axis] > clip_.max[axis]) polygon = CutOff(polygon, axis, clip_.max[axis], -1);

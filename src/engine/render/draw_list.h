@@ -28,16 +28,26 @@ class DrawList {
     float enlargement = 0;
   };
 
+  /// A texture drawn outside the view, though near enough to come into it soon.
+  struct Soon {
+    Texture* texture;
+    bool grey;
+    float enlargement;
+  };
+
   /// Replaces the contents with the scene as it stands. They are good until the next frame runs.
   void Build();
   /// A convex polygon.
   void Add(Texture& texture, bool grey, std::span<const Canvas::Corner> corners, std::array<uint8_t, 4> color,
            float enlargement = 0);
+  void AddSoon(Texture& texture, bool grey, float enlargement);
 
   std::vector<Vertex> vertices;
   /// Counted from their batch's first vertex.
   std::vector<int> indices;
   std::vector<Batch> batches;
+  /// In the order drawn, each once.
+  std::vector<Soon> soon;
 
  private:
   std::vector<Placed> placed_;

@@ -1,15 +1,16 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <span>
 #include <utility>
 
+#include <SDL_image.h>
 #include <SDL_opengl.h>
 #include <malloc.h>
 
+#include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/scene/screen.h"
 
@@ -24,6 +25,8 @@ constexpr int kSmallerCopies = 2;
 constexpr float kDetailBias = -0.45f;
 /// A page is taken again larger once it is drawn this much larger than it is held: less is hardly seen.
 constexpr float kGrowthAllowed = 1.2f;
+/// Pages read ahead at once, on a thread of their own.
+constexpr size_t kMostReadAhead = 1;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
 
@@ -51,6 +54,25 @@ SdlPtr<SDL_Surface> PixelsOf(const Texture& texture, std::string_view file, bool
   return SurfaceOver(bitmap.pixels.data(), bitmap.width, bitmap.height);
 }
 
+/// A page's pixels made ready to be held: at the part `scale` of their size, and grey if need be.
+SdlPtr<SDL_Surface> Prepared(SdlPtr<SDL_Surface> pixels, float scale, bool grey);
+
+/// A page read, decoded and prepared on a thread of its own; none when its file is missing or damaged, which the
+/// frame that draws it then reports.
+SdlPtr<SDL_Surface> ReadPage(const std::filesystem::path& file, float scale, bool grey) {
+  SdlPtr<SDL_Surface> pixels;
+  try {
+    if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(file).value_or(""))) {
+      pixels = Prepared(std::move(decoded), scale, grey);
+    }
+  } catch (const std::exception&) {
+    pixels.reset();
+  }
+  // The decoder's working memory is in this thread's own heap, which the C library would otherwise keep.
+  malloc_trim(0);
+  return pixels;
+}
+
 /// The part of its file's size that a window shows of a page whose pictures are drawn at most `enlargement` times
 /// their natural size. Pictures drawn up to half as large again keep all their detail; beyond, most are glows,
 /// shadows and plain shapes, and a page is not held whole for them.
@@ -74,6 +96,15 @@ int SmallerCopiesAt(float scale) { return scale < 1 ? kSmallerCopies - 1 : kSmal
 
 glm::ivec2 ScaledSize(glm::ivec2 size, float scale) { return glm::max(glm::ivec2(glm::round(Vec2(size) * scale)), 1); }
 
+SdlPtr<SDL_Surface> Prepared(SdlPtr<SDL_Surface> pixels, float scale, bool grey) {
+  if (scale < 1) {
+    const glm::ivec2 size = ScaledSize({pixels->w, pixels->h}, scale);
+    pixels = Shrunk(*pixels, size.x, size.y);
+  }
+  if (grey) MakeGrey(*pixels);
+  return pixels;
+}
+
 /// The bytes of a texture of this size with this many smaller copies.
 size_t HeldBytes(glm::ivec2 size, int copies) {
   size_t bytes = 0;
@@ -94,6 +125,8 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
   // after they are freed, where they stay resident; from its own mapping each goes back to the system at once.
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+  // Pages are decoded on other threads too, so the decoders are made ready before any is.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -137,44 +170,52 @@ void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
   SDL_GL_UnbindTexture(texture);
 }
 
-SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
-  Uploaded& entry = uploaded_[{&texture, grey}];
-  entry.lastUsed = frame_;
+float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const {
   const float shown = ShownScale(texture, entry.enlargement);
-  float scale = HeldScale(shown);
-  if (entry.texture && entry.windowPixels == Screen::PixelsPerUnit()) {
-    // A page drawn larger than it is held is taken again, larger still in case it keeps growing; one drawn smaller
-    // keeps its size while it is held.
-    scale = shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
-  }
+  if (!entry.texture || entry.windowPixels != Screen::PixelsPerUnit()) return HeldScale(shown);
+  // A page drawn larger than it is held is taken again, larger still in case it keeps growing; one drawn smaller
+  // keeps its size while it is held.
+  return shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
+}
+
+SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
+  const Key key{&texture, grey};
+  Uploaded& entry = uploaded_[key];
+  entry.lastUsed = frame_;
+  const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
   }
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
 
-  const int copies = texture.IsChanging() ? 0 : SmallerCopiesAt(scale);
-  const std::string file = texture.file().empty() ? std::string() : Files::Read(texture.file()).value_or("");
-  if (const auto [width, height] = PngSize(file); !entry.texture && width > 0) {
-    // Room is made before the pixels are decoded, so that they never meet those that they push out.
-    MakeRoom(HeldBytes(ScaledSize({width, height}, scale), copies));
-  }
   Bitmap kept;
-  SdlPtr<SDL_Surface> pixels = PixelsOf(texture, file, grey, kept);
-  if (!pixels) ThrowSdlError("take a texture's pixels");
-  if (scale < 1) {
-    const glm::ivec2 size = ScaledSize({pixels->w, pixels->h}, scale);
-    pixels = Shrunk(*pixels, size.x, size.y);
+  SdlPtr<SDL_Surface> pixels = TakeReadAhead(key, scale);
+  if (!pixels) {
+    const std::string file = texture.file().empty() ? std::string() : Files::Read(texture.file()).value_or("");
+    if (const auto [width, height] = PngSize(file); !entry.texture && width > 0) {
+      // Room is made before the pixels are decoded, so that they never meet those that they push out.
+      MakeRoom(HeldBytes(ScaledSize({width, height}, scale), SmallerCopiesAt(scale)), frame_);
+    }
+    pixels = PixelsOf(texture, file, grey, kept);
+    if (!pixels) ThrowSdlError("take a texture's pixels");
+    pixels = Prepared(std::move(pixels), scale, grey);
   }
-  if (grey) MakeGrey(*pixels);
+  Install(entry, texture, *pixels, scale);
+  return entry.texture.get();
+}
+
+void Renderer::Install(Uploaded& entry, Texture& texture, const SDL_Surface& pixels, float scale) {
+  const int copies = texture.IsChanging() ? 0 : SmallerCopiesAt(scale);
   if (!entry.texture) {
-    entry.bytes = HeldBytes({pixels->w, pixels->h}, copies);
-    MakeRoom(entry.bytes);
+    Log::Debug("texture {0}: {1}x{2}, held at {3} of its size for pictures {4} times their own",
+               texture.file().string(), pixels.w, pixels.h, scale, entry.enlargement);
+    entry.bytes = HeldBytes({pixels.w, pixels.h}, copies);
+    MakeRoom(entry.bytes, frame_);
     held_ += entry.bytes;
     entry.scale = scale;
     entry.windowPixels = Screen::PixelsPerUnit();
-    entry.texture.reset(
-        SDL_CreateTexture(sdl(), pixels->format->format, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h));
+    entry.texture.reset(SDL_CreateTexture(sdl(), pixels.format->format, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
     SDL_SetTextureBlendMode(
         entry.texture.get(),
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
@@ -183,9 +224,50 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   }
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
-  SDL_UpdateTexture(entry.texture.get(), nullptr, pixels->pixels, pixels->pitch);
+  SDL_UpdateTexture(entry.texture.get(), nullptr, pixels.pixels, pixels.pitch);
   if (copies > 0) AddSmallerCopies(entry.texture.get());
-  return entry.texture.get();
+}
+
+void Renderer::ReadAhead(Texture& texture, bool grey, float enlargement) {
+  const Key key{&texture, grey};
+  if (texture.file().empty() || texture.IsChanging() || reading_.size() >= kMostReadAhead || reading_.contains(key)) {
+    return;
+  }
+  if (const auto held = uploaded_.find(key); held != uploaded_.end() && held->second.texture) return;
+  const float scale = HeldScale(ShownScale(texture, enlargement));
+  reading_.emplace(key, ReadingAhead{texture.weak_from_this(), scale,
+                                     std::async(std::launch::async, [file = texture.file(), scale, grey] {
+                                       return ReadPage(file, scale, grey);
+                                     })});
+}
+
+void Renderer::InstallReadAhead() {
+  const auto ready = std::ranges::find_if(reading_, [](const auto& reading) {
+    return reading.second.pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  if (ready == reading_.end()) return;
+  const Key key = ready->first;
+  const std::shared_ptr<Texture> texture = ready->second.source.lock();
+  const float scale = ready->second.scale;
+  const SdlPtr<SDL_Surface> pixels = ready->second.pixels.get();
+  reading_.erase(ready);
+  if (!texture || !pixels || uploaded_.contains(key)) return;
+  // Ahead of need it may push out only pages that the last frame did not draw.
+  const size_t bytes = HeldBytes({pixels->w, pixels->h}, SmallerCopiesAt(scale));
+  if (!MakeRoom(bytes, frame_ - 1)) return;
+  Uploaded& entry = uploaded_[key];
+  entry.lastUsed = frame_;
+  Install(entry, *texture, *pixels, scale);
+}
+
+SdlPtr<SDL_Surface> Renderer::TakeReadAhead(Key key, float scale) {
+  const auto reading = reading_.find(key);
+  if (reading == reading_.end()) return nullptr;
+  // Waits for it: it is under way, and may be nearly done.
+  SdlPtr<SDL_Surface> pixels = reading->second.pixels.get();
+  const bool fits = reading->second.scale == scale;
+  reading_.erase(reading);
+  return fits ? std::move(pixels) : nullptr;
 }
 
 size_t Renderer::textureBudget() const {
@@ -193,16 +275,17 @@ size_t Renderer::textureBudget() const {
   return budget_ != 0 ? budget_ : static_cast<size_t>(static_cast<float>(kDefaultTextureBudget) * pixels * pixels);
 }
 
-void Renderer::MakeRoom(size_t bytes) {
+bool Renderer::MakeRoom(size_t bytes, int64_t keptFrom) {
   const size_t budget = textureBudget();
   while (held_ + bytes > budget) {
     // Of those drawn as long ago, the largest: a scene's pages all go out of use at once.
     const auto oldest = std::ranges::min_element(uploaded_, {}, [](const auto& entry) {
       return std::pair(entry.second.lastUsed, -static_cast<int64_t>(entry.second.bytes));
     });
-    if (oldest == uploaded_.end() || oldest->second.lastUsed >= frame_) return;
+    if (oldest == uploaded_.end() || oldest->second.lastUsed >= keptFrom) return false;
     Forget(oldest);
   }
+  return true;
 }
 
 void Renderer::Forget(UploadedMap::iterator entry) {
@@ -224,6 +307,8 @@ void Renderer::DrawScene() {
     float& enlargement = uploaded_[{batch.texture, batch.grey}].enlargement;
     enlargement = std::max(enlargement, batch.enlargement);
   }
+  InstallReadAhead();
+  for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
 

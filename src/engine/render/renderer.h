@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 
 #include "engine/render/draw_list.h"
@@ -44,19 +45,35 @@ class Renderer {
     int64_t lastUsed = 0;
     size_t bytes = 0;
   };
-  using UploadedMap = std::map<std::pair<const Texture*, bool>, Uploaded>;
+  /// A page that is drawn near the view, being read before it comes into it.
+  struct ReadingAhead {
+    std::weak_ptr<Texture> source;
+    float scale;
+    std::future<SdlPtr<SDL_Surface>> pixels;
+  };
+  using Key = std::pair<const Texture*, bool>;
+  using UploadedMap = std::map<Key, Uploaded>;
 
   SDL_Texture* Upload(Texture& texture, bool grey);
+  float ScaleToHold(const Texture& texture, const Uploaded& entry) const;
+  void Install(Uploaded& entry, Texture& texture, const SDL_Surface& pixels, float scale);
+  void ReadAhead(Texture& texture, bool grey, float enlargement);
+  /// Uploads a page that was read ahead and is ready, one a frame.
+  void InstallReadAhead();
+  /// The pixels read ahead for the texture at this scale, waiting for them if need be.
+  SdlPtr<SDL_Surface> TakeReadAhead(Key key, float scale);
   bool IsOpenGl() const;
   void MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const;
   void AddSmallerCopies(SDL_Texture* texture) const;
-  /// Gives back the textures drawn least recently until `bytes` more fit the budget.
-  void MakeRoom(size_t bytes);
+  /// Gives back the textures drawn least recently, though none drawn since frame `keptFrom`, until `bytes` more fit
+  /// the budget; false if they do not.
+  bool MakeRoom(size_t bytes, int64_t keptFrom);
   void Forget(UploadedMap::iterator entry);
 
   SdlPtr<SDL_Window> window_;
   SdlPtr<SDL_Renderer> renderer_;
   UploadedMap uploaded_;
+  std::map<Key, ReadingAhead> reading_;
   size_t budget_ = 0, held_ = 0;
   DrawList list_;
   int64_t frame_ = 0;
