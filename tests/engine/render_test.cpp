@@ -73,8 +73,9 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
 // A window with fewer pixels to a unit than a page holds the page smaller, unless its pictures are drawn larger than
 // their natural size, and a larger window takes it again whole.
 TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
-  const std::filesystem::path& file = Image("block_bear").data().texture->file();
-  const auto [width, height] = PngSize(Files::Read(file).value_or(""));
+  const std::filesystem::path file = Image("block_bear").data().texture->file();
+  const std::pair<int, int> size = PngSize(Files::Read(file).value_or(""));
+  const int width = size.first, height = size.second;
   ASSERT_GT(width, 0) << file;
   const auto held = [&](float scale, int copies) {
     size_t bytes = 0;
