@@ -251,8 +251,9 @@ void Renderer::InstallReadAhead() {
   const float scale = ready->second.scale;
   const SdlPtr<SDL_Surface> pixels = ready->second.pixels.get();
   reading_.erase(ready);
-  if (!texture || !pixels || uploaded_.contains(key)) return;
-  // Ahead of need it may push out only pages that the last frame did not draw.
+  const auto held = uploaded_.find(key);
+  if (!texture || !pixels || (held != uploaded_.end() && held->second.texture)) return;
+  // Ahead of need it may push out only pages that neither this frame nor the last draws.
   const size_t bytes = HeldBytes({pixels->w, pixels->h}, SmallerCopiesAt(scale));
   if (!MakeRoom(bytes, frame_ - 1)) return;
   Uploaded& entry = uploaded_[key];
@@ -304,8 +305,9 @@ void Renderer::DrawScene() {
     }
   }
   for (const DrawList::Batch& batch : list_.batches) {
-    float& enlargement = uploaded_[{batch.texture, batch.grey}].enlargement;
-    enlargement = std::max(enlargement, batch.enlargement);
+    Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
+    entry.lastUsed = frame_;
+    entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
   InstallReadAhead();
   for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
