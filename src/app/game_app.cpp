@@ -67,6 +67,8 @@ GameApp::GameApp(const GameOptions& options) : home_(PathsFor(options).home), ru
   if (!options.country.empty()) device.countryCode = options.country;
 
   Scenes::Load(options.scene.empty() ? kFirstScene : options.scene);
+  // Late, so that the server's start and the first scene's overlap; a server that cannot start still stops the game.
+  if (server_) server_->AwaitStart();
 }
 
 }  // namespace Tumbleroo

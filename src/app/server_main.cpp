@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
 
     const sigset_t stopSignals = BlockStopSignals();
     Server::GameServer server(options);
+    server.AwaitStart();
     if (!noticesFile.empty()) {
       const std::optional<std::string> notices = Files::Read(noticesFile);
       if (!notices) throw std::runtime_error("cannot read " + noticesFile);

@@ -160,6 +160,8 @@ GameServer::GameServer(const ServerOptions& options) : impl_(std::make_unique<Im
 
 GameServer::~GameServer() = default;
 
+void GameServer::AwaitStart() const { impl_->service.AwaitStart(); }
+
 int GameServer::port() const { return impl_->port; }
 
 std::string GameServer::url() const { return impl_->url; }

@@ -59,9 +59,13 @@ struct Fault {
 /// runs on threads of its own from construction to destruction, and every operation may be called from any thread.
 class GameServer {
  public:
-  /// Listens when it returns. Throws when the content, the database or the port cannot be had.
+  /// Listens when it returns. Throws when the content, the database or the port cannot be had. The made-up players are
+  /// still being made then, and every request waits for them.
   explicit GameServer(const ServerOptions& options);
   ~GameServer();
+
+  /// Waits until the made-up players are made, and throws what kept them from being made.
+  void AwaitStart() const;
 
   int port() const;
   /// The front host that the game is given: "http://127.0.0.1:<port>".

@@ -47,15 +47,21 @@ std::string ErrorReply(Error code) { return DumpJson(Value::Map({{"error", stati
 }  // namespace
 
 template <class Work>
-auto GameService::OnOwnThread(Work&& work) {
-  std::packaged_task task(std::forward<Work>(work));
-  auto result = task.get_future();
+auto GameService::Queue(Work&& work) {
+  // Shared, since the queue's functions are copied and a task is not.
+  auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Work>()>>(std::forward<Work>(work));
+  auto result = task->get_future();
   {
     const std::scoped_lock lock(queueMutex_);
-    queue_.emplace_back([&task] { task(); });
+    queue_.emplace_back([task] { (*task)(); });
   }
   queued_.notify_one();
-  return result.get();
+  return result;
+}
+
+template <class Work>
+auto GameService::OnOwnThread(Work&& work) {
+  return Queue(std::forward<Work>(work)).get();
 }
 
 void GameService::Serve(const std::stop_token& stop) {
@@ -75,7 +81,10 @@ GameService::GameService(const ServerOptions& options)
       config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
       store_(options.databaseFile),
       random_(options.seed.value_or(NewSecretNumber())) {
-  Run([](Request& request) {
+  // With a long map the made-up players hold thousands of stage records, so they are made while the caller goes on.
+  // Whatever comes next waits its turn behind them. Their clock is the one of now, whatever the caller sets next.
+  started_ = Queue([this, now = Now()] {
+    Request request = Begin("", now);
     CreateMadeUpAccounts(request);
     request.Commit();
   });
@@ -83,11 +92,14 @@ GameService::GameService(const ServerOptions& options)
 
 GameService::~GameService() = default;
 
-Request GameService::Begin(const std::string& serverUrl) {
-  const int64_t now = [this] {
-    const std::scoped_lock lock(clockMutex_);
-    return fixedTime_.value_or(std::time(nullptr)) + skipped_;
-  }();
+void GameService::AwaitStart() { started_.get(); }
+
+int64_t GameService::Now() {
+  const std::scoped_lock lock(clockMutex_);
+  return fixedTime_.value_or(std::time(nullptr)) + skipped_;
+}
+
+Request GameService::Begin(const std::string& serverUrl, int64_t now) {
   return {{master_, config_, random_, now, serverUrl}, store_, bulletin_};
 }
 
@@ -98,7 +110,7 @@ std::optional<std::string> GameService::Answer(std::string_view name, const WebF
   return OnOwnThread([&] {
     try {
       if (page->needsSession) return AnswerInSession(name, *page, form, serverUrl);
-      Request request = Begin(serverUrl);
+      Request request = Begin(serverUrl, Now());
       std::string reply = page->answer(request, form);
       request.Commit();
       return reply;
@@ -118,7 +130,7 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
   const std::string digest = DigestOfForm(form);
   bool isAuthentic = false;
   try {
-    Request request = Begin(serverUrl);
+    Request request = Begin(serverUrl, Now());
     request.Authenticate(uid, NumberField(form, "ukey"));
     isAuthentic = true;
     if (FindField(form, kRepeatField)) {
@@ -137,7 +149,7 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
 
 void GameService::Run(const std::function<void(Request&)>& work) {
   OnOwnThread([&] {
-    Request request = Begin("");
+    Request request = Begin("", Now());
     work(request);
   });
 }

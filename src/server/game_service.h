@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -15,6 +16,7 @@ namespace Tumbleroo::Server {
 /// heap arena rather than spread over the arenas of every network worker that happened to carry a request.
 class GameService {
  public:
+  /// Returns before the made-up players are made; see `AwaitStart`.
   explicit GameService(const ServerOptions& options);
   ~GameService();
   GameService(const GameService&) = delete;
@@ -26,14 +28,21 @@ class GameService {
   /// Runs `work` as a request that comes from nobody. Its changes are kept if it commits them.
   void Run(const std::function<void(Request&)>& work);
 
+  /// Waits until the made-up players are made, and throws what kept them from being made.
+  void AwaitStart();
+
   void SetTime(DateTime utc);
   void Skip(int64_t seconds);
 
  private:
-  Request Begin(const std::string& serverUrl);
+  int64_t Now();
+  Request Begin(const std::string& serverUrl, int64_t now);
   std::string AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
                               const std::string& serverUrl);
-  /// Runs `work` on the service's thread, after the work that came before it, and hands back its result or exception.
+  /// Queues `work` for the service's thread, after the work that came before it: the future of its result or exception.
+  template <class Work>
+  auto Queue(Work&& work);
+  /// Runs `work` so, and hands back its result or exception.
   template <class Work>
   auto OnOwnThread(Work&& work);
   void Serve(const std::stop_token& stop);
@@ -52,6 +61,7 @@ class GameService {
   std::mutex queueMutex_;
   std::condition_variable_any queued_;
   std::deque<std::function<void()>> queue_;
+  std::shared_future<void> started_;
   // Last: it starts once the rest is made, and it is stopped and joined before the rest goes.
   std::jthread thread_{[this](const std::stop_token& stop) { Serve(stop); }};
 };

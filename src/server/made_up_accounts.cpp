@@ -37,10 +37,16 @@ void MakeUpProgress(Request& request, Player& player, int percent, int stageCoun
   account.activeCharacter = 1;
 }
 
+// Counted by SQLite: a long map has thousands of stage rows, and reading them all would cost milliseconds at every
+// start.
+int StageCount(Request& request) {
+  MyData::SqliteQuery query = request.master.connection().Query("SELECT COUNT(*) AS count FROM mst_stage");
+  return query.Step() ? static_cast<int>(query.GetInteger("count")) : 0;
+}
+
 }  // namespace
 
 void CreateMadeUpAccounts(Request& request) {
-  // Read once: a long map has thousands of stage rows.
   std::optional<int> stageCount;
   size_t playerCount = 0;
   for (const LocalAccounts::Person& person : LocalAccounts::kPeople) {
@@ -59,7 +65,7 @@ void CreateMadeUpAccounts(Request& request) {
     identity.picture = person.picture;
     identity.madeUp = true;
     player.account().options.randomFriends = person.role == LocalAccounts::Role::Stranger;
-    if (!stageCount) stageCount = static_cast<int>(request.master.Getmst_stages().size());
+    if (!stageCount) stageCount = StageCount(request);
     MakeUpProgress(request, player, percent, *stageCount);
   }
 }

@@ -291,6 +291,19 @@ TEST_F(TransportTest, RequestsAndArrangementsAreAllCarriedOutOnOneThreadOfTheSer
   EXPECT_FALSE(workers.contains(std::this_thread::get_id()));
 }
 
+// The made-up players are made while the server's owner goes on; a database that refuses them still stops the start.
+TEST_F(TransportTest, AStartThatCannotMakeTheMadeUpPlayersIsReportedToWhoeverAwaitsIt) {
+  server.reset();
+  {
+    MyData::SqliteDatabase database = MyData::SqliteDatabase::OpenOrCreate(folder.path() / "server.db");
+    database.Run("DELETE FROM accounts WHERE made_up");
+    database.Run("CREATE TRIGGER refuse BEFORE INSERT ON accounts BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+  }
+  const GameServer starting(
+      ServerOptions{.dataFolder = Paths::DefaultData(), .databaseFile = folder.path() / "server.db"});
+  EXPECT_THROW(starting.AwaitStart(), MyData::SqliteError);
+}
+
 TEST_F(TransportTest, FaultsStrikeInOrderAndAStallDoesNotHoldUpTheEnd) {
   const WebForm buy = cs_heart_buy_s(me, 1).ToForm();
   server->InjectFault({"cs_heart_buy", Fault::Kind::HttpError, "", 2});
