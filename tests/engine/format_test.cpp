@@ -1,5 +1,7 @@
 #include "engine/base/format.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/base/value.h"
@@ -18,6 +20,26 @@ TEST(Json, AMapKeepsItsOrderAndTheLastValueOfAKeyGivenTwice) {
     expected.back() = '}';
     EXPECT_EQ(DumpJson(ParseJson(text)), expected) << size;
   }
+}
+
+TEST(Json, IsWrittenOnOneLineWithTextEscapedAndBrokenUtf8Mended) {
+  const struct {
+    Value value;
+    const char* expected;
+  } cases[] = {
+      {Value(), "null"},
+      {Value::List({true, false, INT64_MIN, INT64_MAX, 0}), "[true,false,-9223372036854775808,9223372036854775807,0]"},
+      {Value::List({1.0, 0.1, -2.5e-7, 1e300, std::numeric_limits<double>::quiet_NaN()}),
+       "[1.0,0.1,-2.5e-07,1e+300,null]"},
+      {Value::List({Value::List(), Value::Map(), ""}), R"([[],{},""])"},
+      {"a \"quote\", a \\ and a /", R"("a \"quote\", a \\ and a /")"},
+      {"\b\f\n\r\t\x01\x1f\x7f", R"("\b\f\n\r\t\u0001\u001f)"
+                                 "\x7f\""},
+      {"Grüße, 안녕", "\"Grüße, 안녕\""},
+      {"cut \xc3 and \xff", "\"cut \xef\xbf\xbd and \xef\xbf\xbd\""},
+      {Value::Map({{"tab\t", Value::Map({{"x", 1}, {"y", Value::List({"z"})}})}}), R"({"tab\t":{"x":1,"y":["z"]}})"},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(DumpJson(value), expected);
 }
 
 TEST(Format, FillsPlaceholdersInTheirStyles) {

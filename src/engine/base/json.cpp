@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <charconv>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -54,47 +56,90 @@ class ValueBuilder final : public nlohmann::json_sax<Json> {
   std::vector<Value*> open_;
 };
 
-Json ToLibrary(const Value& value);
+// Writes as the library would, without building the library's tree first: that took longer than the writing.
+class Writer {
+ public:
+  std::string Take() { return std::move(out_); }
 
-// The library's object looks each key up in its list, which makes a large map quadratic; so a large map goes in
-// straight and has its keys looked up here. A key that comes twice keeps its first place and its last value.
-Json MapToLibrary(const std::vector<Value::Member>& members) {
-  constexpr size_t kSmallMap = 16;
-  Json map = Json::object();
-  if (members.size() <= kSmallMap) {
-    for (const auto& [key, member] : members) map[key] = ToLibrary(member);
-    return map;
+  void Write(const Value& value) {
+    switch (value.kind()) {
+      case Value::Kind::Null: out_ += "null"; return;
+      case Value::Kind::Bool: out_ += value.AsBool() ? "true" : "false"; return;
+      case Value::Kind::Int: return Integer(value.AsInt64());
+      // The library's shortest form of a number, "1.0" for one, and null for what JSON cannot hold.
+      case Value::Kind::Real: out_ += Json(value.AsReal()).dump(); return;
+      case Value::Kind::Text: return Text(value.AsText());
+      case Value::Kind::List: {
+        out_ += '[';
+        for (const Value& item : value.items()) {
+          if (&item != value.items().data()) out_ += ',';
+          Write(item);
+        }
+        out_ += ']';
+        return;
+      }
+      case Value::Kind::Map: return Map(value.members());
+    }
   }
-  auto& entries = static_cast<Json::object_t::Container&>(map.get_ref<Json::object_t&>());
-  entries.reserve(members.size());
-  std::unordered_map<std::string_view, size_t> places;
-  for (const auto& [key, member] : members) {
-    const auto [place, isNew] = places.try_emplace(key, entries.size());
-    if (isNew) {
-      entries.emplace_back(key, ToLibrary(member));
+
+ private:
+  void Integer(int64_t number) {
+    char digits[24];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    out_.append(digits, written.ptr);
+  }
+
+  void Text(std::string_view text) {
+    // Only text that needs no escaping is written here; the library escapes the rest, and mends broken UTF-8.
+    const bool plain = std::ranges::all_of(text, [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+    });
+    if (!plain) {
+      out_ += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+      return;
+    }
+    out_ += '"';
+    out_ += text;
+    out_ += '"';
+  }
+
+  void Member(bool first, std::string_view key, const Value& value) {
+    if (!first) out_ += ',';
+    Text(key);
+    out_ += ':';
+    Write(value);
+  }
+
+  // A key that comes twice keeps its first place and its last value. A large map has its keys looked up in a table,
+  // since looking each up among those before it would make it quadratic.
+  void Map(const std::vector<Value::Member>& members) {
+    constexpr size_t kSmallMap = 16;
+    out_ += '{';
+    bool first = true;
+    if (members.size() <= kSmallMap) {
+      for (auto member = members.begin(); member != members.end(); ++member) {
+        const auto same = [&](const Value::Member& other) { return other.key == member->key; };
+        if (std::any_of(members.begin(), member, same)) continue;
+        const auto last = std::find_if(members.rbegin(), members.rend(), same);
+        Member(std::exchange(first, false), member->key, last->value);
+      }
     } else {
-      entries[place->second].second = ToLibrary(member);
+      constexpr size_t kWritten = SIZE_MAX;
+      std::unordered_map<std::string_view, size_t> lastPlaces;
+      lastPlaces.reserve(members.size());
+      for (size_t place = 0; place < members.size(); ++place) lastPlaces[members[place].key] = place;
+      for (const auto& [key, value] : members) {
+        size_t& last = lastPlaces.find(key)->second;
+        if (last == kWritten) continue;
+        Member(std::exchange(first, false), key, members[std::exchange(last, kWritten)].value);
+      }
     }
+    out_ += '}';
   }
-  return map;
-}
 
-Json ToLibrary(const Value& value) {
-  switch (value.kind()) {
-    case Value::Kind::Null: break;
-    case Value::Kind::Bool: return value.AsBool();
-    case Value::Kind::Int: return value.AsInt64();
-    case Value::Kind::Real: return value.AsReal();
-    case Value::Kind::Text: return value.AsText();
-    case Value::Kind::List: {
-      Json list = Json::array();
-      for (const Value& item : value.items()) list.push_back(ToLibrary(item));
-      return list;
-    }
-    case Value::Kind::Map: return MapToLibrary(value.members());
-  }
-  return nullptr;
-}
+  std::string out_;
+};
 
 }  // namespace
 
@@ -105,7 +150,9 @@ Value ParseJson(std::string_view text) {
 }
 
 std::string DumpJson(const Value& value) {
-  return ToLibrary(value).dump(-1, ' ', false, Json::error_handler_t::replace);
+  Writer writer;
+  writer.Write(value);
+  return writer.Take();
 }
 
 }  // namespace engine
