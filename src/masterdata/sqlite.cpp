@@ -1,5 +1,6 @@
 #include "masterdata/sqlite.h"
 
+#include <atomic>
 #include <cstring>
 
 #include <sqlite3.h>
@@ -23,6 +24,12 @@ int BindValue(sqlite3_stmt* statement, int index, std::string_view text) {
   // A null pointer would bind NULL rather than the empty text.
   return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(), SQLITE_TRANSIENT,
                              SQLITE_UTF8);
+}
+
+// Shared by every connection, so that no two connections ever have the same version.
+uint64_t NextVersion() {
+  static std::atomic<uint64_t> last = 0;
+  return ++last;
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int index) {
@@ -102,7 +109,7 @@ void SqliteQuery::Fail(std::string_view problem) const {
   throw SqliteError(engine::Format("{0} : {1}", problem, sqlite3_sql(statement_.get())));
 }
 
-SqliteDatabase::SqliteDatabase(const std::string& name, int flags) {
+SqliteDatabase::SqliteDatabase(const std::string& name, int flags) : version_(NextVersion()) {
   sqlite3* connection = nullptr;
   const int result = sqlite3_open_v2(name.c_str(), &connection, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   connection_.reset(connection);
@@ -146,6 +153,8 @@ SqliteQuery SqliteDatabase::QueryWith(std::string_view sql, std::span<const SqlV
     statement = std::move(idle.back());
     idle.pop_back();
   }
+  // What a transaction read may yet be rolled back, so a statement inside one counts as a change too.
+  if (!sqlite3_stmt_readonly(statement.get()) || InTransaction()) version_ = NextVersion();
   SqliteQuery query(std::move(statement), idle);
   query.Bind(values);
   return query;

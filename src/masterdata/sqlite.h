@@ -111,6 +111,10 @@ class SqliteDatabase {
     Query(sql, values...).Step();
   }
 
+  /// Moves on with every statement that may change the data, and is never the same for two connections: what was
+  /// worked out from the data still holds while the version is the one that it was worked out at.
+  uint64_t version() const { return version_; }
+
   int64_t LastInsertId() const;
   bool InTransaction() const;
   /// The bytes of the database as a file.
@@ -120,6 +124,7 @@ class SqliteDatabase {
   SqliteDatabase(const std::string& name, int flags);
 
   std::unique_ptr<sqlite3, SqliteCloser> connection_;
+  uint64_t version_;
   // By text, the prepared statements that no query is using.
   std::map<std::string, std::vector<SqliteQuery::Statement>, std::less<>> idle_;
 };

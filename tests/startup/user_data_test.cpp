@@ -1,5 +1,6 @@
 #include "foundation/storage/save_local_util.h"
 #include "masterdata/data_manager.h"
+#include "masterdata/master_database.h"
 #include "startup/userdata/master_lookups.h"
 #include "startup/userdata/user_info_manager.h"
 #include "support/network_test.h"
@@ -36,6 +37,19 @@ class UserData : public test_support::NetworkTest {
   UserStageInfo& stages = data.stageInfo_;
   VillageRestoreInfo& village = data.villageRestoreInfo_;
 };
+
+// The map asks for the last chapter over and over, and what it is told must follow the master data.
+TEST_F(UserData, TheLastChapterFollowsTheMasterDataAsItChangesAndWhenAnotherIsOpened) {
+  const int shipped = MasterLookups::LastChapter();
+  ASSERT_GT(shipped, 1);
+  MyData::SqliteDatabase longer = MyData::SqliteDatabase::FromImage(DataManager::OpenDb()->connection().Image());
+  longer.Run("UPDATE mst_stage SET chapter_index = ? WHERE chapter_index = ?", shipped + 1, shipped);
+  DataManager::ClearDB();
+  ASSERT_TRUE(DataManager::OpenDB(longer.Image()));
+  EXPECT_EQ(MasterLookups::LastChapter(), shipped + 1);
+  DataManager::OpenDb()->connection().Run("DELETE FROM mst_stage WHERE chapter_index = ?", shipped + 1);
+  EXPECT_EQ(MasterLookups::LastChapter(), shipped - 1);
+}
 
 TEST_F(UserData, HeartsRechargeByTheTimeThatHasPassed) {
   const int charge = MasterLookups::Config().heart_charge_time;

@@ -1,6 +1,9 @@
 #include "startup/userdata/master_lookups.h"
 
+#include <map>
+
 #include "engine/base/log.h"
+#include "engine/base/run_local.h"
 #include "foundation/prelude.h"
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
@@ -14,14 +17,27 @@ std::optional<Row> First(const std::vector<Row>& rows) {
   return rows.empty() ? std::nullopt : std::optional(rows.front());
 }
 
-// One aggregate in SQLite: the map asks as it scrolls, and reading every stage's row would cost a millisecond with a
-// hundred chapters.
+// The aggregates that have been worked out, and the version of the master database that they were worked out at.
+struct Aggregates {
+  uint64_t version = 0;
+  std::map<std::string, int, std::less<>> values;
+};
+RunLocal<Aggregates> aggregates;
+
+// One aggregate in SQLite, kept until the master database changes or another is opened: the map asks as it scrolls
+// and as it makes each piece, and every question reads all of the stage table's rows.
 int AggregateOfStages(std::string_view aggregate, int fallback) {
   MyData::Data::MasterDatabase* database = DataManager::OpenDb();
   if (!database) return fallback;
   try {
-    MyData::SqliteQuery query = database->connection().Query(Format("SELECT {0} AS result FROM mst_stage", aggregate));
-    return query.Step() ? static_cast<int>(query.GetInteger("result")) : fallback;
+    MyData::SqliteDatabase& connection = database->connection();
+    if (aggregates->version != connection.version()) *aggregates = {connection.version(), {}};
+    if (const auto known = aggregates->values.find(aggregate); known != aggregates->values.end()) return known->second;
+    MyData::SqliteQuery query = connection.Query(Format("SELECT {0} AS result FROM mst_stage", aggregate));
+    const int result = query.Step() ? static_cast<int>(query.GetInteger("result")) : fallback;
+    // Kept under the version of before the question, which a question within a transaction has moved on.
+    aggregates->values.emplace(aggregate, result);
+    return result;
   } catch (const MyData::SqliteError& error) {
     Log::Error(error.what());
     return fallback;
