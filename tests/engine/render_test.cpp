@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/render/image.h"
@@ -24,6 +26,17 @@ class Render : public SceneTest {
     shown_ = &Make(std::string("{Sprite: {sprite: ") + sprite + "}}");
     renderer_.DrawScene();
     return renderer_.textureBytes();
+  }
+
+  /// The bytes of the page of this sprite, held at the part `scale` of its size with `copies` smaller copies.
+  static size_t HeldBytes(const char* sprite, float scale, int copies) {
+    const auto [width, height] = PngSize(Files::Read(Image(sprite).data().texture->file()).value_or(""));
+    EXPECT_GT(width, 0) << sprite;
+    const long shownWidth = std::lround(static_cast<float>(width) * scale),
+               shownHeight = std::lround(static_cast<float>(height) * scale);
+    size_t bytes = 0;
+    for (int level = 0; level <= copies; ++level) bytes += size_t{4} * (shownWidth >> level) * (shownHeight >> level);
+    return bytes;
   }
 
   Renderer renderer_{"", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false};
@@ -73,18 +86,7 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
 // A window with fewer pixels to a unit than a page holds the page smaller, unless its pictures are drawn larger than
 // their natural size, and a larger window takes it again whole.
 TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
-  const std::filesystem::path file = Image("block_bear").data().texture->file();
-  const std::pair<int, int> size = PngSize(Files::Read(file).value_or(""));
-  const int width = size.first, height = size.second;
-  ASSERT_GT(width, 0) << file;
-  const auto held = [&](float scale, int copies) {
-    size_t bytes = 0;
-    for (int level = 0; level <= copies; ++level) {
-      bytes += size_t{4} * (std::lround(static_cast<float>(width) * scale) >> level) *
-               (std::lround(static_cast<float>(height) * scale) >> level);
-    }
-    return bytes;
-  };
+  const auto held = [](float scale, int copies) { return HeldBytes("block_bear", scale, copies); };
 
   Screen::SetWindowPixels({720, 1280});
   const size_t panel = DrawAlone("white");
@@ -106,20 +108,33 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   shown_->DestroyNow();
   shown_ = &Make("{children: [{Sprite: {sprite: white}}, {position: [5000, 0], Sprite: {sprite: block_bear}}]}");
   Object& block = *shown_->children()[1];
-  const auto drawUntilMore = [&](size_t bytes) {
-    for (int frame = 0; frame < 100 && renderer_.textureBytes() == bytes; ++frame) {
+  const auto drawUntil = [&](const std::function<bool(size_t)>& done) {
+    for (int frame = 0; frame < 100 && !done(renderer_.textureBytes()); ++frame) {
       renderer_.DrawScene();
       SDL_Delay(5);
     }
     return renderer_.textureBytes();
   };
-  EXPECT_EQ(drawUntilMore(panel), panel) << "nothing far from the view is read";
+  const auto other = [](size_t bytes) { return [bytes](size_t now) { return now != bytes; }; };
+  EXPECT_EQ(drawUntil(other(panel)), panel) << "nothing far from the view is read";
   block.position = {600, 0};
-  const size_t ahead = drawUntilMore(panel);
+  const size_t ahead = drawUntil(other(panel));
   EXPECT_GT(ahead, panel) << "read ahead";
   block.position = {};
   renderer_.DrawScene();
   EXPECT_EQ(renderer_.textureBytes(), ahead) << "nothing more to read once in view";
+
+  // Read for one window, a page is not held in another.
+  block.position = {5000, 0};
+  renderer_.SetTextureBudget(1);
+  renderer_.DrawScene();
+  renderer_.SetTextureBudget(0);
+  Screen::SetWindowPixels({1440, 2560});
+  block.position = {600, 0};
+  renderer_.DrawScene();
+  Screen::SetWindowPixels({720, 1280});
+  const size_t expected = HeldBytes("white", 0.5f, 1) + HeldBytes("block_bear", 0.5f, 1);
+  EXPECT_EQ(drawUntil([&](size_t now) { return now == expected; }), expected);
 }
 
 // Each pixel of a smaller copy is the mean of what it covers, weighed by how much, channel by channel.

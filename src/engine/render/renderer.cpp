@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 constexpr SDL_Color kBars{43, 29, 20, 255};
-/// A texture that was not drawn for this many frames gives its memory back.
+/// A texture that was neither drawn nor near the view for this many frames gives its memory back.
 constexpr int kFramesKept = 1200;
 /// OpenGL is asked for a little more detail than its choice of smaller copy would give.
 constexpr int kSmallerCopies = 2;
@@ -230,12 +230,15 @@ void Renderer::Install(Uploaded& entry, Texture& texture, const SDL_Surface& pix
 
 void Renderer::ReadAhead(Texture& texture, bool grey, float enlargement) {
   const Key key{&texture, grey};
-  if (texture.file().empty() || texture.IsChanging() || reading_.size() >= kMostReadAhead || reading_.contains(key)) {
-    return;
+  if (texture.file().empty() || texture.IsChanging()) return;
+  if (const auto held = uploaded_.find(key); held != uploaded_.end()) {
+    // Held, it stays while it is near; drawn in this frame, it is read by the drawing.
+    held->second.lastNear = frame_;
+    if (held->second.texture || held->second.lastUsed == frame_) return;
   }
-  if (const auto held = uploaded_.find(key); held != uploaded_.end() && held->second.texture) return;
+  if (reading_.size() >= kMostReadAhead || reading_.contains(key)) return;
   const float scale = HeldScale(ShownScale(texture, enlargement));
-  reading_.emplace(key, ReadingAhead{texture.weak_from_this(), scale,
+  reading_.emplace(key, ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
                                      std::async(std::launch::async, [file = texture.file(), scale, grey] {
                                        return ReadPage(file, scale, grey);
                                      })});
@@ -249,10 +252,11 @@ void Renderer::InstallReadAhead() {
   const Key key = ready->first;
   const std::shared_ptr<Texture> texture = ready->second.source.lock();
   const float scale = ready->second.scale;
+  const bool sameWindow = ready->second.windowPixels == Screen::PixelsPerUnit();
   const SdlPtr<SDL_Surface> pixels = ready->second.pixels.get();
   reading_.erase(ready);
   const auto held = uploaded_.find(key);
-  if (!texture || !pixels || (held != uploaded_.end() && held->second.texture)) return;
+  if (!texture || !pixels || !sameWindow || (held != uploaded_.end() && held->second.texture)) return;
   // Ahead of need it may push out only pages that neither this frame nor the last draws.
   const size_t bytes = HeldBytes({pixels->w, pixels->h}, SmallerCopiesAt(scale));
   if (!MakeRoom(bytes, frame_ - 1)) return;
@@ -263,12 +267,15 @@ void Renderer::InstallReadAhead() {
 
 SdlPtr<SDL_Surface> Renderer::TakeReadAhead(Key key, float scale) {
   const auto reading = reading_.find(key);
-  if (reading == reading_.end()) return nullptr;
+  // One read for another size or window is left to finish, and then dropped.
+  if (reading == reading_.end() || reading->second.scale != scale ||
+      reading->second.windowPixels != Screen::PixelsPerUnit()) {
+    return nullptr;
+  }
   // Waits for it: it is under way, and may be nearly done.
   SdlPtr<SDL_Surface> pixels = reading->second.pixels.get();
-  const bool fits = reading->second.scale == scale;
   reading_.erase(reading);
-  return fits ? std::move(pixels) : nullptr;
+  return pixels;
 }
 
 size_t Renderer::textureBudget() const {
@@ -298,7 +305,8 @@ void Renderer::DrawScene() {
   ++frame_;
   list_.Build();
   for (auto entry = uploaded_.begin(); entry != uploaded_.end();) {
-    if (entry->second.source.expired() || frame_ - entry->second.lastUsed > kFramesKept) {
+    if (entry->second.source.expired() ||
+        frame_ - std::max(entry->second.lastUsed, entry->second.lastNear) > kFramesKept) {
       Forget(entry++);
     } else {
       (entry++)->second.enlargement = 0;

@@ -42,13 +42,15 @@ class Renderer {
     float scale = 1, windowPixels = 0;
     /// The most times their natural size that this frame draws its pictures.
     float enlargement = 0;
-    int64_t lastUsed = 0;
+    /// The frames that last drew it, and that last drew it near the view.
+    int64_t lastUsed = 0, lastNear = 0;
     size_t bytes = 0;
   };
   /// A page that is drawn near the view, being read before it comes into it.
   struct ReadingAhead {
     std::weak_ptr<Texture> source;
-    float scale;
+    /// The part of its size, for the window's pixels to a unit then.
+    float scale, windowPixels;
     std::future<SdlPtr<SDL_Surface>> pixels;
   };
   using Key = std::pair<const Texture*, bool>;

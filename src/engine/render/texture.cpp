@@ -44,20 +44,19 @@ struct Footprints {
   std::vector<uint32_t> weights;
 
   Footprints(int from, int to) {
-    // In units of 1 / (from * to): each new pixel is `from` long, each old one `to`.
-    const int64_t total = int64_t{from} * to;
+    // In units of 1 / (from * to): each new pixel is `from` long, each old one `to`. Each weight is what the covered
+    // part so far rounds to less what the part before it did, so that they are never negative and sum to 256.
     for (int i = 0; i < to; ++i) {
       const int64_t begin = int64_t{i} * from, end = begin + from;
       first.push_back(static_cast<int>(begin / to));
       count.push_back(static_cast<int>((end + to - 1) / to) - first.back());
-      uint32_t given = 0;
+      int64_t covered = 0, given = 0;
       for (int k = 0; k < count.back(); ++k) {
         const int64_t old = int64_t{first.back() + k} * to;
-        const int64_t covered = std::min(end, old + to) - std::max(begin, old);
-        const auto weight =
-            k + 1 == count.back() ? 256 - given : static_cast<uint32_t>((covered * 256 * to + total / 2) / total);
-        weights.push_back(weight);
-        given += weight;
+        covered += std::min(end, old + to) - std::max(begin, old);
+        const int64_t rounded = (covered * 256 + from / 2) / from;
+        weights.push_back(static_cast<uint32_t>(rounded - given));
+        given = rounded;
       }
     }
   }
