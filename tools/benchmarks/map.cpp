@@ -39,6 +39,8 @@ MapFigures PlayOnMap(const std::filesystem::path& data, int stage, bool drawing)
   Session session({.data = data});
   drive::LogInAtStage(*session.driver, stage);
   figures.firstLoginMilliseconds = MillisecondsSince(start);
+  // A returning player starts the game anew: the run before ended when they closed it, not as they log in.
+  session.driver->Stop();
   start = Clock::now();
   session.driver->Restart();
   drive::LogIn(*session.driver);

@@ -77,11 +77,18 @@ Driver::Driver(Tumbleroo::GameOptions options) : options_(std::move(options)) {
   RunFrames();
 }
 
+void Driver::Stop() {
+  // What went wrong in the run that ends must still fail the command or the test.
+  const auto faults = Diagnostics::Current();
+  game_.reset();
+  Diagnostics::Current() = faults;
+}
+
 void Driver::Restart() {
   options_.virtualStart = Time::UtcNow().AddSeconds(1);
   options_.seed = options_.seed.value_or(1) + 1;
-  // What went wrong in the run that ends must still fail the command or the test.
   const auto faults = Diagnostics::Current();
+  game_.reset();
   game_.emplace(options_);
   Diagnostics::Current() = faults;
   RunFrames();

@@ -32,7 +32,9 @@ class Driver {
     if (!game_) throw std::logic_error("the game is not running");
     return *game_;
   }
-  /// Ends the game and starts it again on the same home folder, a moment later.
+  /// Ends the game, as a player does who closes it. Only `Restart` may follow.
+  void Stop();
+  /// Ends the game if it runs, and starts it again on the same home folder, a moment later.
   void Restart();
 
   /// Runs one command and gives its answer, with the state. Throws nothing.
