@@ -137,6 +137,21 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   EXPECT_EQ(drawUntil([&](size_t now) { return now == expected; }), expected);
 }
 
+// A window wider or taller than the game shows a soft, darker copy of the scene beside it, never bare bars.
+TEST_F(Render, TheRoomBesideTheGameShowsTheSceneSoftly) {
+  Make(R"({Sprite: {sprite: white, size: [720, 1600], color: "#30c040"}})");
+  const auto red = [](uint32_t pixel) { return static_cast<int>(pixel >> 16 & 0xff); };
+  const auto green = [](uint32_t pixel) { return static_cast<int>(pixel >> 8 & 0xff); };
+  for (const Vec2& window : {Vec2(256, 128), Vec2(72, 200)}) {
+    Screen::SetWindowPixels(window);
+    const Bitmap shot = TakeScreenshot();
+    const uint32_t game = shot.at(shot.width / 2, shot.height / 2), beside = shot.at(1, 1);
+    EXPECT_GT(green(game), 150) << window.x;
+    EXPECT_GT(green(beside), red(beside) + 30) << window.x << ": the scene's own green, not the brown of bars";
+    EXPECT_LT(green(beside), green(game)) << window.x << ": and darker than the game";
+  }
+}
+
 // Each pixel of a smaller copy is the mean of what it covers, weighed by how much, channel by channel.
 TEST_F(Render, ASmallerCopyWeighsThePixelsThatItCovers) {
   Bitmap row(3, 2);

@@ -18,6 +18,10 @@ namespace engine {
 namespace {
 
 constexpr SDL_Color kBars{43, 29, 20, 255};
+/// The backdrop is drawn with one pixel to this many units and halved until it has one to eight times as many, and it
+/// is shown at this brightness, so that it reads as the scene around the game and never competes with it.
+constexpr float kBackdropFirstUnitsPerPixel = 4;
+constexpr SDL_Color kBackdropTint{150, 138, 126, 255};
 /// A texture that was neither drawn nor near the view for this many frames gives its memory back.
 constexpr int kFramesKept = 1200;
 /// OpenGL is asked for a little more detail than its choice of smaller copy would give.
@@ -324,6 +328,11 @@ void Renderer::DrawScene() {
 
   SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(sdl());
+  DrawBackdrop();
+  DrawBatches();
+}
+
+void Renderer::DrawBatches() {
   constexpr int kStride = sizeof(DrawList::Vertex);
   for (const DrawList::Batch& batch : list_.batches) {
     SDL_Texture* texture = Upload(*batch.texture, batch.grey);
@@ -333,6 +342,70 @@ void Renderer::DrawScene() {
                           kStride, &first.uv.x, kStride, batch.vertexCount, &list_.indices[batch.firstIndex],
                           batch.indexCount, sizeof(int));
   }
+}
+
+SDL_Texture* Renderer::Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size) {
+  glm::ivec2 held{};
+  if (texture) SDL_QueryTexture(texture.get(), nullptr, nullptr, &held.x, &held.y);
+  if (held != size) {
+    texture.reset(SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (texture) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  }
+  return texture.get();
+}
+
+void Renderer::DrawBackdrop() {
+  const Vec2 window = Screen::WindowPixels();
+  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
+  if (game.x >= window.x - 1 && game.y >= window.y - 1) return;
+
+  // The frame is drawn at a quarter, where the textures' smaller copies still keep it clean, then halved twice, each
+  // halving averaging four pixels, and then blurred by four shifted copies.
+  const glm::ivec2 first = glm::max(glm::ivec2(glm::ceil(Screen::Size() / kBackdropFirstUnitsPerPixel)), 4);
+  std::array<SDL_Texture*, kBackdropSteps> steps{};
+  glm::ivec2 size = first;
+  for (size_t step = 0; step < steps.size(); ++step, size = glm::max(size / 2, 1)) {
+    if (!(steps[step] = Target(backdrop_[step], size))) return;  // a renderer without targets shows the plain bars
+  }
+  SDL_Texture* soft = Target(backdrop_.back(), size * 2);
+  if (!soft) return;
+
+  // From the window's pixels to the first target's, and back.
+  const Vec2 origin = (window - game) / 2.0f;
+  const Vec2 shrink = Vec2(first) / game;
+  for (DrawList::Vertex& vertex : list_.vertices) vertex.position = (vertex.position - origin) * shrink;
+  SDL_SetRenderTarget(sdl(), steps[0]);
+  SDL_RenderClear(sdl());
+  DrawBatches();
+  for (DrawList::Vertex& vertex : list_.vertices) vertex.position = vertex.position / shrink + origin;
+
+  for (size_t step = 1; step < steps.size(); ++step) {
+    SDL_SetRenderTarget(sdl(), steps[step]);
+    SDL_SetTextureBlendMode(steps[step - 1], SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl(), steps[step - 1], nullptr, nullptr);
+  }
+  SDL_SetRenderTarget(sdl(), soft);
+  SDL_SetRenderDrawColor(sdl(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(sdl());
+  SDL_Texture* last = steps.back();
+  SDL_SetTextureBlendMode(last, SDL_BLENDMODE_ADD);
+  SDL_SetTextureAlphaMod(last, SDL_ALPHA_OPAQUE / 4);
+  const Vec2 softSize = Vec2(size * 2);
+  for (const Vec2& shift : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+    // A pixel larger all round, so that every copy reaches each edge.
+    const SDL_FRect copy{shift.x - 1, shift.y - 1, softSize.x + 2, softSize.y + 2};
+    SDL_RenderCopyF(sdl(), last, nullptr, &copy);
+  }
+  SDL_SetRenderTarget(sdl(), nullptr);
+
+  // Stretched to cover the window, centred as the game is.
+  const float cover = std::max(window.x / game.x, window.y / game.y);
+  const Vec2 covered = game * cover;
+  const SDL_FRect whole{(window.x - covered.x) / 2, (window.y - covered.y) / 2, covered.x, covered.y};
+  SDL_SetTextureBlendMode(soft, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(soft, kBackdropTint.r, kBackdropTint.g, kBackdropTint.b);
+  SDL_RenderCopyF(sdl(), soft, nullptr, &whole);
+  SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
 }
 
 Bitmap Renderer::ReadPixels() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <future>
 #include <map>
 
@@ -71,6 +72,13 @@ class Renderer {
   /// the budget; false if they do not.
   bool MakeRoom(size_t bytes, int64_t keptFrom);
   void Forget(UploadedMap::iterator entry);
+  /// Issues the draw calls of the frame's list, its vertices already in the pixels of the target.
+  void DrawBatches();
+  /// Fills a window that is wider or taller than the game with a soft, darkened copy of the frame, stretched over it.
+  /// The list's vertices are in the window's pixels before and after.
+  void DrawBackdrop();
+  /// A target texture of this size, made again when the size changes.
+  SDL_Texture* Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size);
 
   SdlPtr<SDL_Window> window_;
   SdlPtr<SDL_Renderer> renderer_;
@@ -79,6 +87,9 @@ class Renderer {
   size_t budget_ = 0, held_ = 0;
   DrawList list_;
   int64_t frame_ = 0;
+  /// The frame drawn small and halved, then blurred at twice the smallest size, for the backdrop.
+  static constexpr size_t kBackdropSteps = 3;
+  std::array<SdlPtr<SDL_Texture>, kBackdropSteps + 1> backdrop_;
 };
 
 }  // namespace engine

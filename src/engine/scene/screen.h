@@ -10,7 +10,8 @@ namespace engine {
 namespace Screen {
 
 inline constexpr Vec2 kDesignSize{720, 1280};
-/// A window taller than the design shows more, up to this height; beyond it, and beside a wide one, there are bars.
+/// A window taller than the design shows more, up to this height; beyond it, and beside a wide one, the renderer fills
+/// the room with a soft copy of the scene.
 inline constexpr float kMaxHeight = 1600;
 
 Vec2 Size();
