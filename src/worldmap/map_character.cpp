@@ -6,6 +6,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "foundation/text/string_local_util.h"
 #include "screens/main_menu/mu_main_menu.h"
+#include "screens/outgame_ui_manager.h"
 #include "startup/userdata/user_info_manager.h"
 #include "worldmap/map.h"
 #include "worldmap/map_stage_info.h"
@@ -20,6 +21,12 @@ constexpr float kSlideSeconds = 0.15f;
 constexpr int kCharacterLines = 5, kOwnLines = 6, kRivalLines = 3;
 // In seconds.
 constexpr int kLongestFirstSilence = 14, kShortestPause = 4, kLongestPause = 7, kBreath = 2, kLineShown = 1;
+
+/// A figure talks only to a player who sees the map: under a dialogue or a popup its bubble would stand out of place.
+bool IsMapUncovered() {
+  const auto screens = OutGameUIManager::Instance();
+  return !screens || (!screens->CurSubUI_ && !screens->CurPopUpUI_);
+}
 
 }  // namespace
 
@@ -198,9 +205,11 @@ Routine uMapCharacter::Co_StartDialogue() {
   const int pause = Random::Range(kShortestPause, kLongestPause + 1);
   co_await Seconds(kBreath);
   while (true) {
+    co_await Until(IsMapUncovered);
     dialogueLabel_->text = GetRandomDialogueText();
     dialogueRoot_->SetActive(true);
-    co_await Seconds(kLineShown);
+    const double end = Time::Now() + kLineShown;
+    co_await Until([end] { return Time::Now() >= end || !IsMapUncovered(); });
     dialogueRoot_->SetActive(false);
     co_await Seconds(pause);
   }

@@ -106,6 +106,20 @@ TEST_F(WorldMap, TheFigureIsClearOfTheTopBarAtTheEndOfTheFirstPiece) {
   EXPECT_TRUE(driver().FindPressable("Stage_7"));
 }
 
+// Under a dialogue or a popup the figure's bubble would stand out of place, undimmed or cut off by the speakers.
+TEST_F(WorldMap, TheFigureTalksOnlyWhileNothingCoversTheMap) {
+  OpenMapAt(5);
+  const Object& bubble = *Figure().object().Find("Speech");
+  constexpr int kLongestQuiet = 30 * 60;
+  driver().RunUntil("a line on the open map", [&] { return bubble.IsActive(); }, kLongestQuiet);
+  driver().Press("Options");
+  EXPECT_FALSE(bubble.IsActive()) << "a screen that opens hushes a line at once";
+  for (int frame = 0; frame < kLongestQuiet && !bubble.IsActive(); ++frame) driver().RunFrames();
+  EXPECT_FALSE(bubble.IsActive());
+  driver().Back();
+  driver().RunUntil("a line once the map is seen again", [&] { return bubble.IsActive(); }, kLongestQuiet);
+}
+
 TEST_F(WorldMap, AChapterWhoseRequestFailedHoldsNothingUpAndIsAskedForAgain) {
   OpenMapAt(45);
   Map& map = *Map::Instance();
