@@ -5,6 +5,7 @@
 #include "engine/scene/scenes.h"
 #include "foundation/text/string_local_util.h"
 #include "platform/local_platform.h"
+#include "screens/first_run/first_run.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/title/mu_title.h"
 #include "server/game_server.h"
@@ -167,6 +168,12 @@ TEST_F(Title, TheFirstRunTellsTheStoryTakesThePickAndStartsOneStage) {
   EXPECT_TRUE(Shows("clever plan") && !Shows("Nuts"));
   driver().Press("Confirm");
   AwaitText("A fine choice");
+  // The guide takes the place of the one not chosen, who steps aside, and covers neither.
+  const Object& pick = Scenes::Find<muCharacterSelect>()->object();
+  driver().RunSeconds(0.5);
+  EXPECT_EQ(pick.Find("Left")->Require<Panel>().alpha, 0);
+  EXPECT_EQ(pick.Find("Right")->Require<Panel>().alpha, 1);
+  EXPECT_NEAR(pick.Find("Greeting/Box/Bram")->WorldPosition().x, pick.Find("Left")->WorldPosition().x, 1);
   EXPECT_EQ(server().RequestCount("cs_char_select"), 1);
   EXPECT_EQ(UserInfoManager::Instance()->SearchIDXToMIDX(UserInfoManager::Instance()->SelectCharIDX), 202101);
   driver().RunUntil("the coloured words", [&] { return Shows("[") || Shows("three"); });

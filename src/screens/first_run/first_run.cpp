@@ -1,5 +1,6 @@
 #include "screens/first_run/first_run.h"
 
+#include "engine/animation/tween.h"
 #include "engine/base/log.h"
 #include "engine/scene/register.h"
 #include "engine/text/markup.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kFigureOrder = 101;
 constexpr Color kDisabled{0.5f, 0.5f, 0.5f, 1};
+constexpr float kStepAsideSeconds = 0.2f;
 
 /// Where the markup symbols that start at `offset` end.
 size_t AfterMarkup(std::string_view text, size_t offset) {
@@ -79,7 +81,7 @@ void CharacterSelectVar::SetState(bool on) const {
 
 REGISTER_COMPONENT(muCharacterSelect,
                    FIELDS(TargetCharMidxs, TalkStringTableIDs, _uiVars, _confirmButton, _confirmBGSP, _confirmCheckSP,
-                          _confirmLB, _dialog, _dialogBox, _dialogStartPos, _dialogEndPos, _dialogLB,
+                          _confirmLB, _dialog, _dialogBox, _dialogStartPos, _dialogEndPos, _dialogGuide, _dialogLB,
                           _dialogMoveDuration, _dialogCurv, _delay),
                    OPERATIONS(OnClickLeftCharacter, OnClickRightCharacter, OnConfirm, OnClickNext,
                               OnClickDialogBackGround));
@@ -90,6 +92,7 @@ void muCharacterSelect::OnOpened(UIOption option) {
   _cachedUIData = OptionAs<CharacterSelectData>(option);
   if (!_cachedUIData) return Log::Warning("CharacterSelect UIData Is null");
   UpdateSelectIndex(kNone);
+  for (const CharacterSelectVar& slot : _uiVars) Tween::Fade(*slot._characterPOS->parent(), 1, 0);
   for (const Game::GameCharacterBase* model : std::exchange(_instanceCharList, {})) {
     if (model) model->object().Destroy();
   }
@@ -141,6 +144,13 @@ void muCharacterSelect::OnConfirm() {
 
 void muCharacterSelect::ShowDialog() {
   _dialog->SetActive(true);
+  if (_uiVars.size() == 2 && _selectIndex != kNone) {
+    Object& other = *_uiVars[1 - _selectIndex]._characterPOS->parent();
+    Tween::Fade(other, 0, kStepAsideSeconds);
+    // Figures face right; on the right he turns to the one chosen.
+    _dialogGuide->position.x = other.position.x;
+    _dialogGuide->scale.x = std::abs(_dialogGuide->scale.x) * (other.position.x > 0 ? -1.0f : 1.0f);
+  }
   _dialogFullMessage = StringLocalUtil::GetStrTable("tuto_start_101");
   _dialogLB->text.clear();
   _dialogOffset = 0;

@@ -83,6 +83,8 @@ class muCharacterSelect : public uOutGameMainUIBase {
   Ref<Label> _confirmLB;
 
   Ref<Object> _dialog, _dialogBox, _dialogStartPos, _dialogEndPos;
+  /// The guide who greets the new player: he takes the place of the candidate not chosen, who steps aside.
+  Ref<Object> _dialogGuide;
   Ref<Label> _dialogLB;
   float _dialogMoveDuration = 0.4f;
   Curve _dialogCurv;
