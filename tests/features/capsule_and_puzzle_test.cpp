@@ -70,6 +70,20 @@ TEST_F(CapsuleTest, TheCountdownGoesOnAfterTheScreenWasCovered) {
   EXPECT_TRUE(driver().FindPressable("Free"));
 }
 
+// The prize comes out of the chute and opens in front of the base, with the globe still in sight; then it is gone.
+TEST_F(CapsuleTest, ThePrizeOpensBelowTheGlobeAndLeavesWithThePull) {
+  LogIn();
+  Press("Capsule");
+  const Object& machine = Screens().CurSubUI_->object();
+  const Object& prize = *machine.Find("CapsuleMachine/Prize");
+  const Rect globe = machine.Find("CapsuleMachine/Machine/Glass")->Require<Sprite>().WorldBounds();
+  Press("Free");
+  driver().RunUntil("the flash", [&] { return machine.Find("Flash")->IsActive(); });
+  EXPECT_LT(prize.Find("Cup")->Require<Sprite>().WorldBounds().max.y, globe.min.y + globe.size().y / 4);
+  driver().RunUntil("the prize", [] { return !Screens().IsInputBlockerEnabled(); });
+  EXPECT_FALSE(prize.IsActive());
+}
+
 TEST_F(CapsuleTest, TheLastPieceBringsItsCharacterAndThenTheMachineReturns) {
   LogIn();
   CurrentUser().characterPuzzleInfo.SetCharacterInfos({{kSpecial, "111101111"}});
@@ -86,6 +100,10 @@ TEST_F(CapsuleTest, TheLastPieceBringsItsCharacterAndThenTheMachineReturns) {
   Press("Confirm");
   EXPECT_EQ(Screens().SubKind(), Sub::SU_LuckyCapsule);
   EXPECT_FALSE(CurrentUser().characterPuzzleInfo.HasFX());
+  driver().RunSeconds(0.5);
+  const Object& machine = Screens().CurSubUI_->object();
+  EXPECT_FALSE(machine.Find("CapsuleMachine/Prize")->IsActive()) << "the pull is over: nothing covers the globe";
+  EXPECT_FALSE(machine.Find("Flash")->IsActive());
 }
 
 class PuzzleGainTest : public PlayerTest {
