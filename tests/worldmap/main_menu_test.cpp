@@ -5,6 +5,7 @@
 #include "map_test.h"
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
+#include "puzzle/effects/dialogs/result_dialogs.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
@@ -58,6 +59,33 @@ TEST_F(MainMenu, NextInTheClearDialogWalksOnAndOpensTheNextStage) {
   EXPECT_TRUE(HasPicture(2, "stage_on"));
   driver().Press("Start");
   driver().RunUntil("stage 2", [] { return UserInfoManager::Instance()->LastPlayStageId == 2; });
+}
+
+// The friends' ranking under the stage-ready screen and under the result keeps clear of the bar at the foot of the
+// screen, and comes in from below the card, never across the top of the screen.
+TEST_F(MainMenu, TheRankingKeepsClearOfTheBarsAtTheFootAndTheHead) {
+  OpenMapAt(1);
+  driver().Press("Stage_1");
+  WaitFor(Sub::SU_StageReady);
+  driver().RunSeconds(1);
+  const auto bounds = [](const Object& from, const char* path) {
+    return from.Find(path)->Require<Sprite>().WorldBounds();
+  };
+  const Object& ready = Screens().CurSubUI_->object();
+  EXPECT_GE(bounds(ready, "Dialog/FriendRanking").min.y,
+            bounds(muMainMenu::Instance()->object(), "Bottom/Plank").max.y);
+
+  driver().Press("Start");
+  driver().RunUntil("the puzzle", [] { return Scenes::ActiveName() == "Game"; });
+  drive::Autoplay(driver());
+  const Object& result = Scenes::Find<Game::UIStageClearDialog>()->object();
+  const float bar = Scenes::FindObject("ItemBar")->GetInChildren<Sprite>()->WorldBounds().max.y;
+  result.Require<Animator>().Play("Dialog-Enable");
+  for (int frame = 0; frame < 60; ++frame, driver().RunFrames()) {
+    SCOPED_TRACE(frame);
+    EXPECT_LT(bounds(result, "Pivot/Ranking").max.y, bounds(result, "Pivot/Card").min.y + 40);
+  }
+  EXPECT_GE(bounds(result, "Pivot/Ranking").min.y, bar);
 }
 
 TEST_F(MainMenu, AClearThatNeverArrivedIsSentAgainAndCountedOnce) {
