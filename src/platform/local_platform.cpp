@@ -115,8 +115,7 @@ bool OpenUrl(const std::string& url) {
   }
   LocalPlatform& local = LocalPlatform::Current();
   local.Send("open " + url);
-  if (local.browser) local.browser(url);
-  return true;
+  return !local.browser || local.browser(url);
 }
 
 }  // namespace platform

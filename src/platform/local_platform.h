@@ -30,8 +30,8 @@ class LocalPlatform {
   std::string serverUrl;
   /// The server may be on loopback, so a machine without any network counts as connected.
   bool reachable = true;
-  /// Shows a page. Only the real window sets it.
-  std::function<void(const std::string& url)> browser;
+  /// Shows a page, and answers whether it could. Only the real window sets it; without it a page is only recorded.
+  std::function<bool(const std::string& url)> browser;
 
   /// What left for the outside world last, such as "event qa2vbw" or "open https://...", oldest first.
   std::vector<std::string> outbox;
@@ -60,7 +60,8 @@ class LocalPlatform {
 /// Unpredictable, unlike the game's chance.
 std::string MakeToken();
 
-/// Opens an http or https address in the browser, without a shell. Any other is logged and refused.
+/// Opens an http or https address in the browser, without a shell. Any other is logged and refused. False when it was
+/// refused or the browser could not be started.
 bool OpenUrl(const std::string& url);
 
 }  // namespace platform

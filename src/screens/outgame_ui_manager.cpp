@@ -46,7 +46,7 @@ void Hide(const uOutGameUIBase* screen) {
 
 REGISTER_COMPONENT(OutGameUIManager, FIELDS(outGameMainUIRoot_, outGameSubUIRoot_, outGamePopUiRoot_,
                                             outGameTutorialUiRoot_, blindTexture_, outgameLoadingTexture_, indicator,
-                                            inputBlocker_, inputBlockerLoadingImg_, tutorialInputBlocker_));
+                                            inputBlocker_, inputBlockerLoadingImg_, tutorialInputBlocker_, note_));
 
 void OutGameUIManager::OnCreate() {
   if (instance_) instance_->object().DestroyNow();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/widgets/small_widgets.h"
 #include "screens/framework/covers.h"
 #include "screens/framework/input_hold.h"
 #include "screens/framework/open_options.h"
@@ -112,6 +113,10 @@ class OutGameUIManager : public Component {
   /// When no review is due, it answers false and does not run the action.
   bool CheckAndShowReviewRequestPopup(int clearedStageID, Action onCloseUI);
 
+  /// Opens a web page in the player's browser and says so on screen, or says where the page is when the browser could
+  /// not be started.
+  void OpenWebPage(const std::string& url);
+
   /// Before a stage: hides the screens under the blind, reloads their bundle and runs `end`, which must change the
   /// scene. Input is blocked until it has changed.
   RoutineHandle FadeReloadAssetBundle(Action end);
@@ -154,6 +159,8 @@ class OutGameUIManager : public Component {
   Ref<Object> outGameMainUIRoot_, outGameSubUIRoot_, outGamePopUiRoot_, outGameTutorialUiRoot_;
   Ref<uFadeInOutTexture> blindTexture_, outgameLoadingTexture_;
   Ref<uIndicator> indicator;
+  /// A line over every screen that goes by itself.
+  Ref<muTitlePolicyAlert> note_;
   Ref<Object> inputBlocker_, inputBlockerLoadingImg_, tutorialInputBlocker_;
 
   std::map<int, Ref<uOutGameUIBase>> cachedUITable;

@@ -1,6 +1,8 @@
 #include "engine/ui/button.h"
 #include "features/social_fixture.h"
+#include "foundation/app_settings.h"
 #include "foundation/storage/save_local_util.h"
+#include "platform/local_platform.h"
 #include "startup/platform_manager.h"
 
 namespace Tumbleroo::OutGame {
@@ -48,6 +50,21 @@ TEST_F(OptionsTest, SoundStaysOnTheDeviceAndARefusedSaveIsTakenBack) {
 
   Press("Help");
   EXPECT_THAT(Outbox().back(), HasSubstr("eng_customer_center.html?MemberNo=" + TextOf("PlayerId")));
+}
+
+// Help and how-to-play leave the game for the browser, so the screen says so, and where the page is when it cannot.
+TEST_F(OptionsTest, APageOpenedInTheBrowserIsToldOnScreen) {
+  LogIn();
+  Press("Options");
+  Press("Help");
+  EXPECT_THAT(Texts(), Contains(Text("web_page_opened")));
+  driver().RunSeconds(3.5);
+  EXPECT_THAT(Texts(), Not(Contains(Text("web_page_opened")))) << "the line goes by itself";
+
+  platform::LocalPlatform::Current().browser = [](const std::string&) { return false; };
+  Press("HowToPlay");
+  platform::LocalPlatform::Current().browser = nullptr;
+  EXPECT_THAT(Texts(), Contains(StringLocalUtil::FormatText("web_page_failed", AppSettings::Current().fanPageUrl)));
 }
 
 TEST_F(OptionsTest, TheLanguageListStopsAtItsEndAndAChangeRestartsTheGame) {

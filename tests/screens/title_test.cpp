@@ -52,6 +52,7 @@ class Title : public test_support::GameTest {
 TEST_F(Title, ConsentNeedsBothBoxesAndALoginIsRemembered) {
   driver().Press("Terms");
   EXPECT_THAT(outbox(), Contains("open https://tumbleroo.example/terms"));
+  EXPECT_TRUE(Shows(StringLocalUtil::GetStrTable("web_page_opened")));
   EXPECT_TRUE(Shows("ver 0.1.181"));
   driver().Press("AgreePush");
   AwaitText("allowed on 2030-06-01");

@@ -197,8 +197,9 @@ TEST_F(PlatformTest, TheGameServiceWrapperEndsItsLoginEitherWay) {
 }
 
 TEST_F(PlatformTest, OnlyWebAddressesReachTheBrowser) {
-  LocalPlatform::Current().browser = [this](const std::string& url) { answers.push_back(url); };
-  for (const char* url : {"file:///etc/passwd", "--help", "https://tumbleroo.example/help"}) platform::OpenUrl(url);
+  LocalPlatform::Current().browser = [this](const std::string& url) { return answers.push_back(url), true; };
+  for (const char* url : {"file:///etc/passwd", "--help"}) EXPECT_FALSE(platform::OpenUrl(url));
+  EXPECT_TRUE(platform::OpenUrl("https://tumbleroo.example/help"));
   EXPECT_EQ(Answers(), "https://tumbleroo.example/help");
 }
 

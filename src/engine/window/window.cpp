@@ -205,8 +205,10 @@ void ShowErrorBox(const std::string& title, const std::string& text) {
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
-void OpenInBrowser(const std::string& url) {
-  if (SDL_OpenURL(url.c_str()) != 0) Log::Error("Cannot open {0}: {1}", url, SDL_GetError());
+bool OpenInBrowser(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  Log::Error("Cannot open {0}: {1}", url, SDL_GetError());
+  return false;
 }
 
 }  // namespace engine

@@ -22,6 +22,6 @@ void RunInWindow(Runtime& runtime, const WindowOptions& options);
 void ShowErrorBox(const std::string& title, const std::string& text);
 
 /// Hands an address to the desktop, without a shell.
-void OpenInBrowser(const std::string& url);
+bool OpenInBrowser(const std::string& url);
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/net/web_request.h"
 #include "engine/scene/register.h"
 #include "features/countdown_text.h"
-#include "platform/local_platform.h"
 #include "protocol/www_util.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/widgets/tween_starter.h"
@@ -64,7 +63,7 @@ Routine suImageNotice::DownloadImage() {
 
 void suImageNotice::OnClickImage() {
   if (!NoticeInfo::IsSpecialPriceNotice(&data_->noticeInfo_) && !data_->linkUrl_.empty())
-    platform::OpenUrl(data_->linkUrl_);
+    Screens().OpenWebPage(data_->linkUrl_);
 }
 
 void suImageNotice::OnClickNotShowAgainTodayButton() {

@@ -4,11 +4,11 @@
 #include "features/notice_popups.h"
 #include "foundation/app_settings.h"
 #include "foundation/storage/save_local_util.h"
-#include "platform/local_platform.h"
 #include "protocol/network_manager.h"
 #include "protocol/www_request.h"
 #include "protocol/www_util.h"
 #include "screens/main_menu/mu_main_menu.h"
+#include "screens/outgame_ui_manager.h"
 #include "screens/widgets/tween_starter.h"
 #include "startup/app_controller.h"
 #include "startup/device_info_manager.h"
@@ -238,11 +238,11 @@ void suOption::OnFrame() {
 void suOption::OnClickHelpButton() {
   const AppSettings& app = AppSettings::Current();
   const std::string& page = userSettingInfo_().lang == kKorean ? app.koreanHelpPage : app.helpPage;
-  platform::OpenUrl(*WWWUtil::ServerDNS +
-                    Format(page, PlatformManager::Instance().PlayerID(), StringLocalUtil::Version()));
+  Screens().OpenWebPage(*WWWUtil::ServerDNS +
+                        Format(page, PlatformManager::Instance().PlayerID(), StringLocalUtil::Version()));
 }
 
-void suOption::OnClickHowToPlayButton() { platform::OpenUrl(AppSettings::Current().fanPageUrl); }
+void suOption::OnClickHowToPlayButton() { Screens().OpenWebPage(AppSettings::Current().fanPageUrl); }
 
 void suOption::OnClickLeftBtn() {
   if (!PlatformManager::Instance().IsIDPLogin) return;

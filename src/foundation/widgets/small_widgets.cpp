@@ -60,16 +60,16 @@ void LabelSpriteAutoSize::OnLateFrame() {
   autoSizeSP->size = glm::round(PrintedSize() * back.scale + margins);
 }
 
-REGISTER_COMPONENT(muTitlePolicyAlert, FIELDS(label));
+REGISTER_COMPONENT(muTitlePolicyAlert, FIELDS(label, shownSeconds));
 
 void muTitlePolicyAlert::ShowAlert(const std::string& text) {
-  constexpr float kFadeSeconds = 0.5f, kShownSeconds = 0.8f;
+  constexpr float kFadeSeconds = 0.5f;
   object().SetActive(true);
   label->color.a = 0;
   label->text = text;
   Tween::Kill(label->object());
   Tween::To(label->object(), label->color.a, 1.0f, kFadeSeconds);
-  disableTime = Time::Now() + kShownSeconds;
+  disableTime = Time::Now() + shownSeconds;
 }
 
 void muTitlePolicyAlert::OnFrame() {

@@ -83,6 +83,7 @@ class muTitlePolicyAlert : public Component {
   void ShowAlert(const std::string& text);
 
   Ref<Label> label;
+  float shownSeconds = 0.8f;
 
  protected:
   void OnFrame() override;

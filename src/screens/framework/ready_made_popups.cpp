@@ -110,7 +110,7 @@ void OutGameUIManager::OpenServerNoticePopup(const notice_list* notice, bool ign
   if (type == kNoticeMessage || type == kNoticeMaintenance || type == kNoticeShutDown) {
     tell(notice->msg_title, NoticeMessage(*notice), type == kNoticeMessage ? Action() : Application::Quit);
   } else if (type == kNoticeOptionalUpdate) {
-    tell(Text("update_01"), Text("update_03"), [url = notice->link_url] { platform::OpenUrl(url); });
+    tell(Text("update_01"), Text("update_03"), [url = notice->link_url] { Screens().OpenWebPage(url); });
   } else if (type == kNoticeRequiredUpdate) {
     tell(Text("update_01"), Text("update_02"), Application::Quit);
   } else if (!IsPictureNotice(type)) {
@@ -162,6 +162,11 @@ bool OutGameUIManager::CheckAndShowReviewRequestPopup(int clearedStageID, Action
     Run(onCloseUI);
   };
   return true;
+}
+
+void OutGameUIManager::OpenWebPage(const std::string& url) {
+  const bool opened = platform::OpenUrl(url);
+  if (note_) note_->ShowAlert(opened ? Text("web_page_opened") : StringLocalUtil::FormatText("web_page_failed", url));
 }
 
 }  // namespace Tumbleroo::OutGame

@@ -6,7 +6,6 @@
 #include "engine/scene/register.h"
 #include "foundation/storage/save_local_util.h"
 #include "foundation/text/string_local_util.h"
-#include "platform/local_platform.h"
 #include "protocol/www_manager.h"
 #include "screens/figures/story.h"
 #include "screens/framework/notices.h"
@@ -151,7 +150,7 @@ void muTitle::OpenPopup(const notice_list& notice, Action ok) {
   const auto openLink = [url = notice.link_url] {
     if (url.empty()) return;
     Log::Info("link : {0}", url);
-    platform::OpenUrl(url);
+    Screens().OpenWebPage(url);
   };
   switch (notice.msg_type) {
     case kNoticeMessage:

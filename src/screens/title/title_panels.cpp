@@ -6,8 +6,8 @@
 #include "foundation/app_settings.h"
 #include "foundation/storage/save_local_util.h"
 #include "foundation/text/string_local_util.h"
-#include "platform/local_platform.h"
 #include "platform/lumio.h"
+#include "screens/outgame_ui_manager.h"
 #include "screens/widgets/dialog_clips.h"
 #include "startup/userdata/user_info_manager.h"
 
@@ -84,11 +84,11 @@ void muTitlePolicyUI::OnClickTopBtn() {
 }
 
 void muTitlePolicyUI::OnClickShowPolicy() {
-  if (!HasBoth()) platform::OpenUrl(AppSettings::Current().termsUrl);
+  if (!HasBoth()) Screens().OpenWebPage(AppSettings::Current().termsUrl);
 }
 
 void muTitlePolicyUI::ONClickShowPrivacy() {
-  if (!HasBoth()) platform::OpenUrl(AppSettings::Current().privacyUrl);
+  if (!HasBoth()) Screens().OpenWebPage(AppSettings::Current().privacyUrl);
 }
 
 void muTitlePolicyUI::DisableEnd() {
