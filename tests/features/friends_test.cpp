@@ -86,6 +86,7 @@ TEST_F(FriendsTest, FacebookInvitationsOpenTheLaddersRewards) {
   LogIn("facebook");
   Press("Friends");
   EXPECT_EQ(TextOf("Step2/Notice/Text"), "Invite 2");
+  EXPECT_EQ(TextOf("Step1/Goods/Amount"), "X1,000");
   Press("Invite");
   const int gold = Held(eGoodsType::Gold);
   Press("Step1/Claim");

@@ -63,7 +63,7 @@ void uFriendInviteRewardContent::UpdateInfo(bool received) {
     return;
   }
   goodsIcon_->Init(row.goods_type, row.goods_price, row.goods_vol);
-  goodsCount_->text = Format("X{0}", row.goods_vol);
+  goodsCount_->text = Format("X{0:N0}", row.goods_vol);
   noticeText_->text = claimable ? StringLocalUtil::GetStrTable("invite_reward_08")
                                 : StringLocalUtil::FormatText("invite_reward_07", row.invite_success);
 }
