@@ -84,6 +84,20 @@ TEST_F(CapsuleTest, ThePrizeOpensBelowTheGlobeAndLeavesWithThePull) {
   EXPECT_FALSE(prize.IsActive());
 }
 
+// Gold cannot be bought, so its screen leads to where more of it is found.
+TEST_F(CapsuleTest, TheGoldScreenLeadsToTheCapsuleAndTheHeroes) {
+  LogIn();
+  Press("Gold");
+  EXPECT_EQ(Screens().SubKind(), Sub::SU_GoldCharge);
+  Press("Ways/Capsule");
+  EXPECT_EQ(Screens().SubKind(), Sub::SU_LuckyCapsule);
+  Back();
+  EXPECT_EQ(Screens().SubKind(), Sub::SU_GoldCharge) << "it comes back from under the capsule";
+  Press("Ways/Characters");
+  driver().RunUntil("the heroes", [] { return Screens().MainKind() == eOutGameMainUIType::MU_Character; });
+  EXPECT_EQ(Screens().SubKind(), Sub::None);
+}
+
 TEST_F(CapsuleTest, TheLastPieceBringsItsCharacterAndThenTheMachineReturns) {
   LogIn();
   CurrentUser().characterPuzzleInfo.SetCharacterInfos({{kSpecial, "111101111"}});
