@@ -45,6 +45,19 @@ TEST_F(CharactersTest, ChoosingACharacterLastsOverARestart) {
   EXPECT_EQ(UserInfoManager::Instance()->SelectCharMIDX, kFiveStars);
 }
 
+// A short description rests in the middle of its box rather than leaving its lower half empty.
+TEST_F(CharactersTest, AShortDescriptionRestsInTheMiddleOfItsBox) {
+  LogIn();
+  Press("Characters");
+  PressCard(kStarter);
+  driver().RunSeconds(0.5);
+  const Object& card = Screens().CurSubUI_->object();
+  const Rect well = card.Find("Well")->Require<Sprite>().WorldBounds();
+  const Rect bonus = card.Find("Bonus")->Require<Label>().WorldBounds();
+  const Rect skills = card.Find("Skills")->Require<Label>().WorldBounds();
+  EXPECT_NEAR((bonus.max.y + skills.min.y) / 2, well.center().y, 12);
+}
+
 TEST_F(CharactersTest, TheBookLeadsToTheDrawAndThePuzzlesToTheirPieces) {
   LogIn();
   CurrentUser().characterInfo.AddOrUpdateCharacterInfo({{.char_idx = 77, .char_midx = kUnknown, .lv = 1}});

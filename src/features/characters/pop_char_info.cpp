@@ -83,7 +83,7 @@ void popCharInfo::InitPopup(const mst_character& row, const std::optional<char_i
   }
   bonusLB->text = TitledBonus(row, OrNull(owned));
   skillLB->text = StringLocalUtil::SkillInfo(row, OrNull(owned));
-  descScrollBar->ResetPosition();
+  ShowDescriptionFromStart(*descScrollBar);
 }
 
 ConfirmBtnType popCharInfo::ChooseButton() const {

@@ -66,4 +66,10 @@ std::string TitledBonus(const mst_character& character, const char_info* owned, 
   return StringLocalUtil::BouusTitle().append(separator) + StringLocalUtil::BonusInfo(character, owned);
 }
 
+void ShowDescriptionFromStart(ScrollView& description) {
+  const bool fits = description.ContentBounds().size().y <= description.panel().clipSize.y;
+  description.contentPivot.y = fits ? 0.5f : 1.0f;
+  description.ResetPosition();
+}
+
 }  // namespace Tumbleroo::OutGame

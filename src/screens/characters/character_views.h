@@ -5,6 +5,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/text/label.h"
+#include "engine/ui/scroll_view.h"
 #include "masterdata/records/records.h"
 #include "protocol/packets/elements.h"
 
@@ -45,5 +46,8 @@ float ExperienceGauge(const mst_character& character, const char_info& owned);
 void ShowExperience(Sprite& bar, Label& percent, float share);
 /// The bonus under its title, or after it when `separator` says so.
 std::string TitledBonus(const mst_character& character, const char_info* owned, std::string_view separator = "\n");
+/// Shows a character's description from its start: a short one rests in the middle of its box, so that the box does not
+/// stand half empty, and a long one starts at the top and scrolls.
+void ShowDescriptionFromStart(ScrollView& description);
 
 }  // namespace Tumbleroo::OutGame

@@ -93,7 +93,7 @@ void muCharacter::LoadSelectInfo() {
 
   const int before = std::exchange(cachedSelectCharIdx, user.SelectCharIDX);
   if (instanceChar && before > 0 && before != cachedSelectCharIdx) instanceChar->PlayAnimation("joy", /*loop=*/false);
-  descScrollBar->ResetPosition();
+  ShowDescriptionFromStart(*descScrollBar);
   nextAnimationTime = Time::Now() + kGestureSeconds;
 }
 
