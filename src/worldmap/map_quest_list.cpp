@@ -29,7 +29,8 @@ std::string StateTagText(const QuestInfo& quest) {
 }  // namespace
 
 REGISTER_COMPONENT(MapQuestIcon,
-                   FIELDS(npcIcon_, questStateTagImage_, questStateTagText_, progressGauge_, timerRoot_, timerText_),
+                   FIELDS(npcIcon_, questStateTagImage_, questStateTagText_, progressGauge_, progressLabel_, timerRoot_,
+                          timerText_),
                    OPERATIONS(OnClick));
 
 void MapQuestIcon::Init(std::shared_ptr<QuestInfo> questInfo) {
@@ -41,6 +42,10 @@ void MapQuestIcon::Init(std::shared_ptr<QuestInfo> questInfo) {
   questStateTagImage_->sprite = Define::GetQuestIconStateTagSpriteName(*questInfo_);
   questStateTagText_->text = StateTagText(*questInfo_);
   progressGauge_->fillAmount = GetProgressRate(*questInfo_);
+  if (progressLabel_) {
+    const int done = std::clamp(questInfo_->receivedQuestInfo_.goal_vol, 0, std::max(row.goal_vol, 0));
+    progressLabel_->text = row.goal_vol > 0 ? Format("{0}/{1}", done, row.goal_vol) : "";
+  }
   npcIcon_->sprite = ResourceManager::Instance->LoadQuestIconImg(row.npc);
   timerRoot_->SetActive(row.goal_time > 0);
   if (row.goal_time > 0) timerText_->text = GetRemainTimeText(*questInfo_);

@@ -27,6 +27,8 @@ class MapQuestIcon : public Component {
 
  private:
   Ref<Sprite> npcIcon_, questStateTagImage_, progressGauge_;
+  /// The progress in numbers over the gauge, so that a quest not yet begun shows more than an empty trough.
+  Ref<Label> progressLabel_;
   Ref<Label> questStateTagText_, timerText_;
   Ref<Object> timerRoot_;
   std::shared_ptr<QuestInfo> questInfo_;

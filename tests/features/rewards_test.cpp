@@ -37,6 +37,7 @@ class QuestTest : public SocialFixture {
 TEST_F(QuestTest, AFinishedQuestIsClaimedOnceAndItsSequelJoinsTheList) {
   LogInAt(4, 3);
   const int gold = Held(eGoodsType::Gold);
+  EXPECT_EQ(List().Find("Progress/Count")->Require<Label>().text, "3/3") << "the tile's gauge says how far it is";
   Press("Entries/QuestIcon(Clone)");
   EXPECT_EQ(TextOf("Goal/Value"), "3/3");
   Press("Receive");
