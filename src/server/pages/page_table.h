@@ -60,6 +60,6 @@ DateTime ParseDateTime(const std::string& text);
 /// Whether a notice makes hearts free at the moment.
 bool IsHotTime(const Request& request);
 /// Mails a heart from one player to another.
-void MailHeart(const Player& sender, Player& receiver);
+bool MailHeart(const Player& sender, Player& receiver);
 
 }  // namespace Tumbleroo::Server
