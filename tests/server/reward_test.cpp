@@ -252,9 +252,13 @@ TEST_F(FriendTest, AFullMailboxKeepsEveryGiftAndARefusedLetterCostsNothing) {
   Ask<cs_mailbox_acquire_s>(server->Read(me.uid).mailbox.back().seq);
   EXPECT_EQ(Send(cs_friend_heart_s(second, myUid)).error, 0);
 
-  // What the player earns goes in whatever the mailbox holds.
+  // What the player asked for or earned goes in whatever the mailbox holds.
+  Ask<cs_friend_add_s>(std::vector{second.playerId}, false);
+  Ask<cs_friend_heart_demand_s>(std::vector{second.uid});
+  Send(cs_mailbox_acquire_s(second, Send(cs_mailbox_info_s(second)).mail_box_info.at(0).seq));
   Arrange([](Player& player) { player.Deliver({MailMessage::StageClear, {Ruby, 0, 1}}); });
-  EXPECT_EQ(gifts(), Player::kMostLetters + 1);
+  EXPECT_EQ(gifts(), Player::kMostLetters + 2);
+  EXPECT_EQ(server->Read(me.uid).mailbox.at(Player::kMostLetters).senderUid, second.uid);
 }
 
 TEST_F(FriendTest, FriendshipsStayWithinWhatAPlayerCanMake) {

@@ -6,15 +6,28 @@ namespace {
 
 constexpr size_t kLongestId = 128;
 
-// False when the receiver's mailbox has no room.
-bool MailFromFriend(const Player& sender, Player& receiver, MailMessage message, const Amount& goods) {
+// A letter that the receiver did not ask for is refused, changing nothing, when their mailbox has no room: false.
+bool MailFromFriend(const Player& sender, Player& receiver, MailMessage message, const Amount& goods, bool isAsked) {
   const Account& from = sender.account();
   if (receiver.account().identity.madeUp) return true;  // Nobody would ever take it.
-  return receiver.DeliverFromPlayer({message, goods, "", from.uid, from.identity.name, from.identity.picture});
+  Mail mail{message, goods, "", from.uid, from.identity.name, from.identity.picture};
+  if (!isAsked) return receiver.DeliverFromPlayer(std::move(mail));
+  receiver.Deliver(std::move(mail));
+  return true;
 }
 
 bool MailHeartDemand(const Player& sender, Player& receiver) {
-  return MailFromFriend(sender, receiver, MailMessage::HeartDemand, {});
+  return MailFromFriend(sender, receiver, MailMessage::HeartDemand, {}, false);
+}
+
+bool MailHeart(const Player& sender, Player& receiver) {
+  return MailFromFriend(sender, receiver, MailMessage::HeartGift, {eGoodsType::Heart, 0, 1}, false);
+}
+
+// A made-up friend's greeting.
+void Greet(const Player& sender, Player& receiver, bool withHeart) {
+  if (withHeart) return AnswerWithHeart(sender, receiver);
+  MailFromFriend(sender, receiver, MailMessage::HeartDemand, {}, true);
 }
 
 // An ended friendship is kept only while one of its waits runs.
@@ -107,7 +120,7 @@ cs_friend_add_c AddFriends(Request& request, const cs_friend_add_s& form) {
     reply.friend_list.push_back(Describe(request, other, friendship));
 
     // Made-up friends say hello: most bring a heart, every third would like one.
-    if (isFirstMeeting && other.account().identity.madeUp) (uid % 3 == 0 ? MailHeartDemand : MailHeart)(other, player);
+    if (isFirstMeeting && other.account().identity.madeUp) Greet(other, player, uid % 3 != 0);
   }
   return reply;
 }
@@ -178,7 +191,7 @@ void WriteToFriends(Request& request, const std::vector<int>& uids, int64_t Frie
       continue;
     }
     friendship.*nextAt = request.now + waitHours * Player::kSecondsPerHour;
-    if (other.account().identity.madeUp) MailHeart(other, request.player());
+    if (other.account().identity.madeUp) AnswerWithHeart(other, request.player());
     hasWritten = true;
   }
   Require(hasWritten, isRefused ? Error::ERROR_OVERFLOW : Error::ERROR_NOTIME);
@@ -258,8 +271,8 @@ cs_friend_invite_reward_info_c InvitationLadder(Request& request, const cs_frien
 
 }  // namespace
 
-bool MailHeart(const Player& sender, Player& receiver) {
-  return MailFromFriend(sender, receiver, MailMessage::HeartGift, {eGoodsType::Heart, 0, 1});
+void AnswerWithHeart(const Player& sender, Player& receiver) {
+  MailFromFriend(sender, receiver, MailMessage::HeartGift, {eGoodsType::Heart, 0, 1}, true);
 }
 
 void AddFriendPages(PageTable& table) {
