@@ -127,6 +127,8 @@ class GameServer::Impl {
   void Accept() {
     acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
       if (!error) {
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         ReadHead(std::make_shared<Connection>(std::move(socket)));
         return Accept();
       }
