@@ -34,8 +34,10 @@ bool SessionKeys::Check(int uid, Identity& identity, int ukey, int64_t now) {
   const std::string digest = identity.sessionKeyed ? DigestOf(ukey) : Digest(std::to_string(ukey));
   if (IsSameSecret(digest, identity.sessionDigest)) {
     guesses_.erase(uid);
-    identity.sessionDigest = DigestOf(ukey);
-    identity.sessionKeyed = true;
+    if (!identity.sessionKeyed) {
+      identity.sessionDigest = DigestOf(ukey);
+      identity.sessionKeyed = true;
+    }
     return true;
   }
   if (++guesses.wrong > kFreeGuesses) {
