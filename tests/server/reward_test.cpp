@@ -189,6 +189,12 @@ TEST_F(FriendTest, MadeUpFriendsHaveCharactersScoresAndPictures) {
   Ask<cs_friend_del_s>(facebookIds, true);
   EXPECT_THAT(Ask<cs_friend_list_s>().friend_list, IsEmpty());
   EXPECT_GT(Ask<cs_friend_char_s>(added[0].f_uidx).error, 0);
+
+  // Once the waits of an ended friendship are over it is forgotten, but a made-up friend greets only once.
+  const size_t letters = server->Read(me.uid).mailbox.size();
+  server->Skip(config.heart_send_cool_time * kHour);
+  EXPECT_THAT(Ask<cs_friend_add_s>(facebookIds, true).friend_list, SizeIs(1));
+  EXPECT_EQ(server->Read(me.uid).mailbox.size(), letters);
 }
 
 TEST_F(FriendTest, HeartsTravelBetweenPlayersOnceInEachWait) {

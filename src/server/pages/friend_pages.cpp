@@ -120,7 +120,9 @@ cs_friend_add_c AddFriends(Request& request, const cs_friend_add_s& form) {
     reply.friend_list.push_back(Describe(request, other, friendship));
 
     // Made-up friends say hello: most bring a heart, every third would like one.
-    if (isFirstMeeting && other.account().identity.madeUp) Greet(other, player, uid % 3 != 0);
+    // Once in an account's life, also when an ended friendship has been forgotten.
+    if (isFirstMeeting && other.account().identity.madeUp && player.ClaimOnce(Format("greeted by {0}", uid)))
+      Greet(other, player, uid % 3 != 0);
   }
   return reply;
 }
