@@ -62,6 +62,11 @@ figure ManyChapters first_login_ratio most 1.5 x "the same, first login, every b
 figure ManyChapters scroll_ratio most 1.5 x "map scrolling with 106 chapters against 3"
 figure ServerStageStartAndResult start_p99_ms most 10 ms "server: stage start, p99"
 figure ServerStageStartAndResult result_p99_ms most 10 ms "server: stage result, p99"
+figure ServerAmongIdleConnections login_p99_ms most 50 ms "server, 200 idle and 50 slow connections: login, p99"
+figure ServerAmongIdleConnections start_p99_ms most 50 ms "the same: stage start, p99"
+figure ServerAmongIdleConnections result_p99_ms most 50 ms "the same: stage result, p99"
+figure ServerLetterFlood letters most 200 letters "letters from 500 made-up accounts in one mailbox"
+figure ServerLetterFlood request_after_p50_ms most 10 ms "the flooded player's requests, median"
 echo
 echo "Every counter:"
 jq -r '.benchmarks[] | [.name, (to_entries | map(select(.value | type == "number") |

@@ -52,11 +52,10 @@ GameApp::GameApp(const GameOptions& options) : home_(PathsFor(options).home), ru
   OutGame::AssetBundleManager::ReadAhead();
   if (settings.frontHost.empty()) {
     const Paths& paths = Paths::Current();
-    settings.frontHost =
-        server_
-            .emplace(Server::ServerOptions{
-                .dataFolder = paths.data, .databaseFile = paths.home / "server.db", .seed = options.seed})
-            .url();
+    Server::ServerOptions serverOptions{
+        .dataFolder = paths.data, .databaseFile = paths.home / "server.db", .seed = options.seed};
+    if (!settings.serverKeySecret.empty()) serverOptions.keySecret = settings.serverKeySecret;
+    settings.frontHost = server_.emplace(serverOptions).url();
     if (options.virtualStart) server_->SetTime(*options.virtualStart);
   }
   while (settings.frontHost.ends_with('/')) settings.frontHost.pop_back();

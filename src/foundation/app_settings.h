@@ -17,6 +17,8 @@ struct AppSettings {
   std::string stageKey = "73019264";
   /// Unlocks the developer scenes and panels.
   bool developer = false;
+  /// The secret under which the embedded server stores session keys; empty for the server's own default.
+  std::string serverKeySecret;
 
   /// Pages of the front host; {0} is the player's id and {1} the client version.
   std::string helpPage = "/customer/customer/eng_customer_center.html?MemberNo={0}&gameClientVersion={1}";
@@ -31,8 +33,8 @@ struct AppSettings {
   /// Event name to token; app_settings.cpp lists the events.
   StringMap<std::string> attributionTokens = DefaultAttributionTokens();
 
-  RECORD(AppSettings, frontHost, stageKey, developer, helpPage, koreanHelpPage, termsUrl, privacyUrl, fanPageUrl,
-         androidStoreUrl, iosStoreUrl, attributionAppToken, attributionTokens);
+  RECORD(AppSettings, frontHost, stageKey, developer, serverKeySecret, helpPage, koreanHelpPage, termsUrl, privacyUrl,
+         fanPageUrl, androidStoreUrl, iosStoreUrl, attributionAppToken, attributionTokens);
 
   /// The settings of this run. Assign to it once the `Runtime` exists.
   static AppSettings& Current();

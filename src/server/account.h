@@ -133,9 +133,11 @@ struct Identity {
   /// Digests of the platform's access token and of the current session key.
   std::string tokenDigest;
   std::string sessionDigest;
+  /// Whether the session key's digest is keyed with the server's secret; earlier versions stored a plain one.
+  bool sessionKeyed = false;
 
   RECORD(Identity, playerId, provider, providerId, facebookId, name, picture, madeUp, utcOffsetHours, tokenDigest,
-         sessionDigest);
+         sessionDigest, sessionKeyed);
 };
 
 struct Account {

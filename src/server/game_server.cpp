@@ -1,8 +1,11 @@
 #include "server/game_server.h"
 
-#include <atomic>
+#include <regex>
 #include <thread>
 
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 #include <httplib.h>
 
 #include "engine/io/files.h"
@@ -21,21 +24,43 @@ constexpr const char* kHelpPage = R"(<!doctype html>
 <p>Hearts come back by themselves, and friends can send you more. Gifts wait in the mailbox.</p>
 )";
 
-// Requests are answered one at a time; the other workers move bytes, or sit out a stall.
-constexpr size_t kWorkers = 12;
+// Requests are answered one at a time; the workers read files, wait for the service, or sit out a stall. Connections
+// are moved by one thread of their own, so that a silent or slow one holds nobody up.
+constexpr size_t kWorkers = 8;
 constexpr size_t kLongestForm = size_t{256} * 1024;
-constexpr int kBadRequest = 400;
-constexpr int kNotFound = 404;
-constexpr int kServerError = 500;
+// Once the head has come, the body of a form follows at once; a reply may be a large bundle over a slow network.
+constexpr auto kBodyDeadline = std::chrono::seconds(10);
+constexpr auto kReplyDeadline = std::chrono::seconds(120);
+// When the process is out of descriptors, accepting waits for some to be given back.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+constexpr unsigned kHttpVersion = 11;
 constexpr const char* kJson = "application/json";
 constexpr const char* kBundleFolder = "AssetBundle";
 constexpr const char* kPictureFolder = "images/profiles";
 
-// Promises a body and then hangs up.
-void BreakConnection(httplib::Response& response) {
-  response = {};
-  response.set_content_provider(1, kJson, [](size_t, size_t, httplib::DataSink&) { return false; });
-}
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using HttpRequest = http::request<http::string_body>;
+
+/// What a request is answered with.
+struct Reply {
+  http::status status = http::status::ok;
+  std::string body = {};
+  std::string contentType = {};
+  /// Promises a body and then hangs up.
+  bool breaks = false;
+};
+
+/// One connection, from its acceptance until its reply has gone.
+struct Connection {
+  explicit Connection(tcp::socket socket) : stream(std::move(socket)) { parser.body_limit(kLongestForm); }
+
+  beast::tcp_stream stream;
+  beast::flat_buffer buffer;
+  http::request_parser<http::string_body> parser;
+};
 
 Player& FindOrThrow(Request& request, int uid) {
   Player* player = request.Find(uid);
@@ -55,23 +80,20 @@ WebForm ParseForm(const std::string& body) {
 
 class GameServer::Impl {
  public:
-  explicit Impl(const ServerOptions& options) : service(options) {
-    // Reading the body here lifts the library's small limit on the size of a form.
-    http_.Post(R"(/(?:front|game)_server/(\w+)\.php)",
-               [this](const httplib::Request& request, httplib::Response& response,
-                      const httplib::ContentReader& read) { AnswerPage(request, response, read); });
-    ServeFolder(R"(/ab_down/(?:.*/)?([^/]+))", options.dataFolder / kBundleFolder, "application/zip");
-    ServeFolder(R"(/pictures/([^/]+\.png))", options.dataFolder / kPictureFolder, "image/png");
-    http_.Get(R"(/customer/\w+/\w+\.html)", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content(kHelpPage, "text/html; charset=utf-8");
-    });
+  explicit Impl(const ServerOptions& options)
+      : service(options),
+        bundles_(options.dataFolder / kBundleFolder),
+        pictures_(options.dataFolder / kPictureFolder),
+        headDeadline_(options.headDeadline) {
     Listen(options);
   }
 
   ~Impl() {
     faults.Clear();
-    http_.stop();
-    listener_.join();
+    io_.stop();
+    ioThread_.join();
+    // A worker's reply now goes nowhere.
+    workers_.join();
   }
 
   GameService service;
@@ -81,79 +103,156 @@ class GameServer::Impl {
 
  private:
   void Listen(const ServerOptions& options) {
-    http_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    http_.set_payload_max_length(kLongestForm);
-    http_.set_tcp_nodelay(true);
-    // An idle connection would hold a worker, and hold up the end of the server.
-    http_.set_keep_alive_max_count(1);
-    // The library would also let a second server share the port.
-    http_.set_socket_options([this](socket_t socket) {
-      socket_ = socket;
-      const int on = 1;
-      setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    });
-
-    port = options.port == 0 ? http_.bind_to_any_port(options.host) : options.port;
-    if (options.port == 0 ? port < 0 : !http_.bind_to_port(options.host, port)) {
-      throw std::runtime_error(Format("cannot listen on {0}, port {1}", options.host, options.port));
+    try {
+      const tcp::endpoint endpoint =
+          *tcp::resolver(io_)
+               .resolve(options.host, std::to_string(options.port), tcp::resolver::numeric_service)
+               .begin();
+      acceptor_.open(endpoint.protocol());
+      acceptor_.set_option(tcp::acceptor::reuse_address(true));
+      acceptor_.bind(endpoint);
+      acceptor_.listen(tcp::acceptor::max_listen_connections);
+      port = acceptor_.local_endpoint().port();
+    } catch (const boost::system::system_error& failure) {
+      throw std::runtime_error(
+          Format("cannot listen on {0}, port {1}: {2}", options.host, options.port, failure.code().message()));
     }
-    // The library queues five connections, and one that is turned away waits a second: too few for a row of pictures.
-    listen(socket_, SOMAXCONN);
     const bool isIpv6 = options.host.find(':') != std::string::npos;
     url = Format(isIpv6 ? "http://[{0}]:{1}" : "http://{0}:{1}", options.host, port);
-    listener_ = std::thread([this] {
-      http_.listen_after_bind();
-      hasListened_ = true;
-    });
-    // A stop before the loop runs would be lost.
-    while (!http_.is_running() && !hasListened_) std::this_thread::yield();
+    Accept();
+    ioThread_ = std::thread([this] { io_.run(); });
   }
 
-  void AnswerPage(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read) {
-    std::string body;
-    const auto append = [&body](const char* bytes, size_t size) {
-      return body.append(bytes, size).size() <= kLongestForm;
-    };
-    if (request.is_multipart_form_data() || !read(append)) {
-      response.status = kBadRequest;
+  // Everything from here to `Write` runs on the connections' thread.
+  void Accept() {
+    acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
+      if (!error) {
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        ReadHead(std::make_shared<Connection>(std::move(socket)));
+        return Accept();
+      }
+      if (error == asio::error::operation_aborted) return;
+      acceptPause_.expires_after(kAcceptPause);
+      acceptPause_.async_wait([this](const beast::error_code& waited) {
+        if (!waited) Accept();
+      });
+    });
+  }
+
+  void ReadHead(const std::shared_ptr<Connection>& connection) {
+    connection->stream.expires_after(headDeadline_);
+    http::async_read_header(connection->stream, connection->buffer, connection->parser,
+                            [this, connection](const beast::error_code& error, size_t) {
+                              if (error) return Refuse(connection, error);
+                              connection->stream.expires_after(kBodyDeadline);
+                              http::async_read(connection->stream, connection->buffer, connection->parser,
+                                               [this, connection](const beast::error_code& read, size_t) {
+                                                 if (read) return Refuse(connection, read);
+                                                 Hand(connection);
+                                               });
+                            });
+  }
+
+  // A connection that timed out or hung up is dropped; one that sent nonsense is told so.
+  void Refuse(const std::shared_ptr<Connection>& connection, const beast::error_code& error) {
+    static const boost::system::error_category& kMalformed = make_error_code(http::error::bad_method).category();
+    if (error.category() != kMalformed || error == http::error::end_of_stream || error == http::error::partial_message)
       return;
-    }
-    const std::string page = request.matches[1];
-    // The sender knows best under which name this machine can be reached.
-    const std::string host = request.get_header_value("Host");
-    Respond(page, kJson, response,
-            [&] { return service.Answer(page, ParseForm(body), host.empty() ? url : "http://" + host); });
+    Write(connection, {error == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request});
   }
 
-  void ServeFolder(const std::string& pattern, const std::filesystem::path& folder, const char* contentType) {
-    http_.Get(pattern, [=, this](const httplib::Request& request, httplib::Response& response) {
-      const std::string name = request.matches[1];
-      Respond(name, contentType, response,
-              [&] { return Files::IsSafeName(name) ? Files::Read(folder / name) : std::nullopt; });
+  // Only a whole request reaches a worker.
+  void Hand(const std::shared_ptr<Connection>& connection) {
+    connection->stream.expires_never();
+    asio::post(workers_, [this, connection] {
+      Reply reply = Route(connection->parser.get());
+      asio::post(io_, [this, connection, reply = std::move(reply)]() mutable { Write(connection, std::move(reply)); });
     });
   }
 
-  void Respond(const std::string& target, const char* contentType, httplib::Response& response,
-               const std::function<std::optional<std::string>()>& makeBody) {
-    const auto carryOut = [&] {
-      if (const std::optional<std::string> body = makeBody()) return response.set_content(*body, contentType);
-      response.status = kNotFound;
+  void Write(const std::shared_ptr<Connection>& connection, Reply reply) {
+    auto response = std::make_shared<http::response<http::string_body>>(reply.status, kHttpVersion);
+    response->keep_alive(false);
+    if (!reply.contentType.empty()) response->set(http::field::content_type, reply.contentType);
+    response->body() = std::move(reply.body);
+    response->prepare_payload();
+    if (reply.breaks) response->content_length(1);
+    connection->stream.expires_after(kReplyDeadline);
+    http::async_write(connection->stream, *response, [connection, response](const beast::error_code&, size_t) {
+      beast::error_code ignored;
+      connection->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    });
+  }
+
+  // On a worker.
+  Reply Route(const HttpRequest& request) {
+    static const std::regex kPage(R"(/(?:front|game)_server/(\w+)\.php)");
+    static const std::regex kBundle(R"(/ab_down/(?:.*/)?([^/]+))");
+    static const std::regex kPicture(R"(/pictures/([^/]+\.png))");
+    static const std::regex kHelp(R"(/customer/\w+/\w+\.html)");
+    const std::string_view target = request.target();
+    const std::string path(target.substr(0, target.find('?')));
+    std::smatch match;
+    if (request.method() == http::verb::post && std::regex_match(path, match, kPage)) {
+      return AnswerPage(match[1], request);
+    }
+    if (request.method() != http::verb::get) return {http::status::not_found};
+    if (std::regex_match(path, match, kBundle)) return ServeFile(match[1], bundles_, "application/zip");
+    if (std::regex_match(path, match, kPicture)) return ServeFile(match[1], pictures_, "image/png");
+    if (std::regex_match(path, kHelp)) return {http::status::ok, kHelpPage, "text/html; charset=utf-8"};
+    return {http::status::not_found};
+  }
+
+  Reply AnswerPage(const std::string& page, const HttpRequest& request) {
+    if (request[http::field::content_type].starts_with("multipart/form-data")) return {http::status::bad_request};
+    // The sender knows best under which name this machine can be reached.
+    const std::string host(request[http::field::host]);
+    return Respond(page, kJson, [&] {
+      return service.Answer(page, ParseForm(request.body()), host.empty() ? url : "http://" + host);
+    });
+  }
+
+  Reply ServeFile(const std::string& name, const std::filesystem::path& folder, const char* contentType) {
+    return Respond(name, contentType,
+                   [&] { return Files::IsSafeName(name) ? Files::Read(folder / name) : std::nullopt; });
+  }
+
+  Reply Respond(const std::string& target, const char* contentType,
+                const std::function<std::optional<std::string>()>& makeBody) {
+    const auto carryOut = [&]() -> Reply {
+      if (std::optional<std::string> body = makeBody()) return {http::status::ok, std::move(*body), contentType};
+      return {http::status::not_found};
     };
     const std::optional<FaultPlan::Strike> strike = faults.Arrive(target);
     if (!strike) return carryOut();
     switch (strike->fault.kind) {
-      case Fault::Kind::HttpError: response.status = kServerError; return;
-      case Fault::Kind::Lie: return response.set_content(strike->fault.body, contentType);
-      case Fault::Kind::Stall: faults.Stall(*strike); return BreakConnection(response);
-      case Fault::Kind::LoseReply: carryOut(); return BreakConnection(response);
-      case Fault::Kind::StallReply: carryOut(); return faults.Stall(*strike);
+      case Fault::Kind::HttpError: return {http::status::internal_server_error};
+      case Fault::Kind::Lie: return {http::status::ok, strike->fault.body, contentType};
+      case Fault::Kind::Stall: faults.Stall(*strike); return {.contentType = kJson, .breaks = true};
+      case Fault::Kind::LoseReply: {
+        Reply reply = carryOut();
+        reply.body.clear();
+        reply.breaks = true;
+        return reply;
+      }
+      case Fault::Kind::StallReply: {
+        Reply reply = carryOut();
+        faults.Stall(*strike);
+        return reply;
+      }
     }
+    return {http::status::internal_server_error};
   }
 
-  httplib::Server http_;
-  socket_t socket_ = INVALID_SOCKET;
-  std::atomic<bool> hasListened_ = false;
-  std::thread listener_;
+  const std::filesystem::path bundles_;
+  const std::filesystem::path pictures_;
+  const std::chrono::milliseconds headDeadline_;
+  asio::io_context io_{1};
+  tcp::acceptor acceptor_{io_};
+  asio::steady_timer acceptPause_{io_};
+  asio::thread_pool workers_{kWorkers};
+  std::thread ioThread_;
 };
 
 GameServer::GameServer(const ServerOptions& options) : impl_(std::make_unique<Impl>(options)) {}

@@ -80,6 +80,7 @@ GameService::GameService(const ServerOptions& options)
     : master_(OpenMasterData(options.dataFolder)),
       config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
       store_(options.databaseFile),
+      bulletin_(options.keySecret),
       random_(options.seed.value_or(NewSecretNumber())) {
   // With a long map the made-up players hold thousands of stage records, so they are made while the caller goes on.
   // Whatever comes next waits its turn behind them. Their clock is the one of now, whatever the caller sets next.

@@ -7,18 +7,60 @@
 #include "engine/io/crypto.h"
 
 namespace Tumbleroo::Server {
+namespace {
+
+// Enough to pass the longest closure.
+constexpr int kMostDoublings = 16;
+
+// In a time that does not depend on where they differ.
+bool IsSameSecret(std::string_view actual, std::string_view expected) {
+  return actual.size() == expected.size() && CRYPTO_memcmp(actual.data(), expected.data(), expected.size()) == 0;
+}
+
+}  // namespace
+
+void SessionKeys::Forget(int uid) { guesses_.erase(uid); }
+
+int SessionKeys::Open(Identity& identity) {
+  const int ukey = NewSecretNumber();
+  identity.sessionDigest = DigestOf(ukey);
+  identity.sessionKeyed = true;
+  return ukey;
+}
+
+bool SessionKeys::Check(int uid, Identity& identity, int ukey, int64_t now) {
+  Guesses& guesses = guesses_[uid];
+  if (now < guesses.closedUntil) return false;
+  const std::string digest = identity.sessionKeyed ? DigestOf(ukey) : Digest(std::to_string(ukey));
+  if (IsSameSecret(digest, identity.sessionDigest)) {
+    guesses_.erase(uid);
+    if (!identity.sessionKeyed) {
+      identity.sessionDigest = DigestOf(ukey);
+      identity.sessionKeyed = true;
+    }
+    return true;
+  }
+  if (++guesses.wrong > kFreeGuesses) {
+    const int doublings = std::min(guesses.wrong - kFreeGuesses - 1, kMostDoublings);
+    guesses.closedUntil = now + std::min(int64_t{1} << doublings, kLongestClosure);
+  }
+  return false;
+}
+
+std::string SessionKeys::DigestOf(int ukey) const {
+  return Crypto::ToHex(Crypto::HmacSha256(secret_, std::to_string(ukey)));
+}
 
 void Request::Authenticate(int uid, int ukey) {
   Player* sender = Find(uid);
-  Require(sender && MatchesDigest(std::to_string(ukey), sender->account().identity.sessionDigest), Error::ERROR_UKEY);
+  Require(sender && bulletin.sessionKeys.Check(uid, sender->account().identity, ukey, now), Error::ERROR_UKEY);
   Require(!sender->account().suspended, Error::ERROR_BLOCK);
   sender_ = sender;
 }
 
-int Request::OpenSession(Player& player) const {
-  const int ukey = NewSecretNumber();
-  player.account().identity.sessionDigest = Digest(std::to_string(ukey));
-  return ukey;
+int Request::OpenSession(Player& player) {
+  bulletin.sessionKeys.Forget(player.account().uid);
+  return bulletin.sessionKeys.Open(player.account().identity);
 }
 
 Player* Request::Find(int uid) {
@@ -53,10 +95,7 @@ void Request::Commit() {
 
 std::string Digest(std::string_view secret) { return Crypto::ToHex(Crypto::Sha256(secret)); }
 
-bool MatchesDigest(std::string_view secret, std::string_view digest) {
-  const std::string actual = Digest(secret);
-  return actual.size() == digest.size() && CRYPTO_memcmp(actual.data(), digest.data(), digest.size()) == 0;
-}
+bool MatchesDigest(std::string_view secret, std::string_view digest) { return IsSameSecret(Digest(secret), digest); }
 
 int NewSecretNumber() {
   std::random_device source;

@@ -2,9 +2,15 @@
 #include <set>
 #include <thread>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/base/paths.h"
 #include "engine/io/files.h"
 #include "platform/local_accounts.h"
+#include "server/request.h"
 #include "server/server_test.h"
 
 namespace Tumbleroo::Server {
@@ -55,6 +61,54 @@ TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
   Arrange([](Player& player) { player.account().suspended = true; });
   EXPECT_EQ(Login(me).idpstatus, ServerDefine::IdpSuspended);
   EXPECT_EQ(Ask<cs_heart_info_s>().error, Code(Error::ERROR_BLOCK));
+}
+
+TEST_F(AccountTest, WrongKeysCloseTheAccountsChecksForLongerAndLonger) {
+  const DummyUserinfo guess(me.uid, me.ukey == 1 ? 2 : 1);
+  const Client other = Join("other", "guest");
+  const auto heartInfo = [&](const IUserInfo& sender) { return Send(cs_heart_info_s(sender)).error; };
+  for (int i = 0; i < SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
+  EXPECT_EQ(heartInfo(me), 0);  // It clears the count.
+
+  for (int i = 0; i <= SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
+  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for a second";
+  EXPECT_EQ(heartInfo(other), 0);
+  server->Skip(1);
+  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
+  server->Skip(1);
+  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for two seconds";
+  server->Skip(1);
+  EXPECT_EQ(heartInfo(me), 0);
+
+  for (int i = 0; i < 40; ++i) {
+    heartInfo(guess);
+    server->Skip(SessionKeys::kLongestClosure);
+  }
+  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
+  server->Skip(SessionKeys::kLongestClosure - 1);
+  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for the longest time";
+  Login(me);
+  EXPECT_EQ(heartInfo(me), 0) << "a login opens the checks again";
+}
+
+TEST_F(AccountTest, KeysAreStoredUnderTheServersSecretAndOlderOnesStillServe) {
+  const std::string stored = server->Read(me.uid).identity.sessionDigest;
+  EXPECT_NE(stored, Digest(std::to_string(me.ukey)));
+  server.reset();
+  server.emplace(ServerOptions{
+      .dataFolder = Paths::DefaultData(), .databaseFile = folder.path() / "server.db", .keySecret = "another"});
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, Code(Error::ERROR_UKEY));
+  Restart();
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
+
+  // As an earlier version stored it: the session goes on, and its key is stored with the secret from then on.
+  Arrange([&](Player& player) {
+    player.account().identity.sessionDigest = Digest(std::to_string(me.ukey));
+    player.account().identity.sessionKeyed = false;
+  });
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
+  EXPECT_EQ(server->Read(me.uid).identity.sessionDigest, stored);
+  EXPECT_TRUE(server->Read(me.uid).identity.sessionKeyed);
 }
 
 TEST_F(AccountTest, SecretsAreNeitherStoredNorLogged) {
@@ -341,6 +395,49 @@ TEST_F(TransportTest, ServesBundlesAndPicturesAndNothingElse) {
   }
   EXPECT_THROW(GameServer({.dataFolder = Paths::DefaultData(), .port = server->port()}), std::runtime_error);
   EXPECT_THROW(GameServer({.dataFolder = folder.path()}), std::runtime_error);
+}
+
+// A connection to the server that sends what it is given, and no more.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  }
+  ~RawConnection() { close(socket_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+
+  void Send(std::string_view bytes) const { EXPECT_EQ(send(socket_, bytes.data(), bytes.size(), 0), bytes.size()); }
+  /// Whether the server hangs up within that time.
+  bool IsClosedWithin(int milliseconds) const {
+    pollfd polled{.fd = socket_, .events = POLLIN};
+    char byte = 0;
+    return poll(&polled, 1, milliseconds) == 1 && recv(socket_, &byte, 1, 0) <= 0;
+  }
+
+ private:
+  int socket_;
+};
+
+TEST_F(TransportTest, SilentAndSlowConnectionsHoldUpNobodyAndAreCutOff) {
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 40; ++i) {
+    held.push_back(std::make_unique<RawConnection>(server->port()));
+    if (i % 4 == 0) held.back()->Send("POST /game_server/cs_lumio_login.php HTTP/1.1\r\nHo");
+  }
+  const Response login = Post(cs_lumio_login_s::kPageName, LoginForm(me).ToForm(), 1000);
+  ASSERT_EQ(login.status, 200);
+  EXPECT_EQ(ParseJson(login.body)["error"].AsInt(), 0);
+  held.clear();
+
+  server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = std::chrono::milliseconds(200)});
+  const RawConnection silent(server->port());
+  const RawConnection slow(server->port());
+  slow.Send("GET /pictures/");
+  EXPECT_TRUE(silent.IsClosedWithin(5000));
+  EXPECT_TRUE(slow.IsClosedWithin(5000));
 }
 
 TEST_F(TransportTest, TakesReportsFromBeforeTheLogin) {

@@ -189,6 +189,12 @@ TEST_F(FriendTest, MadeUpFriendsHaveCharactersScoresAndPictures) {
   Ask<cs_friend_del_s>(facebookIds, true);
   EXPECT_THAT(Ask<cs_friend_list_s>().friend_list, IsEmpty());
   EXPECT_GT(Ask<cs_friend_char_s>(added[0].f_uidx).error, 0);
+
+  // Once the waits of an ended friendship are over it is forgotten, but a made-up friend greets only once.
+  const size_t letters = server->Read(me.uid).mailbox.size();
+  server->Skip(config.heart_send_cool_time * kHour);
+  EXPECT_THAT(Ask<cs_friend_add_s>(facebookIds, true).friend_list, SizeIs(1));
+  EXPECT_EQ(server->Read(me.uid).mailbox.size(), letters);
 }
 
 TEST_F(FriendTest, HeartsTravelBetweenPlayersOnceInEachWait) {
@@ -211,6 +217,75 @@ TEST_F(FriendTest, HeartsTravelBetweenPlayersOnceInEachWait) {
 
   server->Skip(config.heart_send_cool_time * kHour);
   EXPECT_EQ(Ask<cs_friend_heart_s>(uids).error, 0);
+}
+
+// A full mailbox makes room by its oldest letters without goods; one full of goods refuses letters from players, and
+// the refusal changes neither the receiver nor the sender's wait.
+TEST_F(FriendTest, AFullMailboxKeepsEveryGiftAndARefusedLetterCostsNothing) {
+  const Client first = Join("first", "guest");
+  const Client second = Join("second", "guest");
+  const std::vector<std::string> myId = {me.playerId};
+  const std::vector<int> myUid = {me.uid};
+  Send(cs_friend_add_s(first, myId, false));
+  Send(cs_friend_add_s(second, myId, false));
+  const auto fill = [&](int bare) {
+    Arrange([&](Player& player) {
+      player.account().mailbox.clear();
+      player.Deliver({MailMessage::FromOperator, {Gold, 0, 7}});
+      for (size_t i = 1; i < Player::kMostLetters; ++i)
+        player.Deliver(std::cmp_less_equal(i, bare) ? Mail{MailMessage::HeartDemand, {}, "", first.uid}
+                                                    : Mail{MailMessage::HeartGift, {Heart, 0, 1}, "", first.uid});
+    });
+  };
+  const auto gifts = [&] {
+    return std::ranges::count_if(server->Read(me.uid).mailbox, [](const Mail& mail) { return mail.goods.count > 0; });
+  };
+
+  fill(2);
+  EXPECT_EQ(Send(cs_friend_heart_s(first, myUid)).error, 0);
+  EXPECT_EQ(Send(cs_friend_heart_demand_s(first, myUid)).error, 0);
+  EXPECT_EQ(Send(cs_friend_heart_demand_s(second, myUid)).error, 0);
+  const Account account = server->Read(me.uid);
+  EXPECT_EQ(account.mailbox.size(), Player::kMostLetters);
+  EXPECT_EQ(account.mailbox.front().goods, (Amount{Gold, 0, 7}));
+  EXPECT_EQ(std::ranges::count(account.mailbox, MailMessage::HeartDemand, &Mail::message), 1) << "the newest";
+
+  fill(0);
+  const std::string full = Snapshot();
+  EXPECT_EQ(Send(cs_friend_heart_s(second, myUid)).error, Code(Error::ERROR_OVERFLOW));
+  EXPECT_EQ(Snapshot(), full);
+  EXPECT_EQ(Send(cs_friend_list_s(second)).friend_list.at(0).heart_time, ServerDefine::kNoTime);
+  Ask<cs_mailbox_acquire_s>(server->Read(me.uid).mailbox.back().seq);
+  EXPECT_EQ(Send(cs_friend_heart_s(second, myUid)).error, 0);
+
+  // What the player asked for or earned goes in whatever the mailbox holds.
+  Ask<cs_friend_add_s>(std::vector{second.playerId}, false);
+  Ask<cs_friend_heart_demand_s>(std::vector{second.uid});
+  Send(cs_mailbox_acquire_s(second, Send(cs_mailbox_info_s(second)).mail_box_info.at(0).seq));
+  Arrange([](Player& player) { player.Deliver({MailMessage::StageClear, {Ruby, 0, 1}}); });
+  EXPECT_EQ(gifts(), Player::kMostLetters + 2);
+  EXPECT_EQ(server->Read(me.uid).mailbox.at(Player::kMostLetters).senderUid, second.uid);
+}
+
+TEST_F(FriendTest, FriendshipsStayWithinWhatAPlayerCanMake) {
+  const Client other = Join("other", "guest");
+  const int most = std::max(config.game_friends, config.game_friends_lumio) + config.random_friends_lumio;
+  const auto befriendAll = [&](bool ended, int64_t nextGiftAt) {
+    Arrange([&](Player& player) {
+      for (int uid = 1'000'000; std::ssize(player.account().friends) < most; ++uid)
+        player.account().friends[uid] = {FriendKind::Lumio, nextGiftAt, 0, ended};
+    });
+  };
+  befriendAll(false, 0);
+  EXPECT_THAT(Ask<cs_friend_add_s>(std::vector{other.playerId}, false).friend_list, IsEmpty());
+  EXPECT_THAT(Ask<cs_random_friend_s>().friend_list, IsEmpty());
+
+  Arrange([](Player& player) { player.account().friends.clear(); });
+  befriendAll(true, server->Read(me.uid).createdAt + kHour);
+  EXPECT_THAT(Ask<cs_friend_add_s>(std::vector{other.playerId}, false).friend_list, IsEmpty()) << "waits still run";
+  server->Skip(kHour);
+  EXPECT_THAT(Ask<cs_friend_add_s>(std::vector{other.playerId}, false).friend_list, SizeIs(1));
+  EXPECT_THAT(server->Read(me.uid).friends, SizeIs(1));
 }
 
 TEST_F(FriendTest, InvitationsClimbTheirLadders) {

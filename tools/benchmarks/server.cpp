@@ -1,6 +1,12 @@
-// A stage's start and its result should each take 10 ms at most, in 99 cases out of 100.
+// A stage's start and its result should each take 10 ms at most, in 99 cases out of 100, and 50 ms while idle and slow
+// connections are held open. A flood of letters from made-up accounts is measured too.
+#include <thread>
+
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include "benchmarks/session.h"
 #include "engine/base/paths.h"
@@ -15,6 +21,15 @@ using bench::Percentile;
 
 constexpr int kPlays = 1000;
 constexpr int kMails = 50;
+constexpr int kIdleConnections = 200;
+constexpr int kSlowConnections = 50;
+constexpr int kPlaysAmongLoiterers = 1000;
+constexpr int kFloodAccounts = 500;
+constexpr int kTimedRequests = 50;
+// Near the longest name that a login takes.
+constexpr size_t kLongName = 1000;
+constexpr auto kLoiterersTick = std::chrono::milliseconds(100);
+constexpr int kTicksPerByte = 10;
 
 // A whole exchange over a new connection, as the game makes it.
 template <class Form>
@@ -38,15 +53,77 @@ void MakeVeteran(Player& player) {
   for (int i = 0; i < kMails; ++i) player.Deliver({MailMessage::DailyPost, {eGoodsType::Ruby, 0, 10}});
 }
 
+/// Holds connections that send nothing and connections that send a request head one byte a second, and opens a new one
+/// for each that the server closes, so that as many are always waiting.
+class Loiterers {
+ public:
+  Loiterers(int port, int idle, int slow) : port_(port) {
+    for (int i = 0; i < idle + slow; ++i) connections_.push_back({Connect(), i >= idle});
+    thread_ = std::jthread([this](const std::stop_token& stop) { Loiter(stop); });
+  }
+  ~Loiterers() {
+    thread_ = {};
+    for (const Connection& connection : connections_) close(connection.socket);
+  }
+  Loiterers(const Loiterers&) = delete;
+  Loiterers& operator=(const Loiterers&) = delete;
+
+  int reopened = 0;
+
+ private:
+  struct Connection {
+    int socket;
+    bool isSlow;
+    size_t sent = 0;
+  };
+
+  int Connect() const {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port_))};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+      throw std::runtime_error("cannot connect to the server");
+    return socket;
+  }
+
+  void Loiter(const std::stop_token& stop) {
+    static constexpr std::string_view kHead = "POST /game_server/cs_heart_info.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int tick = 0; !stop.stop_requested(); ++tick) {
+      std::this_thread::sleep_for(kLoiterersTick);
+      for (Connection& connection : connections_) {
+        pollfd polled{.fd = connection.socket, .events = POLLIN};
+        char byte = 0;
+        if (poll(&polled, 1, 0) == 1 && recv(connection.socket, &byte, 1, MSG_DONTWAIT) <= 0) {
+          close(connection.socket);
+          connection = {Connect(), connection.isSlow};
+          ++reopened;
+        }
+        if (connection.isSlow && tick % kTicksPerByte == 0) {
+          send(connection.socket, &kHead[connection.sent % kHead.size()], 1, MSG_NOSIGNAL);
+          ++connection.sent;
+        }
+      }
+    }
+  }
+
+  int port_;
+  std::vector<Connection> connections_;
+  std::jthread thread_;
+};
+
+cs_lumio_login_s LoginForm(const std::string& playerId) {
+  cs_lumio_login_s login;
+  login.playerid = playerId;
+  login.zat = "the-benchmark's-token-of-" + playerId;
+  login.idpcode = "guest";
+  return login;
+}
+
 void PlayStages(benchmark::State& state, const std::filesystem::path& databaseFile) {
   GameServer server({.dataFolder = Paths::DefaultData(), .databaseFile = databaseFile});
   server.ArrangeNewAccounts(MakeVeteran);
-  cs_lumio_login_s login;
-  login.playerid = "bench";
-  login.zat = "the-benchmark's-token";
-  login.idpcode = "guest";
   std::vector<double> logins, starts, results;
-  const cs_lumio_login_c session = Send(server, login, logins);
+  const cs_lumio_login_c session = Send(server, LoginForm("bench"), logins);
   const DummyUserinfo me(session.uid, session.ukey);
 
   for (auto _ : state) {
@@ -64,11 +141,82 @@ void ServerStageStartAndResult(benchmark::State& state) {
   PlayStages(state, folder.path / "server.db");
 }
 
+// A login, a stage's start and its result while silent and slow connections wait.
+void ServerAmongIdleConnections(benchmark::State& state) {
+  const bench::TemporaryFolder folder;
+  GameServer server({.dataFolder = Paths::DefaultData(), .databaseFile = folder.path / "server.db"});
+  server.ArrangeNewAccounts(MakeVeteran);
+  server.AwaitStart();
+  const Loiterers loiterers(server.port(), kIdleConnections, kSlowConnections);
+  std::vector<double> logins, starts, results;
+  for (auto _ : state) {
+    const cs_lumio_login_c session = Send(server, LoginForm("bench"), logins);
+    const DummyUserinfo me(session.uid, session.ukey);
+    const std::string key = Send(server, cs_game_start_s(me, 55, {}), starts).start_key;
+    Send(server, cs_game_end_s(me, 55, key, ServerDefine::Cleared, 30000, 3, {}, 0, 4, {}), results);
+  }
+  state.counters = {{"login_p99_ms", Percentile(logins, 99)},
+                    {"start_p99_ms", Percentile(starts, 99)},
+                    {"result_p99_ms", Percentile(results, 99)},
+                    {"reopened", loiterers.reopened}};
+}
+
+// Made-up accounts befriend one player, each sends a heart and asks for one; then the player's own requests are timed.
+void ServerLetterFlood(benchmark::State& state) {
+  const bench::TemporaryFolder folder;
+  GameServer server({.dataFolder = Paths::DefaultData(), .databaseFile = folder.path / "server.db"});
+  std::vector<double> untimed;
+  const cs_lumio_login_c victim = Send(server, LoginForm("victim"), untimed);
+  const DummyUserinfo me(victim.uid, victim.ukey);
+  Send(server, cs_char_select_s(me, Player::kStarterCharacters[0]), untimed);
+  const auto time = [&](std::vector<double>& hearts, std::vector<double>& mailbox) {
+    for (int i = 0; i < kTimedRequests; ++i) {
+      Send(server, cs_heart_info_s(me), hearts);
+      Send(server, cs_mailbox_info_s(me), mailbox);
+    }
+  };
+  std::vector<double> heartsBefore, heartsAfter, mailboxBefore, mailboxAfter;
+  time(heartsBefore, mailboxBefore);
+
+  double floodSeconds = 0;
+  for (auto _ : state) {
+    const bench::Clock::time_point start = bench::Clock::now();
+    for (int i = 0; i < kFloodAccounts; ++i) {
+      cs_lumio_login_s login = LoginForm(Format("flood-{0}", i));
+      login.fb_name = std::string(kLongName, 'n');
+      const cs_lumio_login_c session = Send(server, login, untimed);
+      const DummyUserinfo sender(session.uid, session.ukey);
+      Send(server, cs_char_select_s(sender, Player::kStarterCharacters[0]), untimed);
+      Send(server, cs_friend_add_s(sender, std::vector<std::string>{"victim"}, false), untimed);
+      const std::vector<int> victims = {victim.uid};
+      // Past the mailbox's limit the server refuses them.
+      httplib::Client(server.url())
+          .Post("/game_server/cs_friend_heart.php", cs_friend_heart_s(sender, victims).ToForm().Encode(),
+                "application/x-www-form-urlencoded");
+      httplib::Client(server.url())
+          .Post("/game_server/cs_friend_heart_demand.php", cs_friend_heart_demand_s(sender, victims).ToForm().Encode(),
+                "application/x-www-form-urlencoded");
+    }
+    floodSeconds = bench::MillisecondsSince(start) / 1000;
+  }
+  time(heartsAfter, mailboxAfter);
+  const Account account = server.Read(victim.uid);
+  state.counters = {{"flood_seconds", floodSeconds},
+                    {"letters", static_cast<double>(account.mailbox.size())},
+                    {"account_kb", static_cast<double>(ToJson(account).size()) / 1024},
+                    {"request_before_p50_ms", Percentile(heartsBefore, 50)},
+                    {"request_after_p50_ms", Percentile(heartsAfter, 50)},
+                    {"mailbox_before_p50_ms", Percentile(mailboxBefore, 50)},
+                    {"mailbox_after_p50_ms", Percentile(mailboxAfter, 50)}};
+}
+
 void ServerStartAndStop(benchmark::State& state) {
   for (auto _ : state) const GameServer server({.dataFolder = Paths::DefaultData()});
 }
 
 BENCHMARK(ServerStageStartAndResult)->Iterations(kPlays)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerAmongIdleConnections)->Iterations(kPlaysAmongLoiterers)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerLetterFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(ServerStartAndStop)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

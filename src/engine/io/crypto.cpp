@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
 
 namespace engine::Crypto {
@@ -110,6 +111,24 @@ std::string ToHex(std::string_view bytes) {
 
 std::string Md5(std::string_view bytes) { return Digest(EVP_md5(), bytes); }
 std::string Sha256(std::string_view bytes) { return Digest(EVP_sha256(), bytes); }
+
+std::string HmacSha256(std::string_view key, std::string_view bytes) {
+  const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), EVP_MAC_free);
+  const std::unique_ptr<EVP_MAC_CTX, decltype(&EVP_MAC_CTX_free)> context(mac ? EVP_MAC_CTX_new(mac.get()) : nullptr,
+                                                                          EVP_MAC_CTX_free);
+  char algorithm[] = "SHA256";
+  const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, algorithm, 0),
+                                   OSSL_PARAM_construct_end()};
+  std::string digest(EVP_MAX_MD_SIZE, '\0');
+  size_t size = 0;
+  if (!context || !EVP_MAC_init(context.get(), In(key), key.size(), parameters) ||
+      !EVP_MAC_update(context.get(), In(bytes), bytes.size()) ||
+      !EVP_MAC_final(context.get(), Out(digest), &size, digest.size())) {
+    throw Error("the keyed digest is not available");
+  }
+  digest.resize(size);
+  return digest;
+}
 
 std::string EncryptTripleDes(std::string_view plain, std::string_view key) {
   return TripleDes(Direction::Encrypt, plain, key);

@@ -23,6 +23,8 @@ std::string ToHex(std::string_view bytes);
 
 std::string Md5(std::string_view bytes);
 std::string Sha256(std::string_view bytes);
+/// HMAC-SHA-256 of the bytes under the key.
+std::string HmacSha256(std::string_view key, std::string_view bytes);
 
 /// SHA-256 over bytes that come in pieces.
 class Sha256Stream {

@@ -6,14 +6,43 @@ namespace {
 
 constexpr size_t kLongestId = 128;
 
-void MailFromFriend(const Player& sender, Player& receiver, MailMessage message, const Amount& goods) {
+// A letter that the receiver did not ask for is refused, changing nothing, when their mailbox has no room: false.
+bool MailFromFriend(const Player& sender, Player& receiver, MailMessage message, const Amount& goods, bool isAsked) {
   const Account& from = sender.account();
-  if (receiver.account().identity.madeUp) return;  // Nobody would ever take it.
-  receiver.Deliver({message, goods, "", from.uid, from.identity.name, from.identity.picture});
+  if (receiver.account().identity.madeUp) return true;  // Nobody would ever take it.
+  Mail mail{message, goods, "", from.uid, from.identity.name, from.identity.picture};
+  if (!isAsked) return receiver.DeliverFromPlayer(std::move(mail));
+  receiver.Deliver(std::move(mail));
+  return true;
 }
 
-void MailHeartDemand(const Player& sender, Player& receiver) {
-  MailFromFriend(sender, receiver, MailMessage::HeartDemand, {});
+bool MailHeartDemand(const Player& sender, Player& receiver) {
+  return MailFromFriend(sender, receiver, MailMessage::HeartDemand, {}, false);
+}
+
+bool MailHeart(const Player& sender, Player& receiver) {
+  return MailFromFriend(sender, receiver, MailMessage::HeartGift, {eGoodsType::Heart, 0, 1}, false);
+}
+
+// A made-up friend's greeting.
+void Greet(const Player& sender, Player& receiver, bool withHeart) {
+  if (withHeart) return AnswerWithHeart(sender, receiver);
+  MailFromFriend(sender, receiver, MailMessage::HeartDemand, {}, true);
+}
+
+// An ended friendship is kept only while one of its waits runs.
+void ForgetEndedFriendships(Request& request) {
+  std::erase_if(request.player().account().friends, [&](const auto& entry) {
+    const Friendship& friendship = entry.second;
+    return friendship.ended && friendship.nextGiftAt <= request.now && friendship.nextDemandAt <= request.now;
+  });
+}
+
+// No account keeps more friendships, ended ones included, than a player can make in play.
+bool HasRoomForFriend(const Request& request) {
+  const MST_CONFIG& config = request.config;
+  return std::ssize(request.player().account().friends) <
+         std::max(config.game_friends, config.game_friends_lumio) + config.random_friends_lumio;
 }
 
 // Calls `visit(friend, friendship)` for each friend whose account still exists.
@@ -78,11 +107,12 @@ std::set<int> FindAccounts(Request& request, const Form& form) {
 cs_friend_add_c AddFriends(Request& request, const cs_friend_add_s& form) {
   Player& player = request.player();
   const int limit = form.isFacebook ? request.config.game_friends : request.config.game_friends_lumio;
+  ForgetEndedFriendships(request);
   cs_friend_add_c reply;
   for (int uid : FindAccounts(request, form)) {
     std::map<int, Friendship>& friends = player.account().friends;
     const bool isFirstMeeting = !friends.contains(uid);
-    if (isFirstMeeting && std::ssize(friends) >= limit) break;
+    if (isFirstMeeting && (std::ssize(friends) >= limit || !HasRoomForFriend(request))) break;
     Friendship& friendship = friends[uid];
     friendship.kind = form.isFacebook ? FriendKind::Facebook : FriendKind::Lumio;
     friendship.ended = false;
@@ -90,7 +120,9 @@ cs_friend_add_c AddFriends(Request& request, const cs_friend_add_s& form) {
     reply.friend_list.push_back(Describe(request, other, friendship));
 
     // Made-up friends say hello: most bring a heart, every third would like one.
-    if (isFirstMeeting && other.account().identity.madeUp) (uid % 3 == 0 ? MailHeartDemand : MailHeart)(other, player);
+    // Once in an account's life, also when an ended friendship has been forgotten.
+    if (isFirstMeeting && other.account().identity.madeUp && player.ClaimOnce(Format("greeted by {0}", uid)))
+      Greet(other, player, uid % 3 != 0);
   }
   return reply;
 }
@@ -107,9 +139,10 @@ cs_friend_del_c RemoveFriends(Request& request, const cs_friend_del_s& form) {
 cs_random_friend_c RandomFriends(Request& request, const cs_random_friend_s&) {
   Account& account = request.player().account();
   const int wanted = request.config.random_friends_lumio;
+  ForgetEndedFriendships(request);
   int vacant = wanted - static_cast<int>(DescribeFriends(request, true).size());
   for (int uid : request.store.StrangersNear(account.stageMax, wanted + static_cast<int>(account.friends.size()) + 1)) {
-    if (vacant > 0 && uid != account.uid)
+    if (vacant > 0 && uid != account.uid && (account.friends.contains(uid) || HasRoomForFriend(request)))
       vacant -= account.friends.try_emplace(uid, Friendship{FriendKind::Random}).second;
   }
   return {{}, DescribeFriends(request, true)};
@@ -145,20 +178,25 @@ cs_stage_friend_score_c FriendScores(Request& request, const cs_stage_friend_sco
   return reply;
 }
 
-// Sends `mail` to those friends whose wait is over, and starts it anew. A made-up friend answers with a heart.
+// Sends `mail` to those friends whose wait is over and who have room for it, and starts the wait anew. A made-up
+// friend answers with a heart.
 void WriteToFriends(Request& request, const std::vector<int>& uids, int64_t Friendship::* nextAt, int waitHours,
-                    void (*mail)(const Player&, Player&)) {
+                    bool (*mail)(const Player&, Player&)) {
   Require(!uids.empty(), Error::ERROR_NUMBER);
   bool hasWritten = false;
+  bool isRefused = false;
   for (int uid : uids) {
     const auto [other, friendship] = FindFriend(request, uid);
     if (friendship.*nextAt > request.now) continue;
+    if (!mail(request.player(), other)) {
+      isRefused = true;
+      continue;
+    }
     friendship.*nextAt = request.now + waitHours * Player::kSecondsPerHour;
-    mail(request.player(), other);
-    if (other.account().identity.madeUp) MailHeart(other, request.player());
+    if (other.account().identity.madeUp) AnswerWithHeart(other, request.player());
     hasWritten = true;
   }
-  Require(hasWritten, Error::ERROR_NOTIME);
+  Require(hasWritten, isRefused ? Error::ERROR_OVERFLOW : Error::ERROR_NOTIME);
 }
 
 cs_friend_heart_c SendHearts(Request& request, const cs_friend_heart_s& form) {
@@ -235,8 +273,8 @@ cs_friend_invite_reward_info_c InvitationLadder(Request& request, const cs_frien
 
 }  // namespace
 
-void MailHeart(const Player& sender, Player& receiver) {
-  MailFromFriend(sender, receiver, MailMessage::HeartGift, {eGoodsType::Heart, 0, 1});
+void AnswerWithHeart(const Player& sender, Player& receiver) {
+  MailFromFriend(sender, receiver, MailMessage::HeartGift, {eGoodsType::Heart, 0, 1}, true);
 }
 
 void AddFriendPages(PageTable& table) {

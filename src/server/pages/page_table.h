@@ -59,7 +59,7 @@ WebForm ParseForm(const std::string& body);
 DateTime ParseDateTime(const std::string& text);
 /// Whether a notice makes hearts free at the moment.
 bool IsHotTime(const Request& request);
-/// Mails a heart from one player to another.
-void MailHeart(const Player& sender, Player& receiver);
+/// Mails a heart that the receiver asked for, or earned with one of their own: it goes in whatever their mailbox holds.
+void AnswerWithHeart(const Player& sender, Player& receiver);
 
 }  // namespace Tumbleroo::Server

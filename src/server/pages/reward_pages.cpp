@@ -32,7 +32,7 @@ cs_mailbox_acquire_c TakeMail(Request& request, const cs_mailbox_acquire_s& form
     mailbox.erase(found);
     player.Give(mail.goods);
     if (mail.message == MailMessage::HeartDemand) {
-      if (Player* asker = request.Find(mail.senderUid)) MailHeart(player, *asker);
+      if (Player* asker = request.Find(mail.senderUid)) AnswerWithHeart(player, *asker);
     }
   }
   auto reply = player.Report<cs_mailbox_acquire_c>();

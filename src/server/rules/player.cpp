@@ -174,7 +174,32 @@ int Player::SecondsToNextHeart() const {
   return SecondsUntil(account_.heartRechargeFrom + world_.config.heart_charge_time);
 }
 
+bool Player::MakeRoomForLetter() {
+  std::vector<Mail>& mailbox = account_.mailbox;
+  if (mailbox.size() < kMostLetters) return true;
+  const auto isBare = [](const Mail& mail) { return mail.goods.type == None || mail.goods.count <= 0; };
+  size_t excess = mailbox.size() + 1 - kMostLetters;
+  if (static_cast<size_t>(std::ranges::count_if(mailbox, isBare)) < excess) return false;
+  // The mailbox is in the order of delivery.
+  for (auto mail = mailbox.begin(); excess > 0;) {
+    if (!isBare(*mail)) {
+      ++mail;
+      continue;
+    }
+    mail = mailbox.erase(mail);
+    --excess;
+  }
+  return true;
+}
+
+bool Player::DeliverFromPlayer(Mail mail) {
+  if (!MakeRoomForLetter()) return false;
+  Deliver(std::move(mail));
+  return true;
+}
+
 void Player::Deliver(Mail mail) {
+  MakeRoomForLetter();
   const int days = mail.senderUid != 0 ? world_.config.msg_friend_time : world_.config.msg_reward_time;
   mail.seq = ++account_.lastMailSeq;
   // What was earned but could not be held waits for as long as it takes.

@@ -89,6 +89,8 @@ class Player {
   static constexpr int kPlainCharacter = 206101;
   /// Hearts recharge up to this many.
   static constexpr int kRechargedHearts = 5;
+  /// The most letters that a mailbox keeps; a player who takes their mail now and then never has half as many.
+  static constexpr size_t kMostLetters = 200;
   // Wide, so that the times worked out with them are too.
   static constexpr int64_t kSecondsPerMinute = 60;
   static constexpr int64_t kSecondsPerHour = 3600;
@@ -147,8 +149,12 @@ class Player {
 
   // Mail
 
-  /// Gives the mail its number and its time to live.
+  /// Gives the mail its number and its time to live. Past `kMostLetters`, the oldest letters without goods make room;
+  /// what the player has earned goes in even when there are none.
   void Deliver(Mail mail);
+  /// Delivers a letter from another player, unless the mailbox is full of letters with goods. A refused letter leaves
+  /// the account as it was.
+  bool DeliverFromPlayer(Mail mail);
   /// Describes a mail to the game, which then knows of it.
   mail_box_info Announce(Mail& mail);
 
@@ -191,6 +197,8 @@ class Player {
   };
 
   void RechargeHearts();
+  /// Drops the oldest letters without goods until one more fits; false, dropping none, when too few are without goods.
+  bool MakeRoomForLetter();
   void GiveItem(const Amount& amount);
   void GivePieces(const Amount& amount);
   void GiveProduct(int productId);
