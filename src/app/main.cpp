@@ -27,12 +27,10 @@ int main(int argc, char** argv) {
     if (Tumbleroo::AppSettings::Current().developer) window.developerPanels = Tumbleroo::DrawDeveloperPanels;
     engine::RunInWindow(game.runtime(), window);
     return 0;
-  } catch (const engine::HomeFolderError& error) {
-    std::cerr << "tumbleroo: " << error.what() << '\n';
-    engine::ShowErrorBox("Tumbleroo", error.what());
-    return 1;
   } catch (const std::exception& error) {
+    // A player who started the game from a menu sees no standard error.
     std::cerr << "tumbleroo: " << error.what() << '\n';
+    engine::ShowErrorBox("Tumbleroo", std::string("The game cannot start.\n\n") + error.what());
     return 1;
   }
 }

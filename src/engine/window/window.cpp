@@ -1,6 +1,7 @@
 #include "engine/window/window.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <backends/imgui_impl_sdl.h>
@@ -202,6 +203,7 @@ void RunInWindow(Runtime& runtime, const WindowOptions& options) {
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
+  if (std::getenv("CI")) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
