@@ -100,7 +100,8 @@ struct HomeFile {
   const char* name;
   /// Where it lies in the home folder; a bundle's name is followed by its hash.
   const char* path;
-  /// Whether it has a last good copy to be restored from, with a message. A cached bundle is fetched again instead.
+  /// Whether it has a last good copy to be restored from, with a message. A cached bundle is fetched again instead,
+  /// and the room held in reserve is made anew.
   bool hasGoodCopy;
   /// Whether every change is told for damage. Settings of the wrong kind read as none, since the server has the
   /// account.
@@ -112,6 +113,7 @@ const HomeFile kFiles[] = {
     {"Database", kDatabase, true, true},
     {"Settings", "settings.json", true, false},
     {"CachedBundle", "cache/bundles/stage-", false, false},
+    {"Reserve", "reserve", false, false},
 };
 
 class DamagedFile : public test_support::GameTest, public testing::WithParamInterface<std::tuple<HomeFile, Damage>> {

@@ -204,7 +204,8 @@ void RunInWindow(Runtime& runtime, const WindowOptions& options) {
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
   if (std::getenv("CI")) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+    Log::Error("No message box: {0}", SDL_GetError());
 }
 
 void OpenInBrowser(const std::string& url) {
