@@ -18,6 +18,7 @@ constexpr int kSchemaVersion = 1;
 struct NewerDatabase : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
 constexpr const char* kSchema[] = {
     R"(CREATE TABLE accounts (
          uid INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -76,7 +77,7 @@ void CheckWhole(SqliteDatabase& database) {
   }
 }
 
-// Throws `SqliteError` or `DataError` for a damaged file.
+// Throws for a damaged file, mostly `SqliteError` or `DataError`.
 SqliteDatabase OpenChecked(const fs::path& file) {
   std::error_code error;
   if (fs::exists(file, error) && !fs::is_regular_file(file, error)) throw DataError("it is no file");
@@ -130,7 +131,8 @@ SqliteDatabase Open(const fs::path& file) {
     } catch (const std::exception& damage) {
       Log::Error("The last good copy of {0} is damaged too: {1}", file.string(), damage.what());
     }
-    fs::remove(file, error);
+    // What was restored is the copy's twin, and its log must not pass into the empty database.
+    for (const char* part : {"", "-wal", "-shm"}) fs::remove(file.string() + part, error);
     Files::SetAside(copy);
   }
   repair.outcome = FileRepair::Outcome::StartedAfresh;
