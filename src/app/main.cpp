@@ -4,9 +4,16 @@
 
 #include "app/game_app.h"
 #include "devtools/dev_tool.h"
+#include "engine/base/diagnostics.h"
 #include "engine/window/window.h"
 #include "foundation/app_settings.h"
 #include "platform/local_platform.h"
+
+namespace {
+
+const std::string kCannotStart = "The game cannot start.\n\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   try {
@@ -22,17 +29,23 @@ int main(int argc, char** argv) {
     CLI11_PARSE(commandLine, argc, argv);
 
     Tumbleroo::GameApp game(options);
+    // An exception before the title takes over the reports leaves the start-up where it stood, on a blank screen. A
+    // developer's scene goes on instead.
+    if (!Tumbleroo::AppSettings::Current().developer) {
+      engine::Diagnostics::Current().onException = [](const std::string& what) {
+        engine::ShowErrorBox("Tumbleroo", kCannotStart + what);
+        engine::Application::Quit();
+      };
+    }
     platform::LocalPlatform::Current().browser = engine::OpenInBrowser;
     engine::WindowOptions window{.title = "Tumbleroo", .icon = "window_icon"};
     if (Tumbleroo::AppSettings::Current().developer) window.developerPanels = Tumbleroo::DrawDeveloperPanels;
     engine::RunInWindow(game.runtime(), window);
     return 0;
-  } catch (const engine::HomeFolderError& error) {
-    std::cerr << "tumbleroo: " << error.what() << '\n';
-    engine::ShowErrorBox("Tumbleroo", error.what());
-    return 1;
   } catch (const std::exception& error) {
+    // A player who started the game from a menu sees no standard error.
     std::cerr << "tumbleroo: " << error.what() << '\n';
+    engine::ShowErrorBox("Tumbleroo", kCannotStart + error.what());
     return 1;
   }
 }

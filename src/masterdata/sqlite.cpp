@@ -172,6 +172,15 @@ std::string SqliteDatabase::Image() const {
   return {reinterpret_cast<const char*>(bytes.get()), static_cast<size_t>(size)};
 }
 
+void SqliteDatabase::BackUpTo(const std::filesystem::path& file) const {
+  SqliteDatabase copy(std::filesystem::absolute(file).string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  const std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup*)> backup(
+      sqlite3_backup_init(copy.connection_.get(), "main", connection_.get(), "main"), sqlite3_backup_finish);
+  if (!backup) throw SqliteError(engine::Format("{0} : {1}", sqlite3_errmsg(copy.connection_.get()), file.string()));
+  const int result = sqlite3_backup_step(backup.get(), -1);
+  if (result != SQLITE_DONE) throw SqliteError(engine::Format("{0} : {1}", sqlite3_errstr(result), file.string()));
+}
+
 SqliteTransaction::SqliteTransaction(SqliteDatabase& database) : database_(database) {
   database_.Run("BEGIN IMMEDIATE");
 }

@@ -119,6 +119,9 @@ class SqliteDatabase {
   bool InTransaction() const;
   /// The bytes of the database as a file.
   std::string Image() const;
+  /// Copies the database into a new file through SQLite's backup, which sees a whole committed state even while
+  /// another connection writes. Throws `SqliteError`.
+  void BackUpTo(const std::filesystem::path& file) const;
 
  private:
   SqliteDatabase(const std::string& name, int flags);

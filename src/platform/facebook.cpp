@@ -13,6 +13,10 @@ using namespace Tumbleroo::LocalAccounts;
 constexpr std::string_view kLoggedIn = "facebookLoggedIn";
 constexpr std::string_view kRequestsSent = "facebookRequestsSent";
 
+[[maybe_unused]] const bool kShapesDeclared = LocalPlatform::DeclareShape(kLoggedIn, [](const Value& value) {
+  if (!value.IsBool() && !value.IsNull()) throw engine::DataError("not true or false");
+});
+
 engine::RunLocal<bool> initialized;
 
 LocalPlatform& Local() { return LocalPlatform::Current(); }

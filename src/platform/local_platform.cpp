@@ -35,6 +35,11 @@ namespace {
 
 fs::path MemoryFile() { return Paths::Current().home / "platform" / "state.json"; }
 
+std::vector<std::pair<std::string, LocalPlatform::Shape>>& Shapes() {
+  static std::vector<std::pair<std::string, LocalPlatform::Shape>> shapes;
+  return shapes;
+}
+
 /// From a locale name such as "zh_TW.UTF-8".
 LocalPlatform FromLocale() {
   std::string locale;
@@ -74,16 +79,10 @@ void LocalPlatform::After(float seconds, std::function<void()> call) {
 
 Value& LocalPlatform::Memory() {
   if (!memory_.IsNull()) return memory_;
-  try {
-    memory_ = ParseJson(Files::Read(MemoryFile()).value_or("{}"));
-    memory_.members();
-  } catch (const DataError& error) {
-    // It holds the only key to the player's account, so it is never overwritten.
-    const fs::path aside = MemoryFile().string() + ".damaged-" + MakeToken().substr(0, 8);
-    Log::Error("{0} cannot be read ({1}) and is set aside as {2}", MemoryFile().string(), error.what(), aside.string());
-    fs::rename(MemoryFile(), aside);
-    memory_ = Value::Map();
-  }
+  memory_ = Value::Map();
+  // It holds the only key to the player's account, so a damaged one is kept and the last good copy taken instead.
+  if (const std::optional<std::string> text = memoryFile_.emplace(MemoryFile()).Read(CheckMemory))
+    memory_ = ParseJson(*text);
   return memory_;
 }
 
@@ -91,9 +90,38 @@ const Value& LocalPlatform::Recall(std::string_view key) { return Memory()[key];
 
 void LocalPlatform::Remember(std::string_view key, Value value) {
   Memory().Set(key, std::move(value));
-  fs::create_directories(MemoryFile().parent_path());
-  fs::permissions(MemoryFile().parent_path(), fs::perms::owner_all);
-  Files::WriteAtomically(MemoryFile(), DumpJson(memory_));
+  try {
+    fs::create_directories(MemoryFile().parent_path());
+    fs::permissions(MemoryFile().parent_path(), fs::perms::owner_all);
+    memoryFile_->Write(DumpJson(memory_));
+  } catch (const std::system_error& failure) {
+    Log::Error("The platform's memory lasts only for this run: {0}", failure.what());
+  }
+}
+
+bool LocalPlatform::DeclareShape(std::string_view key, Shape shape) {
+  Shapes().emplace_back(key, shape);
+  return true;
+}
+
+void LocalPlatform::TextOrNull(const Value& value) {
+  if (!value.IsText() && !value.IsNull()) throw DataError("not a text");
+}
+
+void LocalPlatform::CheckMemory(const std::string& text) {
+  const Value memory = ParseJson(text);
+  if (!memory.IsMap()) throw DataError("not a JSON object");
+  for (const auto& [key, value] : memory.members()) {
+    for (const auto& [declared, shape] : Shapes()) {
+      const bool matches = declared.ends_with(':') ? key.starts_with(declared) : key == declared;
+      if (!matches) continue;
+      try {
+        shape(value);
+      } catch (const DataError& error) {
+        throw DataError(Format("{0}: {1}", key, error.what()));
+      }
+    }
+  }
 }
 
 void LocalPlatform::Send(std::string what) {

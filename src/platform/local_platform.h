@@ -2,11 +2,13 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/strings.h"
 #include "engine/base/value.h"
+#include "engine/io/kept_file.h"
 
 /// Local stand-ins for the outside services: the publisher's SDK, social login, push, attribution and the browser.
 namespace platform {
@@ -46,15 +48,25 @@ class LocalPlatform {
   /// A delayed call that no scene change or restart of the start-up cancels.
   static void After(float seconds, std::function<void()> call);
 
-  /// Kept in a file of the player's home folder that only the player can read.
+  /// Kept in a file of the player's home folder that only the player can read, with a last good copy.
   const engine::Value& Recall(std::string_view key);
   void Remember(std::string_view key, engine::Value value);
 
+  /// Throws `DataError` for a value that a key cannot hold.
+  using Shape = void (*)(const engine::Value& value);
+  /// Says what a key holds, or every key that begins so when it ends in ':'. A file in which a key holds anything else
+  /// is damaged. Returns true, for a declaration at namespace scope beside the key's use.
+  static bool DeclareShape(std::string_view key, Shape shape);
+  /// A text, or nothing.
+  static void TextOrNull(const engine::Value& value);
+
  private:
   engine::Value& Memory();
+  static void CheckMemory(const std::string& text);
 
   engine::StringMap<std::deque<Mishap>> mishaps_;
   engine::Value memory_;
+  std::optional<engine::KeptFile> memoryFile_;
 };
 
 /// Unpredictable, unlike the game's chance.

@@ -22,6 +22,11 @@ struct Account {
   RECORD(Account, player, accessToken);
 };
 
+[[maybe_unused]] const bool kShapesDeclared =
+    LocalPlatform::DeclareShape(kLoggedInWith, LocalPlatform::TextOrNull) &&
+    LocalPlatform::DeclareShape("deviceId", LocalPlatform::TextOrNull) &&
+    LocalPlatform::DeclareShape("account:", [](const Value& value) { FromValue<std::optional<Account>>(value); });
+
 LocalPlatform& Local() { return LocalPlatform::Current(); }
 std::string CodeOf(QZIdpCode provider) { return ToLower(EnumName(provider)); }
 std::string CurrentProvider() { return Local().Recall(kLoggedInWith).AsText(); }

@@ -7,6 +7,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kPushDeclined = "pushDeclined";
+[[maybe_unused]] const bool kShapesDeclared = LocalPlatform::DeclareShape(kPushDeclined, LocalPlatform::TextOrNull);
 
 /// A notification that was scheduled before the latest cancelling is void.
 engine::RunLocal<int> cancellings;

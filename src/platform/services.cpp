@@ -8,6 +8,9 @@ namespace {
 
 engine::RunLocal<std::optional<Attribution::Config>> attribution;
 
+constexpr std::string_view kPushToken = "pushToken";
+[[maybe_unused]] const bool kShapesDeclared = LocalPlatform::DeclareShape(kPushToken, LocalPlatform::TextOrNull);
+
 void AnswerTask(std::string_view operation, std::function<void(const PushService::Task&)> end) {
   LocalPlatform::Current().Answer(operation, [end = std::move(end)](const Mishap* mishap) {
     end(mishap ? PushService::Task{.errors = {{"Refused", "The service refused."}}} : PushService::Task{});
@@ -49,11 +52,11 @@ void PushService::RequestPermission(std::function<void(const Task&)> end) {
 
 std::string PushService::Token() {
   LocalPlatform& local = LocalPlatform::Current();
-  if (local.Recall("pushToken").IsNull()) {
-    local.Remember("pushToken", MakeToken());
-    tokenReceived(local.Recall("pushToken").AsText());
+  if (local.Recall(kPushToken).IsNull()) {
+    local.Remember(kPushToken, MakeToken());
+    tokenReceived(local.Recall(kPushToken).AsText());
   }
-  return local.Recall("pushToken").AsText();
+  return local.Recall(kPushToken).AsText();
 }
 
 void Attribution::Start(Config config) {

@@ -1,12 +1,24 @@
 #include "server/account_store.h"
 
+#include "engine/io/files.h"
+#include "engine/io/kept_file.h"
+
 namespace Tumbleroo::Server {
 namespace {
 
+namespace fs = std::filesystem;
+using engine::FileRepair;
+namespace Repairs = engine::Repairs;
 using MyData::SqliteDatabase;
 using MyData::SqliteQuery;
 
 constexpr int kSchemaVersion = 1;
+
+/// Not damage: the file is kept as it is for the server that wrote it.
+struct NewerDatabase : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 constexpr const char* kSchema[] = {
     R"(CREATE TABLE accounts (
          uid INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -25,19 +37,6 @@ constexpr const char* kSchema[] = {
          PRIMARY KEY (uid, page)))",
 };
 
-SqliteDatabase Connect(const std::filesystem::path& file) {
-  if (file.empty()) return SqliteDatabase::FromImage();
-  std::filesystem::create_directories(std::filesystem::absolute(file).parent_path());
-  SqliteDatabase database = SqliteDatabase::OpenOrCreate(file);
-  // A commit then survives a crash of the program without waiting for the disk, and a power cut cannot damage the file.
-  database.Run("PRAGMA synchronous = NORMAL");
-  database.Run("PRAGMA journal_mode = WAL");
-  // The request that fills the log pays for its checkpoint. An account spans many pages, so the default is soon
-  // reached.
-  database.Run("PRAGMA wal_autocheckpoint = 4000");
-  return database;
-}
-
 std::vector<int> Uids(SqliteQuery query) {
   std::vector<int> uids;
   while (query.Step()) query.Read("uid", uids.emplace_back());
@@ -55,17 +54,110 @@ int64_t SchemaVersion(SqliteDatabase& database) {
   return query.GetInteger("user_version");
 }
 
+void CreateSchema(SqliteDatabase& database) {
+  database.Run("PRAGMA foreign_keys = ON");
+  MyData::SqliteTransaction transaction(database);
+  const int64_t version = SchemaVersion(database);
+  if (version > kSchemaVersion) throw NewerDatabase("the database was written by a newer server");
+  if (version == kSchemaVersion) return;
+  for (const char* statement : kSchema) database.Run(statement);
+  database.Run(Format("PRAGMA user_version = {0}", kSchemaVersion));
+  transaction.Commit();
+}
+
+// Every account is read back, since damage inside a document passes SQLite's own check.
+void CheckWhole(SqliteDatabase& database) {
+  SqliteQuery check = database.Query("PRAGMA quick_check");
+  while (check.Step()) {
+    if (const std::string verdict = check.GetText("quick_check"); verdict != "ok") throw MyData::SqliteError(verdict);
+  }
+  SqliteQuery accounts = database.Query("SELECT document FROM accounts");
+  while (accounts.Step()) {
+    FromJson<Account>(accounts.GetText("document"));
+  }
+}
+
+// Throws for a damaged file, mostly `SqliteError` or `DataError`.
+SqliteDatabase OpenChecked(const fs::path& file) {
+  std::error_code error;
+  if (fs::exists(file, error) && !fs::is_regular_file(file, error)) throw DataError("it is no file");
+  // SQLite would take an empty file for a new database; no file of ours ever is, unless its log holds the data.
+  if (fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !fs::exists(file.string() + "-wal", error))
+    throw DataError("it is empty");
+  SqliteDatabase database = SqliteDatabase::OpenOrCreate(file);
+  // A commit then survives a crash of the program without waiting for the disk, and a power cut cannot damage the file.
+  database.Run("PRAGMA synchronous = NORMAL");
+  database.Run("PRAGMA journal_mode = WAL");
+  // The request that fills the log pays for its checkpoint. An account spans many pages, so the default is soon
+  // reached.
+  database.Run("PRAGMA wal_autocheckpoint = 4000");
+  CreateSchema(database);
+  CheckWhole(database);
+  return database;
+}
+
+// With the files of its log, which belong to it. Where the file itself went.
+fs::path SetAsideWithLog(const fs::path& file) {
+  const std::optional<fs::path> aside = Files::SetAside(file);
+  if (!aside) throw std::runtime_error("the damaged " + file.string() + " cannot be moved out of the way");
+  for (const char* log : {"-wal", "-shm"}) Files::SetAside(file.string() + log);
+  return *aside;
+}
+
+SqliteDatabase Open(const fs::path& file) {
+  if (file.empty()) {
+    SqliteDatabase database = SqliteDatabase::FromImage();
+    CreateSchema(database);
+    return database;
+  }
+  fs::create_directories(fs::absolute(file).parent_path());
+  FileRepair repair{.file = file};
+  try {
+    return OpenChecked(file);
+  } catch (const std::exception& damage) {
+    if (dynamic_cast<const NewerDatabase*>(&damage)) throw;
+    Log::Error("The accounts in {0} are damaged: {1}", file.string(), damage.what());
+  }
+  repair.setAside = SetAsideWithLog(file);
+  const fs::path copy = Files::GoodCopyOf(file);
+  std::error_code error;
+  if (fs::exists(copy, error)) {
+    try {
+      Files::WriteAtomically(file, Files::Read(copy).value_or(""));
+      SqliteDatabase database = OpenChecked(file);
+      Log::Warning("The accounts in {0} are restored from their last good copy", file.string());
+      Repairs::Report(repair);
+      return database;
+    } catch (const std::exception& damage) {
+      Log::Error("The last good copy of {0} is damaged too: {1}", file.string(), damage.what());
+    }
+    // What was restored is the copy's twin, and its log must not pass into the empty database.
+    for (const char* part : {"", "-wal", "-shm"}) fs::remove(file.string() + part, error);
+    Files::SetAside(copy);
+  }
+  repair.outcome = FileRepair::Outcome::StartedAfresh;
+  Repairs::Report(repair);
+  return OpenChecked(file);
+}
+
 }  // namespace
 
-AccountStore::AccountStore(const std::filesystem::path& file) : database_(Connect(file)) {
-  database_.Run("PRAGMA foreign_keys = ON");
-  MyData::SqliteTransaction transaction(database_);
-  const int64_t version = SchemaVersion(database_);
-  if (version > kSchemaVersion) throw MyData::SqliteError(file.string() + " was written by a newer server");
-  if (version == kSchemaVersion) return;
-  for (const char* statement : kSchema) database_.Run(statement);
-  database_.Run(Format("PRAGMA user_version = {0}", kSchemaVersion));
-  transaction.Commit();
+AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file)) {}
+
+AccountStore::~AccountStore() { KeepGoodCopy(); }
+
+void AccountStore::KeepGoodCopy() {
+  if (file_.empty()) return;
+  const fs::path copy = Files::GoodCopyOf(file_);
+  const fs::path draft = copy.string() + ".tmp";
+  try {
+    std::error_code ignored;
+    fs::remove(draft, ignored);
+    database_.BackUpTo(draft);
+    fs::rename(draft, copy);
+  } catch (const std::exception& failure) {
+    Log::Error("No good copy of the accounts was kept: {0}", failure.what());
+  }
 }
 
 Account AccountStore::Create(const std::string& playerId) {

@@ -14,8 +14,16 @@ namespace Tumbleroo::Server {
 /// what accounts are searched by has columns of its own.
 class AccountStore {
  public:
-  /// Creates the file and its folder when they are missing; an empty path keeps everything in memory.
+  /// Creates the file and its folder when they are missing; an empty path keeps everything in memory. A damaged file is
+  /// set aside and replaced by its last good copy, or else by an empty database, and the repair is reported.
   explicit AccountStore(const std::filesystem::path& file);
+  /// Keeps a last good copy of the file, as at every clean end.
+  ~AccountStore();
+  AccountStore(const AccountStore&) = delete;
+  AccountStore& operator=(const AccountStore&) = delete;
+
+  /// Replaces the last good copy of the file by the database as it stands, in one step. Trouble is logged.
+  void KeepGoodCopy();
 
   MyData::SqliteTransaction Begin() { return MyData::SqliteTransaction(database_); }
 
@@ -39,6 +47,7 @@ class AccountStore {
   std::optional<std::string> LastReply(int uid, std::string_view page, std::string_view formDigest);
 
  private:
+  std::filesystem::path file_;
   MyData::SqliteDatabase database_;
 };
 

@@ -140,6 +140,8 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
     std::string reply = page.answer(request, form);
     store_.RememberReply(uid, name, digest, reply);
     request.Commit();
+    // A player's progress is in the stage results, so each is kept safe from damage to the file.
+    if (name == cs_game_end_s::kPageName) store_.KeepGoodCopy();
     return reply;
   } catch (const Refusal& refusal) {
     // Otherwise the re-send of a refused purchase would be answered with the success of an equal one before it.

@@ -9,6 +9,7 @@
 #include "engine/io/bundle_cache.h"
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
+#include "engine/io/kept_file.h"
 #include "engine/io/prefs.h"
 #include "engine/io/read_ahead.h"
 #include "engine/io/text_resources.h"
@@ -87,6 +88,35 @@ TEST_F(IoTest, DamagedSettingsAreSetAsideAndReported) {
     EXPECT_THAT(log.text(), HasSubstr("damaged"));
     EXPECT_EQ(Files::Read(file + suffix), damage);
   }
+}
+
+TEST_F(IoTest, AKeptFileFallsBackOnItsLastGoodCopyAndStartsAfreshOnlyWithoutOne) {
+  const std::filesystem::path file = home.path() / "kept.json";
+  const auto check = [](const std::string& text) {
+    if (!ParseJson(text).IsMap()) throw DataError("not a JSON object");
+  };
+  EXPECT_FALSE(KeptFile(file).Read(check));
+  EXPECT_TRUE(Repairs::Take().empty()) << "a first run is no repair";
+
+  KeptFile(file).Write("{\"a\": 1}");
+  for (const char* damage : {"[]", ""}) {
+    Files::WriteAtomically(file, damage);
+    EXPECT_EQ(KeptFile(file).Read(check), "{\"a\": 1}");
+  }
+  EXPECT_EQ(Files::Read(file.string() + ".damaged"), "[]");
+  EXPECT_EQ(Files::Read(file.string() + ".damaged-2"), "");
+  std::filesystem::remove(file);
+  EXPECT_EQ(KeptFile(file).Read(check), "{\"a\": 1}");
+  EXPECT_EQ(Files::Read(file), "{\"a\": 1}");
+  const std::vector<FileRepair> repairs = Repairs::Take();
+  ASSERT_EQ(repairs.size(), 3u);
+  EXPECT_EQ(repairs[0].setAside, file.string() + ".damaged");
+  EXPECT_EQ(repairs[2].outcome, FileRepair::Outcome::Restored);
+
+  for (const std::filesystem::path& damaged : {file, Files::GoodCopyOf(file)}) Files::WriteAtomically(damaged, "{");
+  EXPECT_FALSE(KeptFile(file).Read(check));
+  EXPECT_EQ(Repairs::Take().at(0).outcome, FileRepair::Outcome::StartedAfresh);
+  EXPECT_EQ(Files::Read(Files::GoodCopyOf(file).string() + ".damaged"), "{");
 }
 
 TEST(Bundle, ServesWhatWasPackedAndNothingDamaged) {

@@ -9,6 +9,7 @@
 #include "engine/base/run_local.h"
 #include "engine/io/bundle.h"
 #include "engine/io/files.h"
+#include "engine/io/kept_file.h"
 #include "engine/io/read_ahead.h"
 
 namespace engine {
@@ -104,6 +105,9 @@ void BundleCache::StoreLater(std::string_view name, std::string_view hash, std::
 std::optional<fs::path> BundleCache::MakeRoom(std::string_view name, std::string_view hash, std::uintmax_t size) {
   std::optional<fs::path> file = FileOf(name, hash);
   if (!file || size > limit_) return std::nullopt;
+  // Anything but a file in its place would keep the bundle from being kept for good.
+  std::error_code error;
+  if (fs::exists(*file, error) && !fs::is_regular_file(*file, error)) Files::SetAside(*file);
   ShrinkTo(limit_ - size);
   return file;
 }

@@ -9,6 +9,7 @@
 #include "engine/base/format.h"
 #include "engine/base/log.h"
 #include "engine/io/files.h"
+#include "engine/io/kept_file.h"
 #include "engine/io/prefs.h"
 
 namespace engine {
@@ -54,7 +55,10 @@ HomeFolder::HomeFolder(const fs::path& folder) {
     // A file system without locks is no reason not to play.
     if (::flock(lock_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) Fail(errno);
     RemoveDrafts(folder);
-    // Making the reserve anew also proves that the folder can be written to.
+    // Making the reserve anew also proves that the folder can be written to. Anything else in its place is kept.
+    std::error_code error;
+    if (fs::exists(folder / kReserveFile, error) && !fs::is_regular_file(folder / kReserveFile, error))
+      Files::SetAside(folder / kReserveFile);
     fs::remove(folder / kReserveFile);
     FillReserve(folder);
     if (IsFull(folder)) Fail(ENOSPC);

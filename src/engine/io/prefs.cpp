@@ -6,24 +6,19 @@
 #include "engine/base/paths.h"
 #include "engine/base/run_local.h"
 #include "engine/base/value.h"
-#include "engine/io/files.h"
 #include "engine/io/home_folder.h"
+#include "engine/io/kept_file.h"
 
 namespace engine::Prefs {
 namespace {
-
-namespace fs = std::filesystem;
 
 class Store {
  public:
   Store() {
     if (Paths::Current().home.empty()) return;
-    file_ = Paths::Current().home / kFileName;
-    try {
-      Load();
-    } catch (const std::exception& damage) {
-      SetAside(damage.what());
-    }
+    file_.emplace(Paths::Current().home / kFileName);
+    // The file may hold the only copy of the account's id, so a damaged one is kept for repair.
+    if (const std::optional<std::string> text = file_->Read(Check)) values_ = ParseJson(*text);
   }
   ~Store() { Save(); }
   Store(const Store&) = delete;
@@ -36,11 +31,9 @@ class Store {
   }
 
   bool Save() {
-    if (!changed_ || file_.empty()) return true;
+    if (!changed_ || !file_) return true;
     try {
-      if (keepFile_) throw std::runtime_error("the damaged file " + file_.string() + " is in the way");
-      HomeFolder::WriteEvenIfFull(file_.parent_path(),
-                                  [&] { Files::WriteAtomically(file_, DumpJson(values_) + "\n"); });
+      HomeFolder::WriteEvenIfFull(file_->file().parent_path(), [&] { file_->Write(DumpJson(values_) + "\n"); });
       changed_ = false;
     } catch (const std::exception& failure) {
       Log::Error("The settings were not saved: {0}", failure.what());
@@ -49,28 +42,13 @@ class Store {
   }
 
  private:
-  void Load() {
-    const std::optional<std::string> text = Files::Read(file_);
-    if (!text) return;
-    Value stored = ParseJson(*text);
-    if (!stored.IsMap()) throw DataError("not a JSON object");
-    values_ = std::move(stored);
+  static void Check(const std::string& text) {
+    if (!ParseJson(text).IsMap()) throw DataError("not a JSON object");
   }
 
-  // The file may hold the only copy of the account's id, so it is kept for repair and never written over.
-  void SetAside(std::string_view damage) {
-    std::error_code error;
-    fs::path aside = file_.string() + ".damaged";
-    for (int copy = 2; fs::exists(aside, error); ++copy) aside = Format("{0}.damaged-{1}", file_.string(), copy);
-    fs::rename(file_, aside, error);
-    keepFile_ = static_cast<bool>(error);
-    Log::Error("The settings file is damaged ({0}); it is kept as {1}", damage, (error ? file_ : aside).string());
-  }
-
-  fs::path file_;
+  std::optional<KeptFile> file_;
   Value values_ = Value::Map();
   bool changed_ = false;
-  bool keepFile_ = false;
 };
 
 RunLocal<Store> store;

@@ -1,6 +1,7 @@
 #include "engine/window/window.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <backends/imgui_impl_sdl.h>
@@ -202,7 +203,9 @@ void RunInWindow(Runtime& runtime, const WindowOptions& options) {
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  if (std::getenv("CI")) return;
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
+    Log::Error("No message box: {0}", SDL_GetError());
 }
 
 bool OpenInBrowser(const std::string& url) {

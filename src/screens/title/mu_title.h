@@ -57,6 +57,8 @@ class muTitle : public uOutGameMainUIBase {
   Routine InitVersion();
   Routine InitStringTable();
   Routine FirstLoading();
+  /// Tells the player of the saved files that were found damaged at the start, once the title is up.
+  Routine TellOfRepairs();
   Routine SecondLoading();
   Routine ProgressLoading();
   Routine AskForConsent();

@@ -1,6 +1,7 @@
 // The title's start-up chain, from the version file to the end of the server login.
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
+#include "engine/io/kept_file.h"
 #include "engine/net/bundle_request.h"
 #include "engine/runtime.h"
 #include "foundation/resources/asset_bundle_manager.h"
@@ -78,6 +79,7 @@ Routine muTitle::LoadingProcess() {
   co_await InitVersion();
   co_await InitStringTable();
   co_await FirstLoading();
+  co_await TellOfRepairs();
   co_await SecondLoading();
   co_await ProgressLoading();
   StartGame();
@@ -127,6 +129,17 @@ Routine muTitle::FirstLoading() {
   _uiTitleAnimation->StartAnimation(shown.Raiser());
   co_await shown.Raised();
   co_await Seconds(kPauseSeconds);
+}
+
+Routine muTitle::TellOfRepairs() {
+  const std::vector<FileRepair> repairs = Repairs::Take();
+  for (const auto [outcome, key] : {std::pair(FileRepair::Outcome::Restored, "file_restored"),
+                                    std::pair(FileRepair::Outcome::StartedAfresh, "file_lost")}) {
+    if (std::ranges::find(repairs, outcome, &FileRepair::outcome) == repairs.end()) continue;
+    const Signal closed;
+    OpenPopup(StringLocalUtil::GetStrTable("popup_title01"), StringLocalUtil::GetStrTable(key), closed.Raiser());
+    co_await closed.Raised();
+  }
 }
 
 Routine muTitle::SecondLoading() {
