@@ -1,7 +1,6 @@
 #include "engine/window/window.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include <backends/imgui_impl_sdl.h>
@@ -203,7 +202,6 @@ void RunInWindow(Runtime& runtime, const WindowOptions& options) {
 }
 
 void ShowErrorBox(const std::string& title, const std::string& text) {
-  if (std::getenv("CI")) return;
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0)
     Log::Error("No message box: {0}", SDL_GetError());
 }
