@@ -3,6 +3,7 @@
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
 #include "screens/outgame_ui_manager.h"
+#include "screens/tutorial/outgame_tutorial_manager.h"
 #include "server/game_server.h"
 #include "startup/userdata/user_info_manager.h"
 #include "support/stage_test.h"
@@ -100,15 +101,17 @@ TEST_F(Village, TheTutorialsLeadFromTheFirstMaterialToTheRewardAndTheCharacters)
   EXPECT_THAT(driver().VisibleTexts(), Contains("Received"));
 }
 
-TEST_F(Village, MissingMedalsAreExplainedAndARefusedClearingHoldsNothingBack) {
+TEST_F(Village, MissingMedalsAreExplainedAndARefusedClearingKeepsTheTutorialRunning) {
   LogIn(3, ServerDefine::BronzeMedal, /*tutorials=*/true);
   CurrentUser().tutorialInfo_.UpdateTutorialInfo({{.tuto_id = 1, .clear = 1}});
   Win(3, /*gold=*/false);
   Follow("3-1");
   server().InjectFault(Server::Fault::ErrorCode("cs_tutorial_clear_req", 258));
   Follow("3-2");
-  ExpectIdleMapAt(4);
+  driver().RunSeconds(2);
   EXPECT_FALSE(CurrentUser().tutorialInfo_.IsTutorialAlreadyComplete(3));
+  EXPECT_TRUE(OutGameTutorialManager::IsTutorialRunning());
+  EXPECT_FALSE(OutGameTutorialManager::BroadCastEvent_TutorialOpen(eTutoOpenID::First_Restore_Effect_End));
 }
 
 TEST_F(Village, TheDriversLoginFindsItsWayThroughTheTutorials) {
