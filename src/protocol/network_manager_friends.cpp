@@ -62,6 +62,9 @@ struct HeartErrand {
   decltype(&PlatformManager::SendHeartMessage) sendMessage;
   void (*request)(std::optional<DelegateSet<Reply>>, std::vector<int>, const IUserInfo*);
   void (GameFriendInfo::*startCoolDown)(int uid, int seconds);
+  /// What a friend who is only a game friend answers once the server took the heart: a heart sent to one is not
+  /// reported as sent, since no message of the platform told them.
+  bool answerWithoutPlatform;
 
   void Run(NetworkManager& owner, const std::vector<friend_list>& friends, const Outcome& end) const {
     PlatformManager& platform = PlatformManager::Instance();
@@ -72,22 +75,22 @@ struct HeartErrand {
     const auto known = platform.cachedFriendIDPID.find(friends.front().f_idpid);
     if (known == platform.cachedFriendIDPID.end() || !known->second.idpProfile.IsLumio()) {
       Log::Info("What Friend ? : {0}", uid);
-      return TellServer(uid, end);
+      return TellServer(uid, end, answerWithoutPlatform);
     }
     (platform.*sendMessage)(known->second.idpProfile,
                             owner.Guarded([*this, uid, end](const PlatformResultBase& result) {
-                              if (result.isSuccess) return TellServer(uid, end);
+                              if (result.isSuccess) return TellServer(uid, end, true);
                               ExplainRefusedMessage(result);
                               Answer(end, false);
                             }));
   }
 
-  void TellServer(int uid, const Outcome& end) const {
+  void TellServer(int uid, const Outcome& end, bool answer) const {
     auto callbacks = DelegateSet<Reply>::DefaultErrorParsing();
-    callbacks.SetCompleteDel([*this, uid, end] {
+    callbacks.SetCompleteDel([*this, uid, end, answer] {
       const int seconds = MasterLookups::Config().heart_send_cool_time * UserClock::kSecondsPerHour;
       (CurrentUser().GameFriendInfo.*startCoolDown)(uid, seconds);
-      Answer(end, true);
+      Answer(end, answer);
     });
     request(callbacks, {uid}, nullptr);
   }
@@ -129,13 +132,13 @@ void NetworkManager::InviteFriendFacebook(const std::vector<std::string>& facebo
 
 void NetworkManager::SendHeart(const std::vector<friend_list>& friends, const Outcome& end) {
   HeartErrand<cs_friend_heart_c>{&PlatformManager::SendHeartMessage, WWWRequest::Requestfriend_heart,
-                                 &GameFriendInfo::SetFriendNextHeartSendTime}
+                                 &GameFriendInfo::SetFriendNextHeartSendTime, /*answerWithoutPlatform=*/false}
       .Run(*this, friends, end);
 }
 
 void NetworkManager::RequestHeart(const std::vector<friend_list>& friends, const Outcome& end) {
   HeartErrand<cs_friend_heart_demand_c>{&PlatformManager::RequestHeartMessage, WWWRequest::Requestfriend_heart_demand,
-                                        &GameFriendInfo::SetFriendNextHeartRequestTime}
+                                        &GameFriendInfo::SetFriendNextHeartRequestTime, /*answerWithoutPlatform=*/true}
       .Run(*this, friends, end);
 }
 

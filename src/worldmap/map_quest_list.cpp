@@ -100,6 +100,8 @@ void MapQuestList::InitQuestIconList() {
     questElementDic_[id]->Init(quest);
   }
   Arrange();
+  // Only a rebuild counts again: an expired quest leaves the number as it was.
+  questCountLabel_->text = std::to_string(questElementDic_.size());
 }
 
 void MapQuestList::OnQuestTimeEnd(const QuestInfo& questInfo) {
@@ -113,7 +115,6 @@ void MapQuestList::OnQuestTimeEnd(const QuestInfo& questInfo) {
 void MapQuestList::Arrange() {
   questElementRootGrid_->Reposition();
   scrollView_->ResetPosition();
-  questCountLabel_->text = std::to_string(questElementDic_.size());
 }
 
 void MapQuestList::OnClickQuestListSizeChangeButton() {

@@ -88,7 +88,10 @@ TEST_F(QuestTest, ATimedQuestWarnsInItsLastHourAndThenLeavesTheList) {
   driver().Skip(3600);
   Settle();
   EXPECT_THAT(Listed(), Not(Contains(kTimedQuest)));
-  EXPECT_EQ(List().Find("Badge/Count")->Require<Label>().text, std::to_string(held - 1));
+  const auto count = [] { return List().Find("Badge/Count")->Require<Label>().text; };
+  EXPECT_EQ(count(), std::to_string(held)) << "the number waits for the list to be built again";
+  List().Require<MapQuestList>().InitQuestIconList();
+  EXPECT_EQ(count(), std::to_string(held - 1));
 }
 
 TEST_F(QuestTest, ItsButtonOpensItsStageOnlyOnceThatIsOpen) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "foundation/app_settings.h"
+#include "puzzle/effects/dialogs/play_dialogs.h"
+#include "puzzle/effects/hud/game_ui_manager.h"
 #include "puzzle/objects/bosses/hp_displays.h"
 #include "puzzle/objects/bosses/king_spider.h"
 #include "puzzle/objects/bosses/phoenix.h"
@@ -216,6 +218,23 @@ TEST_F(BossTest, ThePhoenixBecomesAnEggAndHatchesAfterFiveMoves) {
   EXPECT_TRUE(phoenix.angryFlag && phoenix.skeletonAnimation->object().IsActive());
   phoenix.Damage(50, false);
   EXPECT_EQ(remaining(), 0);
+}
+
+// Its fall on the last move still turns it into an egg at the move's end, so that the lost stage and its bar agree.
+TEST_F(BossTest, APhoenixThatFallsOnTheLastMoveIsAnEggWhenTheTurnsRunOut) {
+  Start(kField,
+        "{fill: true, refill: true, turn: 1, boss: {type: PHOENIX1, subHp: 30}, mission: {type: HIT_BOSS, "
+        "bossHp: 100}}");
+  auto& phoenix = boss().object().Require<BossPhoenixBase>();
+  phoenix.Damage(200, false);
+  const auto move = drive::BestMove();
+  ASSERT_TRUE(move);
+  Swap(move->from, move->to);
+  driver().RunUntil("the continue", [] { return GameUIManager::I()->gameContinueDialog->isEnable; });
+  EXPECT_TRUE(phoenix.IsEgg());
+  EXPECT_EQ(phoenix.hp, 30);
+  EXPECT_EQ(boss().bossHp->hpGauge->fillAmount, 1);
+  EXPECT_EQ(game().GetFailRemainMissionArray().at(0).remain_hp, 30);
 }
 
 TEST_F(BossTest, BreakingTheEggEndsThePhoenixEvenWithoutHitPoints) {

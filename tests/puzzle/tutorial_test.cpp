@@ -3,6 +3,7 @@
 #include "foundation/storage/save_local_util.h"
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
+#include "puzzle/effects/dialogs/result_dialogs.h"
 #include "puzzle/effects/dialogs/tutorial_dialogs.h"
 #include "puzzle/effects/hud/game_ui_manager.h"
 #include "screens/figures/tutorial_pages.h"
@@ -32,6 +33,8 @@ TEST_F(StageTutorialTest, PicturesTakeOnePressAPageAndThenTheStageBegins) {
   drive::EnterStage(driver(), {.id = 6});
   AwaitButtons(lesson());
   EXPECT_THAT(driver().VisibleTexts(), AllOf(Contains(Text("tuto_popup_206_1")), Contains(Text("ingame_05"))));
+  // The dialog takes OK as soon as it has opened, before the page's own two seconds are over.
+  ASSERT_FALSE(lesson().object().GetInChildren<UITutorialBase>()->endTutorial);
   driver().Press("TutorialDialog/Confirm");
   EXPECT_THAT(driver().VisibleTexts(), AllOf(Contains(Text("tuto_popup_206_2")), Contains(Text("ingame_06"))));
   EXPECT_FALSE(game().IsWaitingForTouch());
@@ -87,6 +90,23 @@ TEST_F(StageTutorialTest, TheBossTutorialEndsInAMessageAndLeavesForTheMapOnce) {
            OutGame::Screens().MainKind() == OutGame::eOutGameMainUIType::MU_MainMenu;
   });
   driver().RunUntil("the map's input", [] { return !OutGame::Screens().IsInputBlockerEnabled(); });
+  EXPECT_THAT(server().Reports(), Contains(HasSubstr("Stage0_end")).Times(1));
+  EXPECT_EQ(server().RequestCount("cs_game_start") + server().RequestCount("cs_game_end"), 0);
+}
+
+TEST_F(StageTutorialTest, ALostBossTutorialEndsInTheSameMessageWithoutAResult) {
+  // Three colours that no shuffle can line up: the stage is lost before the first move.
+  setup.id = 0;
+  Enter("b c d");
+  AwaitButtons(message());
+  EXPECT_EQ(game().state, GameManager::State::FAIL);
+  EXPECT_FALSE(GameUIManager::I()->stageFailDialog->isEnable);
+  message().OnCloseButtonDown();
+  message().OnCloseButtonDown();
+  driver().RunUntil("the map", [] {
+    return Scenes::ActiveName() == "OutgameUI" &&
+           OutGame::Screens().MainKind() == OutGame::eOutGameMainUIType::MU_MainMenu;
+  });
   EXPECT_THAT(server().Reports(), Contains(HasSubstr("Stage0_end")).Times(1));
   EXPECT_EQ(server().RequestCount("cs_game_start") + server().RequestCount("cs_game_end"), 0);
 }

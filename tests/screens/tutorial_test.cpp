@@ -96,14 +96,17 @@ TEST_F(TutorialTest, AStepWhoseButtonIsMissingEndsByAnyTap) {
   EXPECT_EQ(Step(), 2);
 }
 
-TEST_F(TutorialTest, TheLastStepEndsItWithoutAReplyAndLeavesNoBlockerThatNobodyHolds) {
+TEST_F(TutorialTest, TheLastStepLeavesNoBlockerThatNobodyHoldsAndTheTutorialRunsOnUntilTheServerConfirms) {
   const InputHold effect = Screens().HoldInput("effect");
   Show({Row(Target::None, eFact::True, /*step=*/99)});
   EXPECT_FALSE(Tutorials::BroadCastEvent_TutorialOpen(eTutoOpenID::Lack_Of_Score));
   effect.Release();
   Tap(kNowhere);
-  EXPECT_FALSE(Tutorials::IsTutorialRunning());
   EXPECT_FALSE(Screens().IsInputBlockerEnabled() || Screens().IsTutorialInputBlockerEnabled());
+  // There is no server here, so the clearing is never confirmed.
+  Settle();
+  EXPECT_TRUE(Tutorials::IsTutorialRunning());
+  EXPECT_FALSE(Tutorials::BroadCastEvent_TutorialOpen(eTutoOpenID::Lack_Of_Score));
   EXPECT_FALSE(CurrentUser().tutorialInfo_.IsTutorialAlreadyComplete(1));
 }
 

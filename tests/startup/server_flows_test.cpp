@@ -130,7 +130,7 @@ TEST_F(ServerFlows, AHeartReachesTheServerOnlyAfterThePlatformsMessage) {
   network().SendHeart({randomFriend}, Noted());
   network().RequestHeart({randomFriend}, Noted());
   AwaitAnswers(4);
-  EXPECT_THAT(answers, ElementsAre(false, true, true, true));
+  EXPECT_THAT(answers, ElementsAre(false, true, false, true));
   EXPECT_FALSE(friends.IsPossibleToSendHeart(randomFriend.f_uidx));
   EXPECT_FALSE(friends.IsPossibleToRequestHeart(randomFriend.f_uidx));
 }

@@ -56,8 +56,9 @@ TEST_F(UserData, HeartsRechargeByTheTimeThatHasPassed) {
   struct Case {
     int hearts, overdue, heartsAfter, nextWait;
   };
-  for (const Case c : {Case{3, -5, 3, 100}, Case{3, 1, 4, charge}, Case{2, 2 * charge + 5, 5, 0},
-                       Case{1, charge + 5, 3, 2 * charge}, Case{14, 2 * charge + 5, 15, 0}}) {
+  for (const Case c :
+       {Case{3, -5, 3, 100}, Case{3, 1, 4, charge}, Case{2, 2 * charge + 5, 5, 0}, Case{1, charge + 5, 3, 2 * charge},
+        Case{4, 30 * charge, 5, 0}, Case{14, 2 * charge + 5, 14, 0}, Case{5, 1, 5, 0}}) {
     data.goodsInfo.SetGoodsCount(Heart, c.hearts);
     user.SetHeartRechargeTime(100);
     Wait(100 + c.overdue);

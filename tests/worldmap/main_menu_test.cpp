@@ -218,6 +218,22 @@ TEST_F(MainMenu, EveryButtonOpensItsScreenAndTheBackKeyLeadsHome) {
   driver().RunUntil("the game to quit", [] { return Application::Current().quitRequested; });
 }
 
+// Each return from a stage builds the screens anew, so the main menu asks its questions again.
+TEST_F(MainMenu, EveryReturnFromAStageStartsANewScreenManager) {
+  OpenMapAt(2);
+  const Ref<OutGameUIManager> before = OutGameUIManager::Instance();
+  const Ref<muMainMenu> menu = muMainMenu::Instance();
+  const int asked = server().RequestCount("cs_attendance_event_info");
+  StartStage(2);
+  drive::Autoplay(driver());
+  ASSERT_NE(drive::StageResult(), "");
+  ReachIdleMap();
+  ASSERT_TRUE(muMainMenu::Instance());
+  EXPECT_FALSE(before);
+  EXPECT_FALSE(menu);
+  EXPECT_EQ(server().RequestCount("cs_attendance_event_info"), asked + 1);
+}
+
 TEST_F(MainMenu, BadgesAreCappedAndTheFigureFollowsTheChosenCharacter) {
   OpenMapAt(2);
   Goods& goods = CurrentUser().goodsInfo;

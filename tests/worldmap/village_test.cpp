@@ -3,6 +3,7 @@
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
 #include "screens/outgame_ui_manager.h"
+#include "screens/tutorial/outgame_tutorial_manager.h"
 #include "server/game_server.h"
 #include "startup/userdata/user_info_manager.h"
 #include "support/stage_test.h"
@@ -100,15 +101,17 @@ TEST_F(Village, TheTutorialsLeadFromTheFirstMaterialToTheRewardAndTheCharacters)
   EXPECT_THAT(driver().VisibleTexts(), Contains("Received"));
 }
 
-TEST_F(Village, MissingMedalsAreExplainedAndARefusedClearingHoldsNothingBack) {
+TEST_F(Village, MissingMedalsAreExplainedAndARefusedClearingKeepsTheTutorialRunning) {
   LogIn(3, ServerDefine::BronzeMedal, /*tutorials=*/true);
   CurrentUser().tutorialInfo_.UpdateTutorialInfo({{.tuto_id = 1, .clear = 1}});
   Win(3, /*gold=*/false);
   Follow("3-1");
   server().InjectFault(Server::Fault::ErrorCode("cs_tutorial_clear_req", 258));
   Follow("3-2");
-  ExpectIdleMapAt(4);
+  driver().RunSeconds(2);
   EXPECT_FALSE(CurrentUser().tutorialInfo_.IsTutorialAlreadyComplete(3));
+  EXPECT_TRUE(OutGameTutorialManager::IsTutorialRunning());
+  EXPECT_FALSE(OutGameTutorialManager::BroadCastEvent_TutorialOpen(eTutoOpenID::First_Restore_Effect_End));
 }
 
 TEST_F(Village, TheDriversLoginFindsItsWayThroughTheTutorials) {
@@ -166,15 +169,19 @@ TEST_F(Village, FourClaimsCompleteAPuzzleIntoACharacterWhoStaysAfterARestart) {
   EXPECT_EQ(RewardFlag(4), 2);
 }
 
-TEST_F(Village, AnyOtherRewardComesInAChest) {
-  LogIn(4, ServerDefine::GoldMedal, /*tutorials=*/false);
-  server().InjectFault(
-      {"cs_village_reward_req", Server::Fault::Kind::Lie,
-       Format(R"({{"chapter": 1, "build_num": 1, "get_goods_info": [{{"goods_type": {0}, "goods_vol": 7}}]}})",
-              static_cast<int>(eGoodsType::Ruby))});
-  DataManager::OpenDb()->connection().Run(
-      Format("UPDATE mst_village_restore SET goods_type = {0} WHERE id = 1", static_cast<int>(eGoodsType::Ruby)));
-  driver().Press("Build_01-a(Clone)");
+// The buildings that give goods rather than a piece: the Gift Barn and the Kite Shop.
+class ChestBuilding : public Village,
+                      public testing::WithParamInterface<std::tuple<int, const char*, int, eGoodsType, int>> {};
+
+TEST_P(ChestBuilding, GivesItsGoodsOutOfAChest) {
+  const auto [opened, building, id, goods, amount] = GetParam();
+  LogIn(opened, ServerDefine::GoldMedal, /*tutorials=*/false);
+  const int held = CurrentUser().goodsInfo.GetGoodsCount(goods);
+  // The Kite Shop lies two map pieces below the place of the player.
+  const auto option = std::make_shared<BuildingRestoreInfoPopupUIOpenOption>();
+  option->restoreTableID_ = id;
+  Screens().OpenSubUI(Sub::SU_BuildingRestoreInfoPopup, option);
+  Await(Sub::SU_BuildingRestoreInfoPopup);
   driver().Press("Reward");
   driver().RunSeconds(1);
   EXPECT_EQ(Screens().PopupKind(), eOutGamePopUpUIType::POP_BuildingRewardDesc);
@@ -182,12 +189,19 @@ TEST_F(Village, AnyOtherRewardComesInAChest) {
   driver().Press("Claim");
   Await(Sub::SU_ChestOpenEffect);
   driver().RunSeconds(3);
-  EXPECT_THAT(driver().VisibleTexts(), Contains("+7"));
+  EXPECT_THAT(driver().VisibleTexts(), Contains(Format("+{0}", FormatValue(amount, "#,##0"))));
   driver().Press("Confirm");
   driver().RunSeconds(1);
   EXPECT_FALSE(Screens().CurSubUI_ || Screens().CurPopUpUI_);
-  EXPECT_FALSE(Scenes::FindObject("Build_01-a(Clone)")->Find("RewardMark")->IsActive());
+  if (const Object* onTheMap = Scenes::FindObject(building)) EXPECT_FALSE(onTheMap->Find("RewardMark")->IsActive());
+  EXPECT_EQ(CurrentUser().goodsInfo.GetGoodsCount(goods), held + amount);
+  EXPECT_THAT(Account().rewardedBuildings, ElementsAre(id));
 }
+
+INSTANTIATE_TEST_SUITE_P(Village, ChestBuilding,
+                         testing::Values(std::tuple(13, "Build_01-e(Clone)", 13, eGoodsType::Ruby, 10),
+                                         std::tuple(41, "Build_02-e(Clone)", 14, eGoodsType::Gold, 1500)),
+                         [](const auto& run) { return std::to_string(std::get<2>(run.param)); });
 
 }  // namespace
 }  // namespace Tumbleroo::OutGame

@@ -304,7 +304,8 @@ void GameManager::Update_Match() {
       if (*MissionEffectBase::totalCount > 0 || *UITurnBonusEffect::totalCount > 0) return;
       return IsAllGameObjectStop() ? EndTurn() : SetStep(Match::Release);
     case Match::BossAbility:
-      return board.boss->ProcessEndAbility() ? SetStep(Match::AwaitBoss) : SetState(State::READY);
+      if (board.boss->ProcessEndAbility()) return SetStep(Match::AwaitBoss);
+      return turn > 0 ? SetState(State::READY) : SetStep(Match::OutOfTurns);
     case Match::AwaitBoss:
       if (IsBossAtRest() && *EnemyEffectBase::totalCount == 0) SetStep(Match::BossAbility);
       return;
@@ -331,10 +332,10 @@ void GameManager::EndTurn() {
   if (IsMissionClear()) {
     PlayAnimation("happy", true);
     SetState(State::SUCCESS);
+  } else if (const BossBase* boss = GameStageManager::I()->boss; boss && (turn > 0 || boss->IsEndOfMoveOwed())) {
+    SetStep(Match::BossAbility);
   } else if (turn <= 0) {
     SetStep(Match::OutOfTurns);
-  } else if (GameStageManager::I()->boss) {
-    SetStep(Match::BossAbility);
   } else {
     SetState(State::READY);
   }

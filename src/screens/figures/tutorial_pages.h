@@ -8,7 +8,7 @@
 // What the puzzle's tutorial dialog shows.
 namespace Tumbleroo {
 
-/// A page. The dialog lets the player go on once `endTutorial` is set.
+/// A page. `endTutorial` is set once it has played out; the dialog takes OK before that too.
 class UITutorialBase : public Component {
   COMPONENT(UITutorialBase, Component)
 

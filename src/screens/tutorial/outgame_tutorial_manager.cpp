@@ -69,7 +69,8 @@ bool OutGameTutorialManager::Open(eTutoOpenID event) {
 }
 
 void OutGameTutorialManager::BroadCastEvent_TutorialStepStart(eTutoStepStartEvent event) {
-  if (IsTutorialRunning() && instance_->curStepInfoList_.front().StepStartEvent == event)
+  if (IsTutorialRunning() && !instance_->curStepInfoList_.empty() &&
+      instance_->curStepInfoList_.front().StepStartEvent == event)
     instance_->recievedStepStartEventID_ = event;
 }
 
@@ -82,8 +83,10 @@ void OutGameTutorialManager::BroadCastEvent_TutorialComplete(eTutoCompleteID act
 bool OutGameTutorialManager::AwaitStep(int step) {
   if (!curTutorialInfo_) return false;
   recievedStepStartEventID_ = eTutoStepStartEvent::None;
-  curStepInfoList_ = DataManager::Gettutorial_step_tuto_id_Step(curTutorialInfo_->tuto_id, step);
-  if (curStepInfoList_.empty()) return false;
+  // The last step's rows stay until the clearing is confirmed.
+  std::vector<tutorial_step> rows = DataManager::Gettutorial_step_tuto_id_Step(curTutorialInfo_->tuto_id, step);
+  if (rows.empty()) return false;
+  curStepInfoList_ = std::move(rows);
   StartRepeatCheckAndStartStep();
   return true;
 }
@@ -157,14 +160,17 @@ void OutGameTutorialManager::OnTutorialComplete(bool allStepsDone) {
   const int id = curTutorialInfo_->tuto_id;
   Log::Info("OnTutorialComplete, id : {0}", id);
   if (curTutorialStepObjList_.empty()) liftedBlocker_.Release();
-  // Whatever becomes of the request, a finished tutorial must not hold back the map and the back key.
-  if (allStepsDone) StopTutorial();
-  WWWRequest::Requesttutorial_clear_req(
-      DelegateSet<cs_tutorial_clear_req_c>::ErrorNDataDel([](const cs_tutorial_clear_req_c& reply) {
-        CurrentUser().tutorialInfo_.UpdateTutorialInfo(reply.tutorial_list);
-        DeleteProgressingTutorialId();
-      }),
-      id);
+  if (allStepsDone) poll_.Stop();
+  // A finished tutorial stays the running one until the server has taken its clearing: after a refusal no other
+  // tutorial opens before the screens are made anew.
+  WWWRequest::Requesttutorial_clear_req(DelegateSet<cs_tutorial_clear_req_c>::ErrorNDataDel(
+                                            Guarded([this, id, allStepsDone](const cs_tutorial_clear_req_c& reply) {
+                                              CurrentUser().tutorialInfo_.UpdateTutorialInfo(reply.tutorial_list);
+                                              DeleteProgressingTutorialId();
+                                              if (allStepsDone && curTutorialInfo_ && curTutorialInfo_->tuto_id == id)
+                                                StopTutorial();
+                                            })),
+                                        id);
 }
 
 void OutGameTutorialManager::StopTutorial() {

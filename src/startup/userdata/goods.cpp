@@ -1,5 +1,7 @@
 #include "startup/userdata/goods.h"
 
+#include <algorithm>
+
 #include "foundation/define.h"
 #include "masterdata/data_manager.h"
 #include "startup/userdata/master_lookups.h"
@@ -69,14 +71,15 @@ bool Goods::IsCanGetMore(eGoodsType type, int count) const {
   return !dicMaxGoodsCount_.contains(type) || dicMaxGoodsCount_.at(type) >= int64_t{dicGoodsCount_.at(type)} + count;
 }
 
-// Only a forecast: the next reply that carries `heart_time` corrects both the count and the wait.
+// Only a forecast: the next reply that carries `heart_time` corrects both the count and the wait. Time recharges
+// hearts up to kRechargedHearts and no further, however long the game was away (bought hearts go past it).
 void Goods::UpdateHeartRechargeTimeEnd() {
   if (heartRecharge_.seconds == 0 || !UserClock::IsReached(heartRecharge_.endTime)) return;
   const int charge = MasterLookups::Config().heart_charge_time;
   if (charge <= 0) return heartRecharge_.Start(0);
 
   const int earned = -UserClock::SecondsLeft(heartRecharge_.endTime) / charge + 1;
-  AddGoodsCount(eGoodsType::Heart, earned);
+  AddGoodsCount(eGoodsType::Heart, std::max(0, std::min(earned, kRechargedHearts - GetGoodsCount(eGoodsType::Heart))));
   heartRecharge_.Start(GetGoodsCount(eGoodsType::Heart) < kRechargedHearts ? charge * earned : 0);
 }
 

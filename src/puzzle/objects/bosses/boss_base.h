@@ -59,6 +59,8 @@ class BossBase : public ObjectBase {
   /// Between turns, and at the end of a move. True when they started something that must be waited for.
   virtual bool ProcessStartAbility() { return false; }
   virtual bool ProcessEndAbility();
+  /// The move left it in a state that only its end settles, so the end comes even when the move was the last.
+  virtual bool IsEndOfMoveOwed() const { return false; }
 
   virtual void Damage(int damage_, bool special_);
   virtual void Heal(int heal);

@@ -19,6 +19,8 @@ class BossPhoenixBase : public BossBase {
   void SetAdvent() override;
   void ProcessAction() override;
   bool ProcessEndAbility() override;
+  /// A fall turns it into an egg at the move's end.
+  bool IsEndOfMoveOwed() const override { return _resurrectionFlag; }
   void Damage(int damage_, bool special_) override;
   void Death() override;
   void PlayWaitAnimation() override;
