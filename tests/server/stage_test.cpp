@@ -104,7 +104,7 @@ TEST_F(StageTest, KeepsTheBestScoreAndMedalAndFillsTheChapterWithZeros) {
   EXPECT_EQ(chapter.stage_max, 2);
   ASSERT_THAT(chapter.stage_info, SizeIs(20));
   EXPECT_EQ(chapter.stage_info.back(), (stage_info{20, 0, 0}));
-  EXPECT_THAT(chapter.village_restore_info, SizeIs(4));
+  EXPECT_THAT(chapter.village_restore_info, SizeIs(master.Getmst_village_restore_chapter(1).size()));
 }
 
 TEST_F(StageTest, ContinuesAreToldApartByTheirCount) {
@@ -160,6 +160,11 @@ TEST_F(StageTest, AWholeJourneyEarnsEveryRewardOnceAndEndsOnTheLastStage) {
 
   for (const mst_village_restore& building : master.Getmst_village_restores()) {
     const cs_village_reward_req_c reply = Ask<cs_village_reward_req_s>(building.chapter, building.build_num);
+    if (building.goods_type != eGoodsType::CharacterPiece) {
+      EXPECT_THAT(reply.char_piece, IsEmpty());
+      EXPECT_THAT(reply.get_goods_info, ElementsAre(IsGoods(building.goods_type, 0, building.goods_vol)));
+      continue;
+    }
     const int owned = building.orders + 1;
     EXPECT_THAT(reply.char_piece,
                 ElementsAre(char_piece{building.goods_price, std::string(owned, '1') + std::string(4 - owned, '0')}));

@@ -169,15 +169,10 @@ TEST_F(Village, FourClaimsCompleteAPuzzleIntoACharacterWhoStaysAfterARestart) {
   EXPECT_EQ(RewardFlag(4), 2);
 }
 
-TEST_F(Village, AnyOtherRewardComesInAChest) {
-  LogIn(4, ServerDefine::GoldMedal, /*tutorials=*/false);
-  server().InjectFault(
-      {"cs_village_reward_req", Server::Fault::Kind::Lie,
-       Format(R"({{"chapter": 1, "build_num": 1, "get_goods_info": [{{"goods_type": {0}, "goods_vol": 7}}]}})",
-              static_cast<int>(eGoodsType::Ruby))});
-  DataManager::OpenDb()->connection().Run(
-      Format("UPDATE mst_village_restore SET goods_type = {0} WHERE id = 1", static_cast<int>(eGoodsType::Ruby)));
-  driver().Press("Build_01-a(Clone)");
+TEST_F(Village, TheGiftBarnsRewardComesInAChest) {
+  LogIn(13, ServerDefine::GoldMedal, /*tutorials=*/false);
+  const int rubies = CurrentUser().goodsInfo.GetGoodsCount(eGoodsType::Ruby);
+  driver().Press("Build_01-e(Clone)");
   driver().Press("Reward");
   driver().RunSeconds(1);
   EXPECT_EQ(Screens().PopupKind(), eOutGamePopUpUIType::POP_BuildingRewardDesc);
@@ -185,11 +180,13 @@ TEST_F(Village, AnyOtherRewardComesInAChest) {
   driver().Press("Claim");
   Await(Sub::SU_ChestOpenEffect);
   driver().RunSeconds(3);
-  EXPECT_THAT(driver().VisibleTexts(), Contains("+7"));
+  EXPECT_THAT(driver().VisibleTexts(), Contains("+10"));
   driver().Press("Confirm");
   driver().RunSeconds(1);
   EXPECT_FALSE(Screens().CurSubUI_ || Screens().CurPopUpUI_);
-  EXPECT_FALSE(Scenes::FindObject("Build_01-a(Clone)")->Find("RewardMark")->IsActive());
+  EXPECT_FALSE(Scenes::FindObject("Build_01-e(Clone)")->Find("RewardMark")->IsActive());
+  EXPECT_EQ(CurrentUser().goodsInfo.GetGoodsCount(eGoodsType::Ruby), rubies + 10);
+  EXPECT_THAT(Account().rewardedBuildings, ElementsAre(13));
 }
 
 }  // namespace
