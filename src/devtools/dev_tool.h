@@ -23,6 +23,24 @@ class DebugGui {
   virtual void Flag(const std::string& caption, bool on) = 0;
   /// `selected` is -1 for none.
   virtual void Choose(std::span<const std::string> captions, int& selected) = 0;
+  /// The same, side by side on one line.
+  virtual void ChooseInRow(std::span<const std::string> captions, int& selected) { Choose(captions, selected); }
+  /// A field of text; true when the player changed it in this pass.
+  virtual bool TextField(std::string& text, bool /*enabled*/ = true) {
+    Label(text);
+    return false;
+  }
+
+  // Layout, which changes nothing but where the controls go. Every Begin has its End in the same pass.
+  /// Empty room, in pixels.
+  virtual void Space(float /*pixels*/) {}
+  /// Two columns side by side, the left one `leftShare` of the screen wide; the controls after NextColumn go right.
+  virtual void BeginColumns(float /*leftShare*/) {}
+  virtual void NextColumn() {}
+  virtual void EndColumns() {}
+  /// An area that scrolls what does not fit; a height of 0 fits one line.
+  virtual void BeginScroll(float /*pixels*/) {}
+  virtual void EndScroll() {}
 };
 
 /// The base of everything in src/devtools. Without `--dev` it stays disabled. The developer panel lists the fields and

@@ -1,4 +1,5 @@
 // The Dear ImGui side of the developer tools: their own controls, and an inspector for fields and operations.
+#include <algorithm>
 #include <array>
 
 #include <imgui.h>
@@ -10,7 +11,6 @@
 namespace Tumbleroo {
 namespace {
 
-constexpr float kPanelWidth = 380;
 constexpr size_t kLongestText = 4096, kShortestSearch = 3;
 
 class ImGuiControls : public DebugGui {
@@ -32,15 +32,67 @@ class ImGuiControls : public DebugGui {
     for (int i = 0; i < std::ssize(captions); ++i) ImGui::RadioButton(captions[i].c_str(), &selected, i);
   }
 
+  void ChooseInRow(std::span<const std::string> captions, int& selected) override {
+    for (int i = 0; i < std::ssize(captions); ++i) {
+      if (i > 0) ImGui::SameLine();
+      if (ImGui::Selectable(captions[i].c_str(), selected == i, 0, ImGui::CalcTextSize(captions[i].c_str())))
+        selected = i;
+    }
+  }
+
+  bool TextField(std::string& text, bool enabled) override {
+    ImGui::PushID(++buttons_);
+    ImGui::BeginDisabled(!enabled);
+    ImGui::SetNextItemWidth(-1);
+    const bool changed = EditText("##text", text, /*lines=*/std::ranges::count(text, '\n') + 1);
+    ImGui::EndDisabled();
+    ImGui::PopID();
+    return changed;
+  }
+
+  void Space(float pixels) override { ImGui::Dummy({0, pixels}); }
+
+  void BeginColumns(float leftShare) override {
+    columns_ = ImGui::BeginTable("columns", 2, ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollX);
+    if (!columns_) return;
+    ImGui::TableSetupColumn("left", ImGuiTableColumnFlags_WidthFixed, leftShare * ImGui::GetIO().DisplaySize.x);
+    ImGui::TableSetupColumn("right", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableNextColumn();
+  }
+  void NextColumn() override {
+    if (columns_) ImGui::TableNextColumn();
+  }
+  void EndColumns() override {
+    if (std::exchange(columns_, false)) ImGui::EndTable();
+  }
+
+  void BeginScroll(float pixels) override {
+    ImGui::PushID(++buttons_);
+    const float height = pixels > 0 ? pixels : ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().ScrollbarSize;
+    ImGui::BeginChild("scroll", {0, height}, false, ImGuiWindowFlags_HorizontalScrollbar);
+  }
+  void EndScroll() override {
+    ImGui::EndChild();
+    ImGui::PopID();
+  }
+
+  static bool EditText(const char* caption, std::string& text, int lines = 1) {
+    std::array<char, kLongestText> buffer{};
+    text.copy(buffer.data(), buffer.size() - 1);
+    const bool changed =
+        lines > 1 ? ImGui::InputTextMultiline(caption, buffer.data(), buffer.size(),
+                                              {-1, ImGui::GetTextLineHeight() * static_cast<float>(lines + 1)})
+                  : ImGui::InputText(caption, buffer.data(), buffer.size());
+    if (changed) text = buffer.data();
+    return changed;
+  }
+
  private:
   int buttons_ = 0;
+  bool columns_ = false;
 };
 
-void EditText(const char* caption, std::string& text) {
-  std::array<char, kLongestText> buffer{};
-  text.copy(buffer.data(), buffer.size() - 1);
-  if (ImGui::InputText(caption, buffer.data(), buffer.size())) text = buffer.data();
-}
+void EditText(const char* caption, std::string& text) { ImGuiControls::EditText(caption, text); }
 
 void Edit(const FieldInfo& field, Component& owner) {
   const std::string name(field.name);
@@ -78,7 +130,8 @@ RunLocal<std::string> search;
 
 void DrawDeveloperPanels() {
   ImGui::SetNextWindowPos({0, 0}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({kPanelWidth, ImGui::GetIO().DisplaySize.y / 2}, ImGuiCond_FirstUseEver);
+  // As wide as the game, for the tools that lay out two columns; it folds away by its title.
+  ImGui::SetNextWindowSize({ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y / 2}, ImGuiCond_FirstUseEver);
   if (ImGui::Begin("Developer")) {
     EditText("other classes", *search);
     for (Component* component : Scenes::FindAll<Component>()) {

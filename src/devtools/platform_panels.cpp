@@ -79,12 +79,18 @@ struct LumioFriend : LumioTestBase {
     } else if (gui.Button("Back")) {
       isShowMessage = false;
     } else {
+      for (const friend_list& gameFriend : gamefriendlist) {
+        gui.Label(gameFriend.fb_name);
+        gui.Button("Message");
+      }
       for (const QZPlayer& player : Accounts().cachedFriendList)
         gui.Label(player.idpProfile.nickname + " " + player.idpProfile.thumbnailImageUrl);
     }
   }
 
   bool isShowMessage = false;
+  /// The server's friends who are also the platform's. Nothing fills it: the server's friend section is not shown.
+  std::vector<friend_list> gamefriendlist;
 };
 
 struct LumioInvite : LumioTestBase {
@@ -93,16 +99,21 @@ struct LumioInvite : LumioTestBase {
   void OnDrawGUI(DebugGui& gui) override {
     if (Accounts().LoginType == Provider::Lumio)
       gui.Label(Format("오늘 초대가능 수 : {0}", Accounts().cachedLocalPlayer.remainingInviteCount));
-    gui.Label(Format("초대가능 친구 전체 수 : {0}", Accounts().cachedInviteFriendList.size()));
+    if (!Accounts().cachedInviteFriendList.empty())
+      gui.Label(Format("초대가능 친구 전체 수 : {0}", Accounts().cachedInviteFriendList.size()));
     if (!isShowInviteList) {
       if (gui.Button("Refresh Invite Friend")) Accounts().LoadInvitableFriendLumio(nullptr);
       isShowInviteList = gui.Button("Send Invite Message");
     } else if (gui.Button("Back")) {
       isShowInviteList = false;
     } else {
+      gui.BeginScroll(kListHeight);
       for (const auto& person : Accounts().cachedInviteFriendList) DrawRow(gui, person);
+      gui.EndScroll();
     }
   }
+
+  static constexpr float kListHeight = 350, kInviteButton = 150.0f / 1280;
 
   static void DrawRow(DebugGui& gui, const LumioPlatform::InviteFriendInfo& person) {
     constexpr std::array kTestNames{"Greta", "Hugo", "Imani", "Jonas", "Kiki", "Leon", "Mira", "Nico", "Opal"};
@@ -111,7 +122,7 @@ struct LumioInvite : LumioTestBase {
     Log::Debug("{0} _ {1}", person.NickName, person.lumioprofile ? person.lumioprofile->uuid() : "");
     gui.Label(person.NickName);
     if (person.lumioprofile) gui.Flag("M", person.lumioprofile->isAllowedMessage);
-    gui.Button("Invite");
+    gui.Button("Invite", kInviteButton);
   }
 
   bool isShowInviteList = false;
@@ -188,7 +199,9 @@ struct LumioLeaderBoard : LumioTestBase {
   LumioLeaderBoard() : LumioTestBase("Leaderboard") {}
 
   void OnDrawGUI(DebugGui& gui) override {
-    gui.Label(Format("Score : {0}", cachedScore));
+    gui.Label("Score : ");
+    std::string score = std::to_string(cachedScore);
+    if (gui.TextField(score, /*enabled=*/false)) cachedScore = ParseInt(score).value_or(cachedScore);
     gui.Button("Report Score", DebugGui::kButton, /*enabled=*/false);
   }
 
@@ -217,13 +230,16 @@ void LumioTestBase::OnDrawLastResult(DebugGui& gui) {
   gui.Label(Format("isSuccess : {0}", last->isSuccess()));
 }
 
-std::vector<std::unique_ptr<LumioTestBase>> MakeLumioPanels(bool all) {
+std::vector<std::unique_ptr<LumioTestBase>> MakeLumioPanels() {
   std::vector<std::unique_ptr<LumioTestBase>> panels;
   Append<LumioLogin, LumioFriend, LumioInvite>(panels);
-  if (all) {
-    Append<LumioMessage, LumioPromotion, LumioPush, LumioHelp, LumioCoupon, LumioMail, LumioLeaderBoard,
-           LumioInvitationEvent>(panels);
-  }
+  return panels;
+}
+
+std::vector<std::unique_ptr<LumioTestBase>> MakeOtherLumioPanels() {
+  std::vector<std::unique_ptr<LumioTestBase>> panels;
+  Append<LumioMessage, LumioPromotion, LumioPush, LumioHelp, LumioCoupon, LumioMail, LumioLeaderBoard,
+         LumioInvitationEvent>(panels);
   return panels;
 }
 

@@ -30,12 +30,12 @@ void LoadInvitable(const std::string& excludedId) {
 
 }  // namespace
 
-REGISTER_COMPONENT(LumioTester, FIELDS(gameserver, allPanels), OPERATIONS(EditorTest, EditorQZResulrCode));
+REGISTER_COMPONENT(LumioTester, FIELDS(gameserver), OPERATIONS(EditorTest, EditorQZResulrCode));
 
 void LumioTester::OnBegin() {
   Instance = this;
   if (gameserver.empty()) gameserver = WWWUtil::FrontServerUrl();
-  lumiotest = MakeLumioPanels(allPanels);
+  lumiotest = MakeLumioPanels();
   for (const auto& panel : lumiotest) category.push_back(panel->Name);
 
   OutGame::WWWManager& queue = *OutGame::WWWManager::Instance();
@@ -48,18 +48,26 @@ void LumioTester::OnBegin() {
 
 void LumioTester::OnGUI(DebugGui& gui) {
   if (category.empty()) return;
+  gui.Space(kTopSpace);
+  gui.BeginColumns(0.5f);
   gui.Label("Server IP : " + gameserver);
   if (gui.Button("Lumio SDK Start", DebugGui::kTallButton))
     PlatformManager::Instance().StartPlatform(
         [address = gameserver](const auto&) { WWWUtil::ChangeServerIP(address); });
+  gui.Space(kSessionSpace);
   if (PlatformManager::Instance().IsIDPLogin) DrawSession(gui);
 
   gui.Label("Category");
-  gui.Choose(category, categoryIndex);
+  gui.BeginScroll(0);
+  gui.ChooseInRow(category, categoryIndex);
+  gui.EndScroll();
   if (categoryIndex >= 0) lumiotest[categoryIndex]->OnDrawGUI(gui);
   LumioTestBase::OnDrawLastResult(gui);
+
+  gui.NextColumn();
   DrawState(gui);
   gui.Button("Push Toke ");
+  gui.EndColumns();
 }
 
 void LumioTester::DrawSession(DebugGui& gui) {
@@ -80,28 +88,30 @@ void LumioTester::DrawSession(DebugGui& gui) {
 
 void LumioTester::DrawState(DebugGui& gui) const {
   const PlatformManager& accounts = PlatformManager::Instance();
+  // Shown in fields, so that a developer can copy them; what is typed there is dropped at the next pass.
+  const auto show = [&gui](std::string text) { gui.TextField(text); };
   gui.Label("Lumio Last Result");
   if (const auto& last = *PlatformManager::LastResult; last.isSuccess || last.code != 0) {
-    gui.Label(Format("Code : {0}\nDescription : {1}\nMessage : {2}\nIsSucess : {3}", last.code, last.description,
-                     last.message, last.isSuccess));
+    show(Format("Code : {0}\nDescription : {1}\nMessage : {2}\nIsSucess : {3}", last.code, last.description,
+                last.message, last.isSuccess));
   }
   if (accounts.IsIDPLogin) {
-    gui.Label("AccessToken : " + Masked(accounts.AccessToken()));
-    gui.Label("Player ID : " + accounts.PlayerID());
-    gui.Label("idpCode : " + accounts.IdpCode());
-    gui.Label("idpUserId : " + accounts.IdpUserID());
-    gui.Label("idpAccessToken : " + Masked(""));  // The stand-in's providers hand out none.
+    show("AccessToken : " + Masked(accounts.AccessToken()));
+    show("Player ID : " + accounts.PlayerID());
+    show("idpCode : " + accounts.IdpCode());
+    show("idpUserId : " + accounts.IdpUserID());
+    show("idpAccessToken : " + Masked(""));  // The stand-in's providers hand out none.
   }
   if (accounts.LoginType == PlatformManager::eLoginType::Lumio) {
     const auto& device = OutGame::DeviceInfoManager::Instance();
-    gui.Label("DeviceId : " + device.cachedDeviceId);
-    gui.Label("LanguageCode : " + device.cachedLanguageCode);
-    gui.Label("OSName : " + device.cachedOSName);
+    show("DeviceId : " + device.cachedDeviceId);
+    show("LanguageCode : " + device.cachedLanguageCode);
+    show("OSName : " + device.cachedOSName);
   }
   if (!lastWWW) return;
   const std::string form = lastWWW->MakeWWWForm().value_or(WebForm()).Encode();
-  gui.Label(WWWUtil::MakeServerUrl(lastWWW->PageName()) + "?" + WWWUtil::MaskSecrets(form));
-  if (!lastWWW->cachedResult.empty()) gui.Label(WWWUtil::MaskSecrets(lastWWW->cachedResult));
+  show(WWWUtil::MakeServerUrl(lastWWW->PageName()) + "?" + WWWUtil::MaskSecrets(form));
+  if (!lastWWW->cachedResult.empty()) show(WWWUtil::MaskSecrets(lastWWW->cachedResult));
 }
 
 void LumioTester::EditorTest() {

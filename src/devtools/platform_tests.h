@@ -24,8 +24,10 @@ class LumioTestBase {
   static inline RunLocal<std::optional<platform::QZResult>> lastResult;
 };
 
-/// The panels for the login, the friends and the invitations; with `all`, also those for the SDK's other services.
-std::vector<std::unique_ptr<LumioTestBase>> MakeLumioPanels(bool all);
+/// The panels of the tester: the login, the friends and the invitations.
+std::vector<std::unique_ptr<LumioTestBase>> MakeLumioPanels();
+/// The panels for the SDK's other services, which the tester does not list.
+std::vector<std::unique_ptr<LumioTestBase>> MakeOtherLumioPanels();
 
 /// Tries the publisher's platform and the server's login without the game's screens. Scene "LumioTest".
 class LumioTester : public DevTool {
@@ -39,12 +41,13 @@ class LumioTester : public DevTool {
 
   /// By default the front host's.
   std::string gameserver;
-  bool allPanels = false;
 
  protected:
   void OnBegin() override;
 
  private:
+  static constexpr float kTopSpace = 50, kSessionSpace = 40;
+
   static void DrawSession(DebugGui& gui);
   void DrawState(DebugGui& gui) const;
 

@@ -5,6 +5,7 @@
 #include "devtools/map_tools.h"
 #include "devtools/master_data_tooling.h"
 #include "devtools/object_tests.h"
+#include "devtools/platform_tests.h"
 #include "engine/input/input.h"
 #include "engine/scene/component_type.h"
 #include "engine/scene/layering.h"
@@ -113,33 +114,6 @@ const Script kScripts[] = {
      {"Lumio SDK Start", "Login", "Login Guest", "Lumio UI Connect", "Custom Lumio Connect", "Invite",
       "Refresh Invite Friend", "Send Invite Message"},
      {"view connect", "Greta"}},
-    {"LumioTest",
-     {"Lumio SDK Start",
-      "Login",
-      "Login Lumio",
-      "Message",
-      "Change Lumio AllowMessage",
-      "Load Friend",
-      "Promotion",
-      "Start Promotion",
-      "End Promotion",
-      "Help",
-      "Open CS",
-      "Open Notice",
-      "Open Community",
-      "Coupon",
-      "Show Coupon Popup",
-      "Mail",
-      "Leaderboard",
-      "Invitation Event",
-      "Logout",
-      "Push",
-      "Push State Change",
-      "Refresh Push State",
-      "LumioTester.EditorTest",
-      "LumioTester.EditorQZResulrCode"},
-     {"AllowMessage State : ", "Friend Count : 6", "view end promotion", "Community DeepLink : ", "view coupon",
-      "Push State on", "NotExistData : 1004"}},
     {"LumioTest", {"Lumio SDK Start", "Login", "Login Google", "Google Login", "UnRegister"}, {"Login Guest"}},
     {"LumioTest",
      {"Lumio SDK Start", "Login", "Login Guest", "Custom Facebook Connect", "Logout", "Login Facebook"},
@@ -192,6 +166,49 @@ const Script kScripts[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Scenes, DevScriptTest, testing::ValuesIn(kScripts),
                          [](const auto& run) { return Format("{0}{1}", run.param.scene, run.index); });
+
+TEST_F(DevSceneTest, TheTesterListsThreePanelsAndShowsRequestsOnlyOnceOneHasRun) {
+  Open("LumioTest");
+  ScriptedGui first("");
+  DevTool::DrawAll(first);
+  EXPECT_THAT(first.shown, HasSubstr("Category\nLogin\nFriend\nInvite\nLumio Last Result\n"));
+  EXPECT_THAT(first.shown, AllOf(Not(HasSubstr("Message")), Not(HasSubstr("Login Lumio")), Not(HasSubstr("?"))));
+
+  for (const char* step : {"Lumio SDK Start", "Login", "Login Lumio", "Invite", "Send Invite Message", "Back"})
+    Take(step);
+  EXPECT_THAT(Outcome(), AllOf(HasSubstr("Refresh Invite Friend"), HasSubstr("오늘 초대가능 수 : ")));
+  Take("Login");
+  Take("Server Login");
+  EXPECT_THAT(Outcome(), HasSubstr("/cs_lumio_login.php?"));
+}
+
+// The panels that the tester does not list still work, drawn by hand.
+TEST_F(DevSceneTest, TheOtherPanelsCallTheirServices) {
+  Open("LumioTest");
+  for (const char* step : {"Lumio SDK Start", "Login", "Login Lumio"}) Take(step);
+  const auto panels = MakeOtherLumioPanels();
+  const auto press = [&](const std::string& caption) {
+    ScriptedGui gui(caption);
+    for (const auto& panel : panels) panel->OnDrawGUI(gui);
+    ASSERT_TRUE(gui.found) << "no control " << caption << " among\n" << gui.shown;
+    driver().RunSeconds(1);
+  };
+  for (const char* caption :
+       {"Change Lumio AllowMessage", "Load Friend", "Start Promotion", "End Promotion", "Open CS", "Open Notice",
+        "Open Community", "Show Coupon Popup", "Push State Change", "Refresh Push State"})
+    ASSERT_NO_FATAL_FAILURE(press(caption));
+  ScriptedGui gui("");
+  for (const auto& panel : panels) panel->OnDrawGUI(gui);
+  LumioTestBase::OnDrawLastResult(gui);
+  EXPECT_THAT(
+      gui.shown + Outcome(),
+      AllOf(HasSubstr("AllowMessage State : "), HasSubstr("Friend Count : 6"), HasSubstr("Community DeepLink : "),
+            HasSubstr("Push State on"), HasSubstr("Score : \n0\n"), HasSubstr("Not Suport"),
+            HasSubstr("isSuccess : True"), HasSubstr("view end promotion"), HasSubstr("view coupon")));
+  Take("LumioTester.EditorQZResulrCode");
+  Take("LumioTester.EditorTest");
+  EXPECT_THAT(log.text(), HasSubstr("NotExistData : 1004"));
+}
 
 TEST_F(DevSceneTest, TheServerLoginShowsNeitherTheSessionKeyNorTheToken) {
   Open("LumioTest");

@@ -22,7 +22,7 @@ namespace {
 constexpr int kMasterSize = 96;
 constexpr int kMasterMargin = 32;
 
-struct FaceFile {
+struct FaceSource {
   const char* path;
   int index;
   std::string_view hanForms;
@@ -31,7 +31,7 @@ struct FaceFile {
 };
 
 constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-constexpr FaceFile kFaces[] = {
+constexpr FaceSource kFaces[] = {
     {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf", 0, "", 0.012f},
     {kCjk, 0, "jp", 0},
     {kCjk, 1, "kr", 0},
@@ -233,6 +233,13 @@ Glyph& Font::Find(std::u32string_view cluster, std::string_view hanForms) {
 float Font::Advance(const Glyph& glyph) { return glyph.advance; }
 
 size_t Font::HeldFields() { return glyphs->withField.size(); }
+
+Font::FaceFile Font::CjkFace(std::string_view hanForms) {
+  for (const FaceSource& face : kFaces) {
+    if (face.hanForms == hanForms) return {face.path, face.index};
+  }
+  return {kCjk, 0};
+}
 
 const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread) {
   // Sizes go up in steps, so that text which is being scaled does not fill the pages.

@@ -23,6 +23,13 @@ inline constexpr float kBaselineBelowMiddle = 0.35f;
 
 /// `hanForms` is "kr", "jp", "sc" or "tc".
 Glyph& Find(std::u32string_view cluster, std::string_view hanForms);
+
+/// The file of the face that prints Han characters in those forms, and the face's index in it.
+struct FaceFile {
+  std::string path;
+  int index = 0;
+};
+FaceFile CjkFace(std::string_view hanForms);
 float Advance(const Glyph& glyph);
 
 /// A glyph as white pixels in a shared texture.

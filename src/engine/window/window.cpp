@@ -1,6 +1,7 @@
 #include "engine/window/window.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <backends/imgui_impl_sdl.h>
@@ -12,6 +13,7 @@
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/screen.h"
+#include "engine/text/font.h"
 
 namespace engine {
 namespace {
@@ -45,6 +47,7 @@ class DeveloperOverlay {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplSDL2_InitForSDLRenderer(renderer.window());
+    AddFonts();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -92,6 +95,29 @@ class DeveloperOverlay {
                             sizeof(ImDrawIdx));
     }
   }
+
+  // The panels print the game's names and captions, so they take its CJK face (Korean forms) over their own Latin
+  // one: the Hangul syllables, and the kana and common kanji.
+  static void AddFonts() {
+    ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
+    fonts.AddFontDefault();
+    ImVector<ImWchar> ranges;
+    ImFontGlyphRangesBuilder wanted;
+    wanted.AddRanges(fonts.GetGlyphRangesKorean());
+    wanted.AddRanges(fonts.GetGlyphRangesJapanese());
+    wanted.BuildRanges(&ranges);
+    ImFontConfig merged;
+    merged.MergeMode = true;
+    const Font::FaceFile cjk = Font::CjkFace("kr");
+    if (!std::filesystem::exists(cjk.path))
+      return Log::Warning("The developer panels have no CJK face ({0})", cjk.path);
+    merged.FontNo = cjk.index;
+    // Kept by the atlas until it builds, which is below.
+    static ImVector<ImWchar> kept;
+    kept.swap(ranges);
+    fonts.AddFontFromFileTTF(cjk.path.c_str(), kDeveloperFontPixels, &merged, kept.Data);
+  }
+  static constexpr float kDeveloperFontPixels = 14;
 
   SDL_Renderer* sdl_;
   SdlPtr<SDL_Texture> font_;
