@@ -51,9 +51,21 @@ void Prepare(Server::Player& player, const StageSetup& setup) {
   if (setup.arrange) setup.arrange(player);
 }
 
+/// A separate server keeps its accounts to itself: the player is the one who logs in, as far as they have come.
+void LogInAsThePlayerFor(Driver& driver, const StageSetup& setup) {
+  if (!setup.readyItems.empty() || setup.arrange) throw std::runtime_error("only the embedded server gives items");
+  const Ref<UserInfoManager> known = UserInfoManager::Instance();
+  if (!known || known->SelectCharMIDX == 0) LogIn(driver);
+  const int opened = OutGame::CurrentUser().stageInfo_.lastOpenedStageID_;
+  if (setup.id > opened) {
+    throw std::runtime_error(Format("this account has opened the stages up to {0}; `campaign {1}` plays on to {2}",
+                                    opened, setup.id - 1, setup.id));
+  }
+}
+
 void LogInWithAccountFor(Driver& driver, const StageSetup& setup) {
   Server::GameServer* server = driver.game().embeddedServer();
-  if (!server) throw std::runtime_error("only the embedded server's accounts can be opened up");
+  if (!server) return LogInAsThePlayerFor(driver, setup);
   const Ref<UserInfoManager> known = UserInfoManager::Instance();
   if (!known || known->SelectCharMIDX == 0) LogInAtStage(driver, std::max(setup.id, 1));
 
