@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gmock/gmock.h>
 
+#include "engine/base/paths.h"
 #include "engine/io/prefs.h"
 #include "engine/runtime.h"
 #include "engine/scene/scenes.h"
@@ -178,6 +182,51 @@ TEST_F(Title, TheFirstRunTellsTheStoryTakesThePickAndStartsOneStage) {
   for (int taps = 0; taps < 10 && Scenes::ActiveName() != "Loading"; ++taps) driver().Tap(next);
   EXPECT_EQ(Scenes::ActiveName(), "Loading");
   EXPECT_EQ(server().RequestCount("cs_game_start"), 1);
+}
+
+/// The compiled content, linked file by file, with the shipped bundles in a folder of their own.
+class SpoiledBundles {
+ public:
+  SpoiledBundles() {
+    const std::filesystem::path real = Paths::Current().data;
+    for (const auto& entry : std::filesystem::directory_iterator(real)) {
+      if (entry.path().filename() != "AssetBundle")
+        std::filesystem::create_symlink(entry, Folder() / entry.path().filename());
+    }
+    std::filesystem::create_directory(Bundles());
+    for (const auto& entry : std::filesystem::directory_iterator(real / "AssetBundle"))
+      std::filesystem::create_symlink(entry, Bundles() / entry.path().filename());
+  }
+  const std::filesystem::path& Folder() const { return folder_.path(); }
+  std::filesystem::path Bundles() const { return Folder() / "AssetBundle"; }
+  /// Swaps a bundle for bytes that are no archive, or gives it back.
+  void Spoil(const std::string& name) const {
+    std::filesystem::remove(Bundles() / name);
+    std::ofstream(Bundles() / name) << "no archive";
+  }
+  void Mend(const std::string& name, const std::filesystem::path& real) const {
+    std::filesystem::remove(Bundles() / name);
+    std::filesystem::create_symlink(real / "AssetBundle" / name, Bundles() / name);
+  }
+
+ private:
+  test_support::TempFolder folder_;
+};
+
+TEST_F(Title, AShippedStringBundleThatCannotBeReadAsksToRetryAndTheRetryReadsItAgain) {
+  const std::filesystem::path real = Paths::Current().data;
+  const SpoiledBundles data;
+  data.Spoil("string");
+  options.data = data.Folder();
+  driver().RunUntil("the popup", [&] { return Shows("string"); });
+  EXPECT_TRUE(Shows("bundle_update_fail") || Shows("string null"));
+  driver().Press("Confirm");
+  driver().RunSeconds(1);
+  EXPECT_TRUE(Shows("string")) << "still spoiled, so asked again";
+  data.Mend("string", real);
+  driver().Press("Confirm");
+  AwaitText("Welcome!");
+  EXPECT_FALSE(Application::Current().quitRequested);
 }
 
 }  // namespace
