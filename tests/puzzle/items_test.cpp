@@ -228,6 +228,34 @@ TEST_F(ItemTest, ABoughtContinueGivesItsTurnsAndFromTheSecondOnAGift) {
   driver().RunUntil("a gift without a button to pass", [] { return *ItemEffectBase::totalCount == 0; });
 }
 
+// However bad the connection, a bought continue goes on asking until it gets through, and is paid for once.
+TEST_F(ItemTest, ABoughtContinueOutlastsAFailingConnectionAndIsPaidOnce) {
+  Start("b b c b # d d k d", "turn: 1");
+  server().InjectFault({.target = "cs_game_consecutively", .kind = Server::Fault::Kind::HttpError, .times = 3});
+  server().InjectFault({.target = "cs_game_consecutively", .kind = Server::Fault::Kind::LoseReply});
+  Swap({4, 1}, {3, 1});
+  Settle();
+  driver().Press("ContinueDialog/Buy");
+  AwaitPopup();
+  driver().Press("Confirm");
+  // Each failure is told, and the request goes out again once the notice is closed.
+  int notices = 0;
+  driver().RunUntil("the continue", [&] {
+    if (driver().State()["popup"].IsNull()) return game().state == State::USER;
+    if (const auto button = driver().FindPressable("Confirm")) {
+      ++notices;
+      driver().Press(*button);
+    }
+    return false;
+  });
+  Settle();
+  EXPECT_EQ(game().turn, 5);
+  EXPECT_GE(notices, 1);
+  EXPECT_EQ(server().RequestCount("cs_game_consecutively"), 5);
+  EXPECT_EQ(OutGame::CurrentUser().goodsInfo.GetGoodsCount(eGoodsType::Ruby), 100 - 6);
+  EXPECT_EQ(server().Read(server().PlayerUids().back()).currencies.at(eGoodsType::Ruby), 100 - 6);
+}
+
 TEST_F(ItemTest, ARetryTakesTheReadyItemThatWasToggled) {
   setup.arrange = [](Server::Player& player) { player.SetCount(eGoodsType::Item, GameManager::kItem3TurnPlus, 2); };
   Start("b b c b # d d k d", "turn: 1");
