@@ -229,5 +229,26 @@ TEST_F(Title, AShippedStringBundleThatCannotBeReadAsksToRetryAndTheRetryReadsItA
   EXPECT_FALSE(Application::Current().quitRequested);
 }
 
+TEST_F(Title, AShippedDatabaseThatCannotBeReadIsAskedAboutUntilItCan) {
+  const std::filesystem::path real = Paths::Current().data;
+  // The server keeps its sound copy of the master data.
+  Server::GameServer own({.dataFolder = real});
+  own.AwaitStart();
+  const SpoiledBundles data;
+  data.Spoil("db");
+  options.data = data.Folder();
+  options.server = own.url();
+  // Read once the texts are loaded.
+  const auto failure = [] { return StringLocalUtil::FormatText("bundle_update_fail", "db"); };
+  SignIn();
+  driver().RunUntil("the popup", [&] { return Shows(failure()); });
+  driver().Press("Confirm");
+  driver().RunUntil("the popup again", [&] { return driver().FindPressable("Confirm") && Shows(failure()); });
+  data.Mend("db", real);
+  driver().Press("Confirm");
+  AwaitText("sunny morning");
+  EXPECT_FALSE(Application::Current().quitRequested);
+}
+
 }  // namespace
 }  // namespace Tumbleroo::OutGame
