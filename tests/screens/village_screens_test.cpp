@@ -96,9 +96,9 @@ TEST_F(VillageScreens, AGainThatIsStillToBeShownIsAddedByItsEffect) {
 TEST_F(VillageScreens, ThePopupsEndActionRunsOnceWhicheverWayItEnds) {
   Reach(4, 3);
   suBuildingRestoreInfoPopup& popup = OpenPopup(kCottage);
-  popup.OnClickLeftButton();  // To the last building, the Gift Barn, which stage 12 helps restore.
-  ASSERT_TRUE(popup.object().Find("BuildingRestoreStateElement_12"));
-  EXPECT_TRUE(popup.object().Find("BuildingRestoreStateElement_12/Blocker")->IsActive());
+  popup.OnClickLeftButton();  // To the last building, the Kite Shop, which stage 40 helps restore.
+  ASSERT_TRUE(popup.object().Find("BuildingRestoreStateElement_40"));
+  EXPECT_TRUE(popup.object().Find("BuildingRestoreStateElement_40/Blocker")->IsActive());
   popup.OnClickRightButton();
   popup.OnClickClose();
   popup.OnClickClose();

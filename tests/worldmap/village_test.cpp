@@ -169,10 +169,19 @@ TEST_F(Village, FourClaimsCompleteAPuzzleIntoACharacterWhoStaysAfterARestart) {
   EXPECT_EQ(RewardFlag(4), 2);
 }
 
-TEST_F(Village, TheGiftBarnsRewardComesInAChest) {
-  LogIn(13, ServerDefine::GoldMedal, /*tutorials=*/false);
-  const int rubies = CurrentUser().goodsInfo.GetGoodsCount(eGoodsType::Ruby);
-  driver().Press("Build_01-e(Clone)");
+// The buildings that give goods rather than a piece: the Gift Barn and the Kite Shop.
+class ChestBuilding : public Village,
+                      public testing::WithParamInterface<std::tuple<int, const char*, int, eGoodsType, int>> {};
+
+TEST_P(ChestBuilding, GivesItsGoodsOutOfAChest) {
+  const auto [opened, building, id, goods, amount] = GetParam();
+  LogIn(opened, ServerDefine::GoldMedal, /*tutorials=*/false);
+  const int held = CurrentUser().goodsInfo.GetGoodsCount(goods);
+  // The Kite Shop lies two map pieces below the place of the player.
+  const auto option = std::make_shared<BuildingRestoreInfoPopupUIOpenOption>();
+  option->restoreTableID_ = id;
+  Screens().OpenSubUI(Sub::SU_BuildingRestoreInfoPopup, option);
+  Await(Sub::SU_BuildingRestoreInfoPopup);
   driver().Press("Reward");
   driver().RunSeconds(1);
   EXPECT_EQ(Screens().PopupKind(), eOutGamePopUpUIType::POP_BuildingRewardDesc);
@@ -180,14 +189,19 @@ TEST_F(Village, TheGiftBarnsRewardComesInAChest) {
   driver().Press("Claim");
   Await(Sub::SU_ChestOpenEffect);
   driver().RunSeconds(3);
-  EXPECT_THAT(driver().VisibleTexts(), Contains("+10"));
+  EXPECT_THAT(driver().VisibleTexts(), Contains(Format("+{0}", FormatValue(amount, "#,##0"))));
   driver().Press("Confirm");
   driver().RunSeconds(1);
   EXPECT_FALSE(Screens().CurSubUI_ || Screens().CurPopUpUI_);
-  EXPECT_FALSE(Scenes::FindObject("Build_01-e(Clone)")->Find("RewardMark")->IsActive());
-  EXPECT_EQ(CurrentUser().goodsInfo.GetGoodsCount(eGoodsType::Ruby), rubies + 10);
-  EXPECT_THAT(Account().rewardedBuildings, ElementsAre(13));
+  if (const Object* onTheMap = Scenes::FindObject(building)) EXPECT_FALSE(onTheMap->Find("RewardMark")->IsActive());
+  EXPECT_EQ(CurrentUser().goodsInfo.GetGoodsCount(goods), held + amount);
+  EXPECT_THAT(Account().rewardedBuildings, ElementsAre(id));
 }
+
+INSTANTIATE_TEST_SUITE_P(Village, ChestBuilding,
+                         testing::Values(std::tuple(13, "Build_01-e(Clone)", 13, eGoodsType::Ruby, 10),
+                                         std::tuple(41, "Build_02-e(Clone)", 14, eGoodsType::Gold, 1500)),
+                         [](const auto& run) { return std::to_string(std::get<2>(run.param)); });
 
 }  // namespace
 }  // namespace Tumbleroo::OutGame
