@@ -18,8 +18,8 @@ namespace engine {
 namespace {
 
 constexpr SDL_Color kBars{43, 29, 20, 255};
-/// The backdrop is drawn with one pixel to this many units and halved until it has one to eight times as many, and it
-/// is shown at this brightness, so that it reads as the scene around the game and never competes with it.
+/// The backdrop is first drawn with one pixel to this many units, and it is shown at this brightness, so that it reads
+/// as the scene around the game and never competes with it.
 constexpr float kBackdropFirstUnitsPerPixel = 4;
 constexpr SDL_Color kBackdropTint{150, 138, 126, 255};
 /// A texture that was neither drawn nor near the view for this many frames gives its memory back.
