@@ -58,6 +58,24 @@ TEST_F(CharactersTest, AShortDescriptionRestsInTheMiddleOfItsBox) {
   EXPECT_NEAR((bonus.max.y + skills.min.y) / 2, well.center().y, 12);
 }
 
+// A short list shows places still to fill, and a card's count of pieces or level is printed within its picture.
+TEST_F(CharactersTest, AShortListShowsItsEmptyPlacesAndCountsStayWithinThePictures) {
+  LogIn();
+  Press("Characters");
+  const Object& list = Screens().CurMainUI_->object();
+  const Object* place = list.Find("0/Place2");
+  ASSERT_TRUE(place) << "one hero, three places";
+  EXPECT_TRUE(place->IsActive() && !list.Find("0/Card2")->IsActive());
+  Press("PuzzleTab");
+  for (const CharacterItem* card : Cards(*Screens().CurMainUI_)) {
+    const Label& count = card->object().Find("Level")->Require<Label>();
+    const Rect picture = card->object().Find("Picture")->Require<Sprite>().WorldBounds();
+    const Vec2 at = count.object().WorldPosition();
+    EXPECT_LT(at.y + count.PrintedSize().y / 2, picture.max.y) << count.text;
+    EXPECT_GT(at.x - count.size.x / 2, picture.min.x) << count.text;
+  }
+}
+
 TEST_F(CharactersTest, TheBookLeadsToTheDrawAndThePuzzlesToTheirPieces) {
   LogIn();
   CurrentUser().characterInfo.AddOrUpdateCharacterInfo({{.char_idx = 77, .char_midx = kUnknown, .lv = 1}});

@@ -93,6 +93,16 @@ TEST_F(VillageScreens, AGainThatIsStillToBeShownIsAddedByItsEffect) {
   PlayEffect(bakery, MapBuildingRestoreEffectType::InsertResourceNGoldMedal);
 }
 
+// The stage's name is printed within its row, clear of the rim, not across it.
+TEST_F(VillageScreens, AStageRowKeepsItsLabelWithinItsRim) {
+  constexpr float kRim = 10;
+  Reach(6, 1);
+  const Object& row = *OpenPopup(kBakery).object().Find("BuildingRestoreStateElement_5");
+  const Label& label = row.Find("Stage")->Require<Label>();
+  const float top = label.object().WorldPosition().y + label.PrintedSize().y / 2;
+  EXPECT_LT(top, row.Require<Sprite>().WorldBounds().max.y - kRim) << label.text;
+}
+
 TEST_F(VillageScreens, ThePopupsEndActionRunsOnceWhicheverWayItEnds) {
   Reach(4, 3);
   suBuildingRestoreInfoPopup& popup = OpenPopup(kCottage);

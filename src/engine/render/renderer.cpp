@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include "engine/base/log.h"
+#include "engine/base/time.h"
 #include "engine/io/files.h"
 #include "engine/scene/screen.h"
 
@@ -18,10 +19,13 @@ namespace engine {
 namespace {
 
 constexpr SDL_Color kBars{43, 29, 20, 255};
-/// The backdrop is drawn with one pixel to this many units and halved until it has one to eight times as many, and it
-/// is shown at this brightness, so that it reads as the scene around the game and never competes with it.
+/// The backdrop is first drawn with one pixel to this many units, and it is shown at this brightness, so that it reads
+/// as the scene around the game and never competes with it.
 constexpr float kBackdropFirstUnitsPerPixel = 4;
 constexpr SDL_Color kBackdropTint{150, 138, 126, 255};
+/// A blurred copy changes little from one frame to the next, so it is drawn again only every this many frames: drawing
+/// it costs as much as drawing the frame.
+constexpr int64_t kBackdropFrames = 4;
 /// A texture that was neither drawn nor near the view for this many frames gives its memory back.
 constexpr int kFramesKept = 1200;
 /// OpenGL is asked for a little more detail than its choice of smaller copy would give.
@@ -350,6 +354,7 @@ SDL_Texture* Renderer::Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size) {
   if (held != size) {
     texture.reset(SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.x, size.y));
     if (texture) SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    backdropDrawnAt_.reset();
   }
   return texture.get();
 }
@@ -359,8 +364,6 @@ void Renderer::DrawBackdrop() {
   const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
   if (game.x >= window.x - 1 && game.y >= window.y - 1) return;
 
-  // The frame is drawn at a quarter, where the textures' smaller copies still keep it clean, then halved twice, each
-  // halving averaging four pixels, and then blurred by four shifted copies.
   const glm::ivec2 first = glm::max(glm::ivec2(glm::ceil(Screen::Size() / kBackdropFirstUnitsPerPixel)), 4);
   std::array<SDL_Texture*, kBackdropSteps> steps{};
   glm::ivec2 size = first;
@@ -369,6 +372,27 @@ void Renderer::DrawBackdrop() {
   }
   SDL_Texture* soft = Target(backdrop_.back(), size * 2);
   if (!soft) return;
+  const int64_t frame = Time::FrameCount();
+  if (!backdropDrawnAt_ || frame < *backdropDrawnAt_ || frame - *backdropDrawnAt_ >= kBackdropFrames) {
+    backdropDrawnAt_ = frame;
+    DrawSoftFrame(steps, soft, first, size * 2);
+  }
+
+  // Stretched to cover the window, centred as the game is.
+  const float cover = std::max(window.x / game.x, window.y / game.y);
+  const Vec2 covered = game * cover;
+  const SDL_FRect whole{(window.x - covered.x) / 2, (window.y - covered.y) / 2, covered.x, covered.y};
+  SDL_SetTextureBlendMode(soft, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(soft, kBackdropTint.r, kBackdropTint.g, kBackdropTint.b);
+  SDL_RenderCopyF(sdl(), soft, nullptr, &whole);
+}
+
+void Renderer::DrawSoftFrame(std::span<SDL_Texture* const> steps, SDL_Texture* soft, glm::ivec2 first,
+                             glm::ivec2 softSize) {
+  const Vec2 window = Screen::WindowPixels();
+  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
+  // The frame is drawn at a quarter, where the textures' smaller copies still keep it clean, then halved twice, each
+  // halving averaging four pixels, and then blurred by four shifted copies.
 
   // From the window's pixels to the first target's, and back.
   const Vec2 origin = (window - game) / 2.0f;
@@ -390,21 +414,13 @@ void Renderer::DrawBackdrop() {
   SDL_Texture* last = steps.back();
   SDL_SetTextureBlendMode(last, SDL_BLENDMODE_ADD);
   SDL_SetTextureAlphaMod(last, SDL_ALPHA_OPAQUE / 4);
-  const Vec2 softSize = Vec2(size * 2);
   for (const Vec2& shift : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
     // A pixel larger all round, so that every copy reaches each edge.
-    const SDL_FRect copy{shift.x - 1, shift.y - 1, softSize.x + 2, softSize.y + 2};
+    const SDL_FRect copy{shift.x - 1, shift.y - 1, static_cast<float>(softSize.x) + 2,
+                         static_cast<float>(softSize.y) + 2};
     SDL_RenderCopyF(sdl(), last, nullptr, &copy);
   }
   SDL_SetRenderTarget(sdl(), nullptr);
-
-  // Stretched to cover the window, centred as the game is.
-  const float cover = std::max(window.x / game.x, window.y / game.y);
-  const Vec2 covered = game * cover;
-  const SDL_FRect whole{(window.x - covered.x) / 2, (window.y - covered.y) / 2, covered.x, covered.y};
-  SDL_SetTextureBlendMode(soft, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(soft, kBackdropTint.r, kBackdropTint.g, kBackdropTint.b);
-  SDL_RenderCopyF(sdl(), soft, nullptr, &whole);
   SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
 }
 

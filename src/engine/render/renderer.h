@@ -3,6 +3,8 @@
 #include <array>
 #include <future>
 #include <map>
+#include <optional>
+#include <span>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/sdl.h"
@@ -77,6 +79,8 @@ class Renderer {
   /// Fills a window that is wider or taller than the game with a soft, darkened copy of the frame, stretched over it.
   /// The list's vertices are in the window's pixels before and after.
   void DrawBackdrop();
+  /// Draws the frame into the first of `steps`, halves it down the others and blurs the last into `soft`.
+  void DrawSoftFrame(std::span<SDL_Texture* const> steps, SDL_Texture* soft, glm::ivec2 first, glm::ivec2 softSize);
   /// A target texture of this size, made again when the size changes.
   SDL_Texture* Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size);
 
@@ -90,6 +94,8 @@ class Renderer {
   /// The frame drawn small and halved, then blurred at twice the smallest size, for the backdrop.
   static constexpr size_t kBackdropSteps = 3;
   std::array<SdlPtr<SDL_Texture>, kBackdropSteps + 1> backdrop_;
+  /// The frame of `Time::FrameCount` when the backdrop was last drawn; none when it must be drawn again.
+  std::optional<int64_t> backdropDrawnAt_;
 };
 
 }  // namespace engine
