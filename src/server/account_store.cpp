@@ -1,5 +1,7 @@
 #include "server/account_store.h"
 
+#include <chrono>
+
 #include "engine/io/files.h"
 #include "engine/io/kept_file.h"
 
@@ -13,6 +15,7 @@ using MyData::SqliteDatabase;
 using MyData::SqliteQuery;
 
 constexpr int kSchemaVersion = 1;
+constexpr std::chrono::seconds kLeastTimeBetweenCopies{1};
 
 /// Not damage: the file is kept as it is for the server that wrote it.
 struct NewerDatabase : std::runtime_error {
@@ -140,23 +143,55 @@ SqliteDatabase Open(const fs::path& file) {
   return OpenChecked(file);
 }
 
-}  // namespace
-
-AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file)) {}
-
-AccountStore::~AccountStore() { KeepGoodCopy(); }
-
-void AccountStore::KeepGoodCopy() {
-  if (file_.empty()) return;
-  const fs::path copy = Files::GoodCopyOf(file_);
+void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
+  const fs::path copy = Files::GoodCopyOf(file);
   const fs::path draft = copy.string() + ".tmp";
   try {
     std::error_code ignored;
     fs::remove(draft, ignored);
-    database_.BackUpTo(draft);
+    database.BackUpTo(draft);
     fs::rename(draft, copy);
   } catch (const std::exception& failure) {
     Log::Error("No good copy of the accounts was kept: {0}", failure.what());
+  }
+}
+
+}  // namespace
+
+AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file)) {
+  if (!file_.empty()) keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
+}
+
+AccountStore::~AccountStore() {
+  if (file_.empty()) return;
+  keeper_.request_stop();
+  if (keeper_.joinable()) keeper_.join();
+  WriteGoodCopy(file_, database_);
+}
+
+void AccountStore::KeepGoodCopy() {
+  if (file_.empty()) return;
+  {
+    const std::scoped_lock lock(copyMutex_);
+    isCopyWanted_ = true;
+  }
+  copyWanted_.notify_one();
+}
+
+// With a connection of its own, which sees what was committed, while the requests go on.
+void AccountStore::KeepCopies(const std::stop_token& stop) {
+  std::unique_lock lock(copyMutex_);
+  while (copyWanted_.wait(lock, stop, [this] { return isCopyWanted_; })) {
+    isCopyWanted_ = false;
+    lock.unlock();
+    try {
+      WriteGoodCopy(file_, SqliteDatabase::OpenReadOnly(file_));
+    } catch (const MyData::SqliteError& failure) {
+      Log::Error("No good copy of the accounts was kept: {0}", failure.what());
+    }
+    lock.lock();
+    // The results that come meanwhile share the next copy, which keeps the disk to a copy a second at most.
+    copyWanted_.wait_for(lock, stop, kLeastTimeBetweenCopies, [] { return false; });
   }
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "masterdata/sqlite.h"
@@ -17,12 +20,13 @@ class AccountStore {
   /// Creates the file and its folder when they are missing; an empty path keeps everything in memory. A damaged file is
   /// set aside and replaced by its last good copy, or else by an empty database, and the repair is reported.
   explicit AccountStore(const std::filesystem::path& file);
-  /// Keeps a last good copy of the file, as at every clean end.
+  /// Replaces the last good copy of the file by the database as it ends.
   ~AccountStore();
   AccountStore(const AccountStore&) = delete;
   AccountStore& operator=(const AccountStore&) = delete;
 
-  /// Replaces the last good copy of the file by the database as it stands, in one step. Trouble is logged.
+  /// Soon replaces the last good copy of the file, in one step, by the database as committed now or later: within a
+  /// second or so. The copy is made on a thread of its own, so that no request waits for it. Trouble is logged.
   void KeepGoodCopy();
 
   MyData::SqliteTransaction Begin() { return MyData::SqliteTransaction(database_); }
@@ -47,8 +51,15 @@ class AccountStore {
   std::optional<std::string> LastReply(int uid, std::string_view page, std::string_view formDigest);
 
  private:
+  void KeepCopies(const std::stop_token& stop);
+
   std::filesystem::path file_;
   MyData::SqliteDatabase database_;
+  std::mutex copyMutex_;
+  std::condition_variable_any copyWanted_;
+  bool isCopyWanted_ = false;
+  // Last, so that it starts once the rest is there.
+  std::jthread keeper_;
 };
 
 }  // namespace Tumbleroo::Server
