@@ -10,7 +10,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::FileRepair;
-namespace Repairs = engine::Repairs;
 using MyData::SqliteDatabase;
 using MyData::SqliteQuery;
 
@@ -107,21 +106,20 @@ fs::path SetAsideWithLog(const fs::path& file) {
   return *aside;
 }
 
-SqliteDatabase Open(const fs::path& file) {
+SqliteDatabase Open(const fs::path& file, std::optional<FileRepair>& done) {
   if (file.empty()) {
     SqliteDatabase database = SqliteDatabase::FromImage();
     CreateSchema(database);
     return database;
   }
   fs::create_directories(fs::absolute(file).parent_path());
-  FileRepair repair{.file = file};
   try {
     return OpenChecked(file);
   } catch (const std::exception& damage) {
     if (dynamic_cast<const NewerDatabase*>(&damage)) throw;
     Log::Error("The accounts in {0} are damaged: {1}", file.string(), damage.what());
   }
-  repair.setAside = SetAsideWithLog(file);
+  FileRepair& repair = done.emplace(FileRepair{.file = file, .setAside = SetAsideWithLog(file)});
   const fs::path copy = Files::GoodCopyOf(file);
   std::error_code error;
   if (fs::exists(copy, error)) {
@@ -129,7 +127,6 @@ SqliteDatabase Open(const fs::path& file) {
       Files::WriteAtomically(file, Files::Read(copy).value_or(""));
       SqliteDatabase database = OpenChecked(file);
       Log::Warning("The accounts in {0} are restored from their last good copy", file.string());
-      Repairs::Report(repair);
       return database;
     } catch (const std::exception& damage) {
       Log::Error("The last good copy of {0} is damaged too: {1}", file.string(), damage.what());
@@ -139,7 +136,6 @@ SqliteDatabase Open(const fs::path& file) {
     Files::SetAside(copy);
   }
   repair.outcome = FileRepair::Outcome::StartedAfresh;
-  Repairs::Report(repair);
   return OpenChecked(file);
 }
 
@@ -158,7 +154,7 @@ void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
 
 }  // namespace
 
-AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file)) {
+AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file, repair_)) {
   if (!file_.empty()) keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
 }
 

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/io/kept_file.h"
 #include "masterdata/sqlite.h"
 #include "server/account.h"
 
@@ -18,12 +20,15 @@ namespace Tumbleroo::Server {
 class AccountStore {
  public:
   /// Creates the file and its folder when they are missing; an empty path keeps everything in memory. A damaged file is
-  /// set aside and replaced by its last good copy, or else by an empty database, and the repair is reported.
+  /// set aside and replaced by its last good copy, or else by an empty database; see `TakeRepair`.
   explicit AccountStore(const std::filesystem::path& file);
   /// Replaces the last good copy of the file by the database as it ends.
   ~AccountStore();
   AccountStore(const AccountStore&) = delete;
   AccountStore& operator=(const AccountStore&) = delete;
+
+  /// What was done about a damaged file, once.
+  std::optional<engine::FileRepair> TakeRepair() { return std::exchange(repair_, std::nullopt); }
 
   /// Soon replaces the last good copy of the file, in one step, by the database as committed now or later: within a
   /// second or so. The copy is made on a thread of its own, so that no request waits for it. Trouble is logged.
@@ -54,6 +59,7 @@ class AccountStore {
   void KeepCopies(const std::stop_token& stop);
 
   std::filesystem::path file_;
+  std::optional<engine::FileRepair> repair_;
   MyData::SqliteDatabase database_;
   std::mutex copyMutex_;
   std::condition_variable_any copyWanted_;
