@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <iostream>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 #include "app/game_app.h"
 #include "devtools/dev_tool.h"
 #include "engine/base/diagnostics.h"
+#include "engine/scene/scenes.h"
 #include "engine/window/window.h"
 #include "foundation/app_settings.h"
 #include "platform/local_platform.h"
@@ -12,6 +15,8 @@
 namespace {
 
 const std::string kCannotStart = "The game cannot start.\n\n";
+/// Those before the title.
+constexpr std::string_view kStartScenes[] = {"Splash", "AppStart"};
 
 }  // namespace
 
@@ -29,10 +34,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(commandLine, argc, argv);
 
     Tumbleroo::GameApp game(options);
-    // An exception before the title takes over the reports leaves the start-up where it stood, on a blank screen. A
-    // developer's scene goes on instead.
+    // An exception in the scenes of the start-up leaves it where it stood, on a blank screen. A developer's scene goes
+    // on instead.
     if (!Tumbleroo::AppSettings::Current().developer) {
       engine::Diagnostics::Current().onException = [](const std::string& what) {
+        if (std::ranges::find(kStartScenes, engine::Scenes::ActiveName()) == std::end(kStartScenes)) return;
         engine::ShowErrorBox("Tumbleroo", kCannotStart + what);
         engine::Application::Quit();
       };

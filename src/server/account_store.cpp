@@ -1,5 +1,7 @@
 #include "server/account_store.h"
 
+#include <chrono>
+
 #include "engine/io/files.h"
 #include "engine/io/kept_file.h"
 
@@ -8,11 +10,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::FileRepair;
-namespace Repairs = engine::Repairs;
 using MyData::SqliteDatabase;
 using MyData::SqliteQuery;
 
 constexpr int kSchemaVersion = 1;
+constexpr std::chrono::seconds kLeastTimeBetweenCopies{1};
 
 /// Not damage: the file is kept as it is for the server that wrote it.
 struct NewerDatabase : std::runtime_error {
@@ -104,21 +106,20 @@ fs::path SetAsideWithLog(const fs::path& file) {
   return *aside;
 }
 
-SqliteDatabase Open(const fs::path& file) {
+SqliteDatabase Open(const fs::path& file, std::optional<FileRepair>& done) {
   if (file.empty()) {
     SqliteDatabase database = SqliteDatabase::FromImage();
     CreateSchema(database);
     return database;
   }
   fs::create_directories(fs::absolute(file).parent_path());
-  FileRepair repair{.file = file};
   try {
     return OpenChecked(file);
   } catch (const std::exception& damage) {
     if (dynamic_cast<const NewerDatabase*>(&damage)) throw;
     Log::Error("The accounts in {0} are damaged: {1}", file.string(), damage.what());
   }
-  repair.setAside = SetAsideWithLog(file);
+  FileRepair& repair = done.emplace(FileRepair{.file = file, .setAside = SetAsideWithLog(file)});
   const fs::path copy = Files::GoodCopyOf(file);
   std::error_code error;
   if (fs::exists(copy, error)) {
@@ -126,7 +127,6 @@ SqliteDatabase Open(const fs::path& file) {
       Files::WriteAtomically(file, Files::Read(copy).value_or(""));
       SqliteDatabase database = OpenChecked(file);
       Log::Warning("The accounts in {0} are restored from their last good copy", file.string());
-      Repairs::Report(repair);
       return database;
     } catch (const std::exception& damage) {
       Log::Error("The last good copy of {0} is damaged too: {1}", file.string(), damage.what());
@@ -136,27 +136,58 @@ SqliteDatabase Open(const fs::path& file) {
     Files::SetAside(copy);
   }
   repair.outcome = FileRepair::Outcome::StartedAfresh;
-  Repairs::Report(repair);
   return OpenChecked(file);
 }
 
-}  // namespace
-
-AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file)) {}
-
-AccountStore::~AccountStore() { KeepGoodCopy(); }
-
-void AccountStore::KeepGoodCopy() {
-  if (file_.empty()) return;
-  const fs::path copy = Files::GoodCopyOf(file_);
+void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
+  const fs::path copy = Files::GoodCopyOf(file);
   const fs::path draft = copy.string() + ".tmp";
   try {
     std::error_code ignored;
     fs::remove(draft, ignored);
-    database_.BackUpTo(draft);
+    database.BackUpTo(draft);
     fs::rename(draft, copy);
   } catch (const std::exception& failure) {
     Log::Error("No good copy of the accounts was kept: {0}", failure.what());
+  }
+}
+
+}  // namespace
+
+AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file, repair_)) {
+  if (!file_.empty()) keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
+}
+
+AccountStore::~AccountStore() {
+  if (file_.empty()) return;
+  keeper_.request_stop();
+  if (keeper_.joinable()) keeper_.join();
+  WriteGoodCopy(file_, database_);
+}
+
+void AccountStore::KeepGoodCopy() {
+  if (file_.empty()) return;
+  {
+    const std::scoped_lock lock(copyMutex_);
+    isCopyWanted_ = true;
+  }
+  copyWanted_.notify_one();
+}
+
+// With a connection of its own, which sees what was committed, while the requests go on.
+void AccountStore::KeepCopies(const std::stop_token& stop) {
+  std::unique_lock lock(copyMutex_);
+  while (copyWanted_.wait(lock, stop, [this] { return isCopyWanted_; })) {
+    isCopyWanted_ = false;
+    lock.unlock();
+    try {
+      WriteGoodCopy(file_, SqliteDatabase::OpenReadOnly(file_));
+    } catch (const MyData::SqliteError& failure) {
+      Log::Error("No good copy of the accounts was kept: {0}", failure.what());
+    }
+    lock.lock();
+    // The results that come meanwhile share the next copy, which keeps the disk to a copy a second at most.
+    copyWanted_.wait_for(lock, stop, kLeastTimeBetweenCopies, [] { return false; });
   }
 }
 

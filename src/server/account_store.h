@@ -1,10 +1,15 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "engine/io/kept_file.h"
 #include "masterdata/sqlite.h"
 #include "server/account.h"
 
@@ -15,14 +20,18 @@ namespace Tumbleroo::Server {
 class AccountStore {
  public:
   /// Creates the file and its folder when they are missing; an empty path keeps everything in memory. A damaged file is
-  /// set aside and replaced by its last good copy, or else by an empty database, and the repair is reported.
+  /// set aside and replaced by its last good copy, or else by an empty database; see `TakeRepair`.
   explicit AccountStore(const std::filesystem::path& file);
-  /// Keeps a last good copy of the file, as at every clean end.
+  /// Replaces the last good copy of the file by the database as it ends.
   ~AccountStore();
   AccountStore(const AccountStore&) = delete;
   AccountStore& operator=(const AccountStore&) = delete;
 
-  /// Replaces the last good copy of the file by the database as it stands, in one step. Trouble is logged.
+  /// What was done about a damaged file, once.
+  std::optional<engine::FileRepair> TakeRepair() { return std::exchange(repair_, std::nullopt); }
+
+  /// Soon replaces the last good copy of the file, in one step, by the database as committed now or later: within a
+  /// second or so. The copy is made on a thread of its own, so that no request waits for it. Trouble is logged.
   void KeepGoodCopy();
 
   MyData::SqliteTransaction Begin() { return MyData::SqliteTransaction(database_); }
@@ -47,8 +56,16 @@ class AccountStore {
   std::optional<std::string> LastReply(int uid, std::string_view page, std::string_view formDigest);
 
  private:
+  void KeepCopies(const std::stop_token& stop);
+
   std::filesystem::path file_;
+  std::optional<engine::FileRepair> repair_;
   MyData::SqliteDatabase database_;
+  std::mutex copyMutex_;
+  std::condition_variable_any copyWanted_;
+  bool isCopyWanted_ = false;
+  // Last, so that it starts once the rest is there.
+  std::jthread keeper_;
 };
 
 }  // namespace Tumbleroo::Server

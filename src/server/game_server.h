@@ -66,12 +66,13 @@ struct Fault {
 /// runs on threads of its own from construction to destruction, and every operation may be called from any thread.
 class GameServer {
  public:
-  /// Listens when it returns. Throws when the content, the database or the port cannot be had. The made-up players are
-  /// still being made then, and every request waits for them.
+  /// Listens when it returns. Throws when the content or the port cannot be had. The database is still being opened
+  /// and checked then, and the made-up players made, and every request waits for them.
   explicit GameServer(const ServerOptions& options);
   ~GameServer();
 
-  /// Waits until the made-up players are made, and throws what kept them from being made.
+  /// Waits until the database is open and the made-up players are made, and throws what kept them from it. A damaged
+  /// database that was repaired is reported to `engine::Repairs`, on the caller's thread.
   void AwaitStart() const;
 
   int port() const;

@@ -5,6 +5,7 @@
 
 #include "engine/io/bundle.h"
 #include "engine/io/files.h"
+#include "engine/io/kept_file.h"
 #include "engine/net/web_request.h"
 #include "server/made_up_accounts.h"
 
@@ -79,12 +80,13 @@ void GameService::Serve(const std::stop_token& stop) {
 GameService::GameService(const ServerOptions& options)
     : master_(OpenMasterData(options.dataFolder)),
       config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
-      store_(options.databaseFile),
       bulletin_(options.keySecret),
       random_(options.seed.value_or(NewSecretNumber())) {
-  // With a long map the made-up players hold thousands of stage records, so they are made while the caller goes on.
-  // Whatever comes next waits its turn behind them. Their clock is the one of now, whatever the caller sets next.
-  started_ = Queue([this, now = Now()] {
+  // With a long map the made-up players hold thousands of stage records, so the accounts are read and checked, and the
+  // made-up players made, while the caller goes on. Whatever comes next waits its turn behind them. Their clock is the
+  // one of now, whatever the caller sets next.
+  started_ = Queue([this, now = Now(), file = options.databaseFile] {
+    store_.emplace(file);
     Request request = Begin("", now);
     CreateMadeUpAccounts(request);
     request.Commit();
@@ -93,7 +95,10 @@ GameService::GameService(const ServerOptions& options)
 
 GameService::~GameService() = default;
 
-void GameService::AwaitStart() { started_.get(); }
+void GameService::AwaitStart() {
+  started_.get();
+  if (std::optional<FileRepair> repair = store_->TakeRepair()) Repairs::Report(std::move(*repair));
+}
 
 int64_t GameService::Now() {
   const std::scoped_lock lock(clockMutex_);
@@ -101,7 +106,8 @@ int64_t GameService::Now() {
 }
 
 Request GameService::Begin(const std::string& serverUrl, int64_t now) {
-  return {{master_, config_, random_, now, serverUrl}, store_, bulletin_};
+  if (!store_) throw std::runtime_error("the accounts could not be opened");
+  return {{master_, config_, random_, now, serverUrl}, *store_, bulletin_};
 }
 
 std::optional<std::string> GameService::Answer(std::string_view name, const WebForm& form,
@@ -135,17 +141,17 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
     request.Authenticate(uid, NumberField(form, "ukey"));
     isAuthentic = true;
     if (FindField(form, kRepeatField)) {
-      if (std::optional<std::string> earlier = store_.LastReply(uid, name, digest)) return *earlier;
+      if (std::optional<std::string> earlier = store_->LastReply(uid, name, digest)) return *earlier;
     }
     std::string reply = page.answer(request, form);
-    store_.RememberReply(uid, name, digest, reply);
+    store_->RememberReply(uid, name, digest, reply);
     request.Commit();
     // A player's progress is in the stage results, so each is kept safe from damage to the file.
-    if (name == cs_game_end_s::kPageName) store_.KeepGoodCopy();
+    if (name == cs_game_end_s::kPageName) store_->KeepGoodCopy();
     return reply;
   } catch (const Refusal& refusal) {
     // Otherwise the re-send of a refused purchase would be answered with the success of an equal one before it.
-    if (isAuthentic) store_.RememberReply(uid, name, digest, ErrorReply(refusal.code));
+    if (isAuthentic) store_->RememberReply(uid, name, digest, ErrorReply(refusal.code));
     throw;
   }
 }

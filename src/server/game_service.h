@@ -28,7 +28,8 @@ class GameService {
   /// Runs `work` as a request that comes from nobody. Its changes are kept if it commits them.
   void Run(const std::function<void(Request&)>& work);
 
-  /// Waits until the made-up players are made, and throws what kept them from being made.
+  /// Waits until the accounts are open and the made-up players made, and throws what kept them from it. Reports a
+  /// damaged file that was repaired meanwhile (see `engine::Repairs`).
   void AwaitStart();
 
   void SetTime(DateTime utc);
@@ -49,7 +50,8 @@ class GameService {
 
   MasterDatabase master_;
   const MST_CONFIG config_;
-  AccountStore store_;
+  // Opened on the service's thread, so that its check overlaps the caller's start.
+  std::optional<AccountStore> store_;
   Bulletin bulletin_;
   const PageTable pages_;
   RandomGenerator random_;

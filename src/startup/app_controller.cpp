@@ -65,7 +65,11 @@ void AppController::OnApplicationPause(bool paused) {
 
 void AppController::SetLogLevel() {
   if (!AppSettings::Current().developer) Log::SetLevel(Log::Level::Error);
-  Diagnostics::Current().onException = [](const std::string& what) { CaptureLogThread01(what, Scenes::ActiveName()); };
+  if (!*isSetLog) *earlierListener = Diagnostics::Current().onException;
+  Diagnostics::Current().onException = [](const std::string& what) {
+    CaptureLogThread01(what, Scenes::ActiveName());
+    if (*earlierListener) (*earlierListener)(what);
+  };
   *isSetLog = true;
 }
 
@@ -74,7 +78,7 @@ void AppController::CaptureLogThread01(const std::string& condition, const std::
 }
 
 void AppController::OnDeactivate() {
-  if (std::exchange(*isSetLog, false)) Diagnostics::Current().onException = nullptr;
+  if (std::exchange(*isSetLog, false)) Diagnostics::Current().onException = std::exchange(*earlierListener, nullptr);
   Application::Current().keepScreenAwake = cachedSleep;
 }
 

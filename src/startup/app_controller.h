@@ -64,7 +64,8 @@ class AppController : public AppEventComponent<AppController> {
   };
   TestSetting testSetting_;
 
-  /// From here on only errors are logged, and exceptions are reported to the server.
+  /// From here on only errors are logged, and exceptions are reported to the server, and then to whoever listened
+  /// before.
   static void SetLogLevel();
   static void CaptureLogThread01(const std::string& condition, const std::string& stacktrace);
 
@@ -93,6 +94,7 @@ class AppController : public AppEventComponent<AppController> {
   void ApplyTestSetting();
 
   static inline RunLocal<bool> isSetLog;
+  static inline RunLocal<std::function<void(const std::string&)>> earlierListener;
   /// Whether the screen was being kept awake before the game asked for it.
   bool cachedSleep = false;
 };

@@ -1,5 +1,7 @@
 // Starts a played game again after one of its files was damaged in one of several ways.
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "drive/menu_commands.h"
 #include "engine/io/files.h"
@@ -204,16 +206,22 @@ INSTANTIATE_TEST_SUITE_P(EachKeptFile, DamagedWithItsCopy,
 
 using GoodCopyTest = test_support::GameTest;
 
-TEST_F(GoodCopyTest, EachStageResultIsInTheDatabasesCopyAtOnce) {
+TEST_F(GoodCopyTest, EachStageResultReachesTheDatabasesCopyWhileTheGameRuns) {
   Do("stage 2");
-  const auto stageMax = [&] {
-    SqliteDatabase copy = SqliteDatabase::OpenReadOnly(Files::GoodCopyOf(home.path() / kDatabase));
+  const auto stageMax = [&]() -> int64_t {
+    const fs::path file = Files::GoodCopyOf(home.path() / kDatabase);
+    if (!fs::exists(file)) return 0;
+    SqliteDatabase copy = SqliteDatabase::OpenReadOnly(file);
     auto query = copy.Query("SELECT max(stage_max) AS stage_max FROM accounts WHERE NOT made_up");
     query.Step();
     return query.GetInteger("stage_max");
   };
   Do("autoplay");
   ASSERT_EQ(Do("state")["stage"]["result"].AsText(), "clear");
+  // The copy is made beside the requests, on a thread of the server's.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (stageMax() != 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(stageMax(), 3);
 }
 }  // namespace
