@@ -1,8 +1,8 @@
 #include "features/notices/su_image_notice.h"
 
-#include "engine/net/web_request.h"
 #include "engine/scene/register.h"
 #include "features/countdown_text.h"
+#include "foundation/resources/resource_manager.h"
 #include "platform/local_platform.h"
 #include "protocol/www_util.h"
 #include "screens/outgame_ui_manager.h"
@@ -50,14 +50,9 @@ Routine suImageNotice::UpdateEventEndTime() {
 Routine suImageNotice::DownloadImage() {
   image_->sprite = {};
   if (data_->noticeInfo_.image_url.empty()) co_return;
-  const WebRequest download = WebRequest::Get(WWWUtil::chageURLWithNoSSL(data_->noticeInfo_.image_url));
-  co_await Until([&] { return download.IsDone(); });
-
-  const Image picture = Image::FromBytes(download.body());
-  if (!picture) {
-    Log::Warning("Error downloading image: {0}", download.error().empty() ? "not a picture" : download.error());
-    co_return;
-  }
+  Image picture;
+  co_await DownloadPicture(WWWUtil::chageURLWithNoSSL(data_->noticeInfo_.image_url), kNoticePictureLimits, picture);
+  if (!picture) co_return;
   Log::Info("Notice image: {0} x {1}", picture.size().x, picture.size().y);
   image_->sprite = picture;
 }

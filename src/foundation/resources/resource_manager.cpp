@@ -22,6 +22,20 @@ Object* FindModel(int midx) { return Templates::Find(CharacterFile(midx, Resourc
 
 REGISTER_COMPONENT(ResourceManager, FIELDS(defaultPictureName));
 
+Routine DownloadPicture(std::string url, PictureLimits limits, Image& picture) {
+  picture = {};
+  WebRequest download = WebRequest::GetFromWeb(url, limits.fetch);
+  co_await Until([&] { return download.IsDone(); });
+  if (!download.error().empty()) {
+    Log::Warning("The picture {0} was not fetched: {1}", url, download.error());
+    co_return;
+  }
+  ImageDecoding decoding(download.TakeBody(), limits.maxSide);
+  co_await Until([&] { return decoding.IsDone(); });
+  picture = decoding.Take();
+  if (!picture) Log::Warning("The picture {0} is no picture, or too large", url);
+}
+
 std::optional<std::string> ResourceManager::LoadStageText(std::string_view filename) {
   return AssetBundleManager::LoadStageTextAsset(filename);
 }
@@ -139,9 +153,8 @@ void ResourceManager::WWWPicture(const std::string& idpid, const std::string& ur
 }
 
 Routine ResourceManager::WWWUserTexture(std::string idpid, std::string url) {
-  const WebRequest download = WebRequest::Get(url);
-  co_await Until([&] { return download.IsDone(); });
-  const Image picture = download.error().empty() ? Image::FromBytes(download.body()) : Image();
+  Image picture;
+  co_await DownloadPicture(std::move(url), kPlayerPictureLimits, picture);
   wwwTextureTable[idpid] = picture ? picture : LoadDefaultPicture();
 }
 
