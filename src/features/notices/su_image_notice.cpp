@@ -50,9 +50,13 @@ Routine suImageNotice::UpdateEventEndTime() {
 Routine suImageNotice::DownloadImage() {
   image_->sprite = {};
   if (data_->noticeInfo_.image_url.empty()) co_return;
-  Image picture;
-  co_await DownloadPicture(WWWUtil::chageURLWithNoSSL(data_->noticeInfo_.image_url), kNoticePictureLimits, picture);
-  if (!picture) co_return;
+  FetchedPicture fetched;
+  co_await DownloadPicture(WWWUtil::chageURLWithNoSSL(data_->noticeInfo_.image_url), kNoticePictureLimits, fetched);
+  const Image& picture = fetched.picture;
+  if (!picture) {
+    Log::Warning("Error downloading image: {0}", fetched.error);
+    co_return;
+  }
   Log::Info("Notice image: {0} x {1}", picture.size().x, picture.size().y);
   image_->sprite = picture;
 }

@@ -22,18 +22,18 @@ Object* FindModel(int midx) { return Templates::Find(CharacterFile(midx, Resourc
 
 REGISTER_COMPONENT(ResourceManager, FIELDS(defaultPictureName));
 
-Routine DownloadPicture(std::string url, PictureLimits limits, Image& picture) {
-  picture = {};
-  WebRequest download = WebRequest::GetFromWeb(url, limits.fetch);
+Routine DownloadPicture(std::string url, PictureLimits limits, FetchedPicture& fetched) {
+  fetched = {};
+  WebRequest download = WebRequest::GetFromWeb(std::move(url), limits.fetch);
   co_await Until([&] { return download.IsDone(); });
   if (!download.error().empty()) {
-    Log::Warning("The picture {0} was not fetched: {1}", url, download.error());
+    fetched.error = download.error();
     co_return;
   }
   ImageDecoding decoding(download.TakeBody(), limits.maxSide);
   co_await Until([&] { return decoding.IsDone(); });
-  picture = decoding.Take();
-  if (!picture) Log::Warning("The picture {0} is no picture, or too large", url);
+  fetched.picture = decoding.Take();
+  if (!fetched.picture) fetched.error = "not a picture, or too large";
 }
 
 std::optional<std::string> ResourceManager::LoadStageText(std::string_view filename) {
@@ -153,9 +153,10 @@ void ResourceManager::WWWPicture(const std::string& idpid, const std::string& ur
 }
 
 Routine ResourceManager::WWWUserTexture(std::string idpid, std::string url) {
-  Image picture;
-  co_await DownloadPicture(std::move(url), kPlayerPictureLimits, picture);
-  wwwTextureTable[idpid] = picture ? picture : LoadDefaultPicture();
+  FetchedPicture fetched;
+  co_await DownloadPicture(url, kPlayerPictureLimits, fetched);
+  if (!fetched.picture) Log::Warning("The picture of {0} stays the default one: {1}", idpid, fetched.error);
+  wwwTextureTable[idpid] = fetched.picture ? fetched.picture : LoadDefaultPicture();
 }
 
 bool ResourceManager::IsWWWPicture(const std::string& idpid) const {

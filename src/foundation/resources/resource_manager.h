@@ -32,9 +32,14 @@ inline constexpr PictureLimits kPlayerPictureLimits{{size_t{1} << 20, 15.0f}, 10
 /// A notice's picture fills a popup.
 inline constexpr PictureLimits kNoticePictureLimits{{size_t{4} << 20, 30.0f}, 2048};
 
-/// Fetches and decodes a picture whose address came in a reply. `picture` is left empty for anything refused, failed
-/// or too large.
-Routine DownloadPicture(std::string url, PictureLimits limits, Image& picture);
+/// What `DownloadPicture` brought: a picture, or else why there is none.
+struct FetchedPicture {
+  Image picture;
+  std::string error;
+};
+/// Fetches and decodes a picture whose address came in a reply. Anything refused, failed, too large or no picture
+/// gives no picture.
+Routine DownloadPicture(std::string url, PictureLimits limits, FetchedPicture& fetched);
 
 /// Loads what is packed with the game for the out-game screens, and keeps what they share, players' pictures included.
 /// It belongs on an object that outlasts the scenes. What is missing is no error: the answer is null or empty.

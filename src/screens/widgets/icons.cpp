@@ -69,8 +69,14 @@ void uIcon::DownloadImage(const std::string& url, std::function<void(const Image
 }
 
 Routine uIcon::Co_DownloadImage(std::string url, std::function<void(const Image&)> onComplete) {
-  Image picture;
-  co_await DownloadPicture(std::move(url), kPlayerPictureLimits, picture);
+  FetchedPicture fetched;
+  co_await DownloadPicture(std::move(url), kPlayerPictureLimits, fetched);
+  const Image& picture = fetched.picture;
+  if (picture) {
+    Log::Info("Co_DownloadImage() - Success : width:{0}, height:{1}", picture.size().x, picture.size().y);
+  } else {
+    Log::Warning("Error downloading image: {0}", fetched.error);
+  }
   if (onComplete) onComplete(picture);
 }
 
