@@ -5,6 +5,7 @@
 #include "engine/net/bundle_request.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scenes.h"
+#include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/storage/save_local_util.h"
 #include "foundation/text/string_local_util.h"
 #include "foundation/text/string_table.h"
@@ -135,7 +136,8 @@ Routine handshakertest::DBCheck() {
 }
 
 Routine handshakertest::BundleDBDownload() {
-  const BundleRequest list = BundleRequest::Get(*WWWUtil::ServerAssetBundleUrl + WWWUtil::GetAssetBundleName());
+  const BundleRequest list = BundleRequest::Get(*WWWUtil::ServerAssetBundleUrl + WWWUtil::GetAssetBundleName(),
+                                                AssetBundleManager::kManifestInflatedBytes);
   co_await Until([&] { return list.IsDone(); });
   if (!list.error().empty()) co_return Log::Info(list.error());
   manifestbundle = list.bundle();
@@ -144,7 +146,8 @@ Routine handshakertest::BundleDBDownload() {
   if (!assetBundleManifest) co_return Log::Info("Not Manifest");
 
   const BundleRequest database =
-      BundleRequest::FromCacheOrDownload(*WWWUtil::ServerAssetBundleUrl + "db", assetBundleManifest->HashOf("db"));
+      BundleRequest::FromCacheOrDownload(*WWWUtil::ServerAssetBundleUrl + "db", assetBundleManifest->HashOf("db"),
+                                         AssetBundleManager::InflatedLimitOf("db"));
   co_await Until([&] { return database.IsDone(); });
   bundle = database.bundle();
   Log::Info(bundle ? bundle->name() : database.error());

@@ -10,6 +10,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 #include "foundation/corvane/util.h"
+#include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/text/string_table.h"
 #include "protocol/www_util.h"
 
@@ -48,7 +49,8 @@ void AssetBundleTest::LoadSelectedAsset() {
 }
 
 Routine AssetBundleTest::RootBunelDownload() {
-  const BundleRequest download = BundleRequest::Get(assetBundleUrl + WWWUtil::GetAssetBundleName());
+  const BundleRequest download = BundleRequest::Get(assetBundleUrl + WWWUtil::GetAssetBundleName(),
+                                                    OutGame::AssetBundleManager::kManifestInflatedBytes);
   co_await Until([&] { return download.IsDone(); });
   if (!download.error().empty()) co_return Log::Info(download.error());
   if (download.bundle()) rootManifest = BundleManifest::Load(*download.bundle());
@@ -58,7 +60,8 @@ Routine AssetBundleTest::RootBunelDownload() {
 }
 
 Routine AssetBundleTest::SelectAssetBundleDownload(std::string name) {
-  const BundleRequest download = BundleRequest::Get(assetBundleUrl + name);
+  const BundleRequest download =
+      BundleRequest::Get(assetBundleUrl + name, OutGame::AssetBundleManager::InflatedLimitOf(name));
   co_await Until([&] { return download.IsDone(); });
   if (!download.bundle()) co_return Log::Info(download.error());
   assetBundleTable[name] = download.bundle();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/web_request.h"
 #include "engine/scene/component.h"
 #include "protocol/packet.h"
 
@@ -15,10 +16,11 @@ class FrontHostPacket : public BasePacket<T> {
     const T unreadable = BaseProtocolClient::ERRORJSONPARSIONG<T>();
     if (this->_delegateSet) this->_delegateSet->PassOnError(record ? record : &unreadable);
   }
-  /// Rejects the reply with `problem` when the address is empty.
+  /// Rejects the reply with `problem` unless the address is an http or https one: no other kind is fetched.
   bool Require(const std::string& address, const std::string& problem) const {
-    if (address.empty()) this->_delegateSet.value_or(DelegateSetBase()).Reject(problem);
-    return !address.empty();
+    const bool usable = IsWebAddress(address);
+    if (!usable) this->_delegateSet.value_or(DelegateSetBase()).Reject(problem);
+    return usable;
   }
 };
 

@@ -139,6 +139,13 @@ TEST(Bundle, ServesWhatWasPackedAndNothingDamaged) {
   }
 }
 
+TEST(Bundle, ABundleThatWouldInflateBeyondItsLimitIsRefusedBeforeAnyAssetIsRead) {
+  const std::string bytes = Bundle::Pack({{"a", std::string(1000, 'a')}, {"b", std::string(1000, 'b')}});
+  ASSERT_LT(bytes.size(), 1000u);
+  EXPECT_TRUE(Bundle::Open(bytes, "two", 2000));
+  EXPECT_FALSE(Bundle::Open(bytes, "two", 1999));
+}
+
 // A few changed bytes in the archive's directory could claim the largest asset there is.
 TEST(Bundle, AnAssetThatClaimsMoreThanItHoldsCostsNoMoreMemoryThanItHolds) {
   constexpr uint32_t kClaimedBytes = 200 * 1024 * 1024;

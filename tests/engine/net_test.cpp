@@ -45,6 +45,36 @@ TEST_F(NetTest, EveryFailureEndsWithAnErrorAndNoBody) {
   }
 }
 
+TEST_F(NetTest, AnAddressFromAReplyIsFetchedOnlyOverTheWebAndWithinItsLimits) {
+  transferPatience = 100ms;
+  constexpr FetchLimits kLimits{.maxBytes = 4096, .maxSeconds = 5};
+  constexpr size_t kGigabyte = size_t{1} << 30;
+  server.Serve("/small", "a picture");
+  server.Script("/announced", {Reply::Huge(kGigabyte, true)});
+  server.Script("/unannounced", {Reply::Huge(kGigabyte, false)});
+  server.Script("/slow", {Reply::Trickle(std::string(kLimits.maxBytes, 'x'))});
+
+  const WebRequest small = WebRequest::GetFromWeb(server.Url("/small"), kLimits);
+  const WebRequest slow = WebRequest::GetFromWeb(server.Url("/slow"), kLimits);
+  const std::vector<std::string> refused = {
+      "file:///dev/zero",       "file:///etc/passwd",      "FILE:///etc/passwd", "/etc/passwd", "ftp://127.0.0.1/", "",
+      server.Url("/announced"), server.Url("/unannounced")};
+  for (const std::string& url : refused) {
+    const WebRequest request = WebRequest::GetFromWeb(url, kLimits);
+    RunFrames(2);
+    EXPECT_TRUE(request.IsDone()) << url;
+    EXPECT_NE(request.error(), "") << url;
+    EXPECT_EQ(request.body(), "") << url;
+  }
+  EXPECT_EQ(small.body(), "a picture");
+
+  EXPECT_FALSE(slow.IsDone());
+  RunSeconds(kLimits.maxSeconds);
+  EXPECT_TRUE(slow.IsDone());
+  EXPECT_NE(slow.error(), "");
+  EXPECT_LT(server.Requests("/slow").size(), 2u);
+}
+
 TEST_F(NetTest, OnlyADetachedRequestOutlivesItsOwner) {
   std::ignore = WebRequest::Get(server.Url("/dropped"));
   WebRequest::Get(server.Url("/report")).Detach();

@@ -1,4 +1,5 @@
 #include <functional>
+#include <thread>
 
 #include "engine/base/format.h"
 #include "engine/io/files.h"
@@ -167,6 +168,31 @@ TEST_F(Render, ASmallerCopyWeighsThePixelsThatItCovers) {
   EXPECT_EQ(PngSize(row.EncodePng()), std::pair(3, 2));
   EXPECT_EQ(PngSize(row.EncodePng().substr(0, 20)), std::pair(0, 0));
   EXPECT_EQ(PngSize("GIF89a"), std::pair(0, 0));
+}
+
+// A downloaded picture is measured from its header, and decoded on another thread only when it is small enough.
+TEST_F(Render, ADownloadedPictureIsDecodedOffTheFrameOrRefusedUnread) {
+  Bitmap square(40, 20);
+  std::ranges::fill(square.pixels, 0xff336699);
+  const std::string png = square.EncodePng();
+  std::string forged = png;
+  forged.replace(16, 4, std::string("\0\1\0\0", 4));  // 65536 pixels wide, on the same few bytes.
+  // A JPEG's start, a segment of its own, and the frame header of a progressive one: 300 high, 500 wide.
+  const std::string jpeg("\xff\xd8\xff\xe0\0\4ab\xff\xff\xc2\0\x11\x08\x01\x2c\x01\xf4\x03", 19);
+  EXPECT_EQ(PictureSize(jpeg), std::pair(500, 300));
+  EXPECT_EQ(PictureSize(jpeg.substr(0, 14)), std::pair(0, 0));
+  EXPECT_EQ(PictureSize(png), std::pair(40, 20));
+
+  ImageDecoding decoding(png, 64);
+  for (int tries = 0; tries < 1000 && !decoding.IsDone(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(decoding.Take().size(), Vec2(40, 20));
+  for (const auto& [bytes, maxSide] :
+       {std::pair(png, 32), std::pair(forged, 4096), std::pair(jpeg, 256), std::pair(std::string("no picture"), 64)}) {
+    ImageDecoding refused(bytes, maxSide);
+    EXPECT_TRUE(refused.IsDone()) << maxSide;
+    EXPECT_FALSE(refused.Take()) << maxSide;
+  }
 }
 
 }  // namespace

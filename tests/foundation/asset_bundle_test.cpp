@@ -47,7 +47,8 @@ class AssetBundleTest : public test_support::EngineTest {
     prompts = popups.get();
     Prompts::Replace(std::move(popups));
     *WWWUtil::ServerAssetBundleUrl = server.Url("/");
-    const BundleRequest shipped = BundleRequest::Get(IOUtil::pathForStreamingAssetBundleFile("Android"));
+    const BundleRequest shipped =
+        BundleRequest::Get(IOUtil::pathForStreamingAssetBundleFile("Android"), Bundles::kManifestInflatedBytes);
     RunFrames();
     const std::optional<BundleManifest> local = BundleManifest::Load(*shipped.bundle());
     BundleManifest cdn = local.value();

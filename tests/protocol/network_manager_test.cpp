@@ -35,11 +35,14 @@ TEST_F(Network, TheServerStateSwitchesTheAddressesAndShowsEachNotice) {
 }
 
 TEST_F(Network, AUselessServerStateEndsTheGameWithAMessage) {
-  const std::pair<std::string, std::string> cases[] = {{R"({"ab_down_url": "b"})", "error01"},
-                                                       {R"({"con_url": "a"})", "error01"},
-                                                       {"null", "172"},
-                                                       {"{", "172"},
-                                                       {Refusal(990), "990"}};
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"ab_down_url": "b"})", "error01"},
+      {R"({"con_url": "a"})", "error01"},
+      {R"({"con_url": "file:///etc/", "ab_down_url": "http://b/"})", "error01"},
+      {R"({"con_url": "http://a/", "ab_down_url": "file:///"})", "error01"},
+      {"null", "172"},
+      {"{", "172"},
+      {Refusal(990), "990"}};
   for (const auto& [body, popup] : cases) {
     Serve("cs_version", body);
     Connect();

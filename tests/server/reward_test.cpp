@@ -197,6 +197,44 @@ TEST_F(FriendTest, MadeUpFriendsHaveCharactersScoresAndPictures) {
   EXPECT_EQ(server->Read(me.uid).mailbox.size(), letters);
 }
 
+TEST_F(FriendTest, OnlyAWebAddressOfModestLengthIsKeptAndHandedOnAsAPicture) {
+  const std::string tooLong = "https://pictures.example/" + std::string(kLongestPictureAddress, 'p') + ".png";
+  const std::string ownPicture = LocalAccounts::PictureUrl(server->url(), "hugo");
+  // What a player gives; what is kept and shown to friends; what a letter kept from before shows, since the server
+  // keeps its made-up players' pictures by name.
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"https://pictures.example/me.jpg", "https://pictures.example/me.jpg", "https://pictures.example/me.jpg"},
+      {"HTTP://pictures.example/me.png", "HTTP://pictures.example/me.png", "HTTP://pictures.example/me.png"},
+      {"file:///dev/zero", "", ""},
+      {"file:///etc/passwd", "", ""},
+      {"ftp://pictures.example/me.png", "", ""},
+      {tooLong, "", ""},
+      {"hugo", "", ownPicture},
+  };
+  for (const auto& [given, kept, fromLetter] : cases) {
+    Client other;
+    other.playerId = "pictured-" + std::to_string(&given - &std::get<0>(cases[0]));
+    other.token = "secret-access-token-of-" + other.playerId;
+    cs_lumio_login_s form = LoginForm(other);
+    form.fb_pic_url = given;
+    const cs_lumio_login_c login = Send(form);
+    ASSERT_EQ(login.error, 0) << given;
+    EXPECT_EQ(server->Read(login.uid).identity.picture, kept) << given;
+
+    other.uid = login.uid;
+    const std::vector<friend_list> added = Ask<cs_friend_add_s>(std::vector{other.playerId}, false).friend_list;
+    ASSERT_THAT(added, SizeIs(1)) << given;
+    EXPECT_EQ(added[0].fb_pic_url, kept) << given;
+
+    Arrange([&](Player& player) {
+      player.account().mailbox.clear();
+      player.Deliver({MailMessage::HeartGift, {Heart, 0, 1}, "", other.uid, "Sender", given});
+    });
+    EXPECT_THAT(Ask<cs_mailbox_info_s>().mail_box_info, ElementsAre(Field(&mail_box_info::fb_pic_url, fromLetter)))
+        << given;
+  }
+}
+
 TEST_F(FriendTest, HeartsTravelBetweenPlayersOnceInEachWait) {
   const Client other = Join("other", "guest");
   const std::vector<std::string> ids = {other.playerId, me.playerId};

@@ -1,3 +1,5 @@
+#include "engine/io/bundle.h"
+#include "engine/io/files.h"
 #include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/text/string_local_util.h"
 #include "login_fixture.h"
@@ -80,6 +82,21 @@ TEST_F(Login, OffersToReadTheManifestAgain) {
   EXPECT_THAT(prompts->outcomes, ElementsAre("quit"));
   EXPECT_EQ(server.RequestCount("Android"), 2);
   EXPECT_EQ(NetworkManager::CurrentSequence()->type(), DATAPATCHCHECK);
+}
+
+// A small download with the true manifest and an asset beside it that inflates to many times what a manifest needs.
+TEST_F(Login, RefusesAManifestThatInflatesFarBeyondAnyManifest) {
+  const auto shipped = Bundle::Open(Files::Read(Paths::Current().data / "AssetBundle/Android").value());
+  const std::string padding(AssetBundleManager::kManifestInflatedBytes * 64, '\n');
+  const std::string bomb = Bundle::Pack(
+      {{BundleManifest::kAssetName, shipped->LoadAsset(BundleManifest::kAssetName).value()}, {"padding", padding}});
+  ASSERT_LT(bomb.size(), AssetBundleManager::kManifestInflatedBytes);
+  server.InjectFault(Lie("Android", bomb));
+  StartLogin();
+  EXPECT_EQ(OutcomeOfPopup("bundle_update_fail"), "");
+  Continue();
+  EXPECT_TRUE(loggedIn);
+  EXPECT_EQ(server.RequestCount("Android"), 2);
 }
 
 TEST_F(Login, NeverAsksPastTheLastChapter) {

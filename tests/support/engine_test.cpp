@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "engine/net/network.h"
+#include "engine/render/image.h"
 
 namespace test_support {
 
@@ -30,6 +31,7 @@ void EngineTest::Restart() {
 void EngineTest::RunFrames(int count) {
   for (int i = 0; i < count; ++i) {
     engine::Network::WaitForTransfers(transferPatience);
+    engine::ImageDecoding::WaitForAll(transferPatience);
     runtime->Step(kFrame);
   }
 }

@@ -1,5 +1,7 @@
 #include "support/scripted_server.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -54,6 +56,8 @@ class ScriptedServer::Impl {
     lock.unlock();
 
     out.status = reply.status;
+    if (reply.kind == Reply::Kind::Huge) return SendHuge(reply, out);
+    if (reply.kind == Reply::Kind::Trickle) return SendTrickle(reply, out);
     if (reply.kind == Reply::Kind::Stall) WaitForRelease(seenReleases);
     if (reply.kind == Reply::Kind::Stall || reply.kind == Reply::Kind::Whole) {
       return out.set_content(reply.body, kContentType);
@@ -65,6 +69,37 @@ class ScriptedServer::Impl {
       WaitForRelease(seenReleases);
       return sink.write(reply.body.data() + half, reply.body.size() - half);
     });
+  }
+
+  void SendHuge(const Reply& reply, httplib::Response& out) {
+    const auto provider = [this, size = reply.size](size_t offset, httplib::DataSink& sink) {
+      static const std::string kZeros(size_t{64} * 1024, '\0');
+      if (offset >= size) {
+        sink.done();
+        return true;
+      }
+      return !IsStopping() && sink.write(kZeros.data(), std::min(kZeros.size(), size - offset));
+    };
+    if (reply.announced) {
+      out.set_content_provider(reply.size, kContentType, [provider](size_t offset, size_t, httplib::DataSink& sink) {
+        return provider(offset, sink);
+      });
+    } else {
+      out.set_chunked_content_provider(kContentType, provider);
+    }
+  }
+
+  void SendTrickle(const Reply& reply, httplib::Response& out) {
+    out.set_content_provider(reply.body.size(), kContentType,
+                             [this, body = reply.body](size_t offset, size_t, httplib::DataSink& sink) {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(Reply::kTrickleMilliseconds));
+                               return !IsStopping() && sink.write(body.data() + offset, 1);
+                             });
+  }
+
+  bool IsStopping() {
+    const std::lock_guard lock(mutex);
+    return stopping_;
   }
 
   Reply NextReply(const std::string& path) {

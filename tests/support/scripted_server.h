@@ -15,7 +15,7 @@ namespace test_support {
 class ScriptedServer {
  public:
   struct Reply {
-    enum class Kind { Whole, CutOff, StallHalfway, Stall };
+    enum class Kind { Whole, CutOff, StallHalfway, Stall, Huge, Trickle };
 
     static Reply Ok(std::string body) { return {Kind::Whole, 200, std::move(body)}; }
     static Reply Status(int status) { return {Kind::Whole, status, ""}; }
@@ -26,9 +26,17 @@ class ScriptedServer {
     /// Sends nothing until Release().
     static Reply Stall(std::string body = "") { return {Kind::Stall, 200, std::move(body)}; }
 
+    /// That many bytes, sent as fast as they are taken, with their length told beforehand or not.
+    static Reply Huge(size_t size, bool announced) { return {Kind::Huge, 200, "", size, announced}; }
+    /// Announces the body and sends it a byte at a time, at `kTrickleMilliseconds` a byte.
+    static Reply Trickle(std::string body) { return {Kind::Trickle, 200, std::move(body)}; }
+    static constexpr int kTrickleMilliseconds = 50;
+
     Kind kind;
     int status;
     std::string body;
+    size_t size = 0;
+    bool announced = true;
   };
 
   struct Request {

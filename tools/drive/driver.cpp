@@ -8,6 +8,7 @@
 #include "engine/base/time.h"
 #include "engine/input/input.h"
 #include "engine/net/network.h"
+#include "engine/render/image.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 
@@ -131,6 +132,7 @@ void Driver::RunFrames(int count) {
     if (auto* server = game().embeddedServer()) server->SetTime(Time::UtcNow());
     game().runtime().Step(kFrameSeconds);
     Network::WaitForTransfers(kHealthyRequestLimit);
+    ImageDecoding::WaitForAll(kHealthyRequestLimit);
   }
 }
 

@@ -16,7 +16,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kHashBytes = 16;
-constexpr zip_uint64_t kMaxAssetBytes = zip_uint64_t{256} * 1024 * 1024;
 constexpr size_t kReadChunkBytes = size_t{64} * 1024;
 constexpr zip_uint16_t kFixedDosDate = (1 << 5) | 1;  // 1980-01-01, the earliest date a zip entry can carry.
 // libzip writes nothing at all for an archive without entries; this is the bare end-of-directory record.
@@ -86,7 +85,7 @@ Bundle::~Bundle() = default;
 
 std::string_view Bundle::bytes() const { return archive_->bytes; }
 
-std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name) {
+std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name, uint64_t maxInflatedBytes) {
   if (bytes.empty()) return nullptr;
   std::shared_ptr<Bundle> bundle(new Bundle);
   bundle->name_ = std::move(name);
@@ -95,14 +94,23 @@ std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name) {
   archive.zip = OpenArchive(SourceOf(archive.bytes).get(), ZIP_RDONLY);
   if (!archive.zip) return nullptr;
 
+  // What the directory claims bounds every read (see LoadAsset), so a claim over the limit is refused here, before
+  // anything is inflated.
+  uint64_t inflated = 0;
   const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive.zip.get(), 0));
   for (zip_uint64_t index = 0; index < count; ++index) {
-    const char* entry = zip_get_name(archive.zip.get(), index, 0);
-    if (!entry) return nullptr;
-    if (std::string_view(entry).ends_with('/')) continue;  // Other tools list the folders too.
-    if (!Files::IsSafePath(entry)) return nullptr;
-    bundle->paths_.emplace_back(entry);
+    zip_stat_t entry;
+    if (zip_stat_index(archive.zip.get(), index, 0, &entry) != 0 || !(entry.valid & ZIP_STAT_NAME) ||
+        !(entry.valid & ZIP_STAT_SIZE)) {
+      return nullptr;
+    }
+    inflated += std::min<uint64_t>(entry.size, maxInflatedBytes + 1);
+    if (inflated > maxInflatedBytes) return nullptr;
+    if (std::string_view(entry.name).ends_with('/')) continue;  // Other tools list the folders too.
+    if (!Files::IsSafePath(entry.name)) return nullptr;
+    bundle->paths_.emplace_back(entry.name);
   }
+  bundle->maxInflatedBytes_ = maxInflatedBytes;
   return bundle;
 }
 
@@ -126,7 +134,7 @@ std::optional<std::string> Bundle::LoadAsset(std::string_view name) const {
   }
   zip_stat_t entry;
   if (path == paths_.end() || zip_stat(archive_->zip.get(), path->c_str(), 0, &entry) != 0) return std::nullopt;
-  if (entry.size > kMaxAssetBytes) return std::nullopt;
+  if (entry.size > maxInflatedBytes_) return std::nullopt;
 
   const ZipPtr<zip_file_t> file(zip_fopen_index(archive_->zip.get(), entry.index, 0));
   if (!file) return std::nullopt;

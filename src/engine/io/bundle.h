@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,8 +18,13 @@ std::string BundleHashOfDigest(std::string_view sha256);
 /// A read-only archive of assets (a zip file held in memory).
 class Bundle {
  public:
-  /// Null when the bytes are no archive, or when an asset's path would lead out of the archive.
-  static std::shared_ptr<Bundle> Open(std::string bytes, std::string name = "");
+  /// Without a limit of its own, a bundle may hold this much once inflated.
+  static constexpr uint64_t kLargestInflated = uint64_t{256} * 1024 * 1024;
+
+  /// Null when the bytes are no archive, when an asset's path would lead out of the archive, or when its assets would
+  /// inflate to more than `maxInflatedBytes` together.
+  static std::shared_ptr<Bundle> Open(std::string bytes, std::string name = "",
+                                      uint64_t maxInflatedBytes = kLargestInflated);
 
   /// The bundle file for these assets (path to content). The same assets always give the same bytes.
   /// Throws std::invalid_argument for an unsafe path.
@@ -42,6 +48,7 @@ class Bundle {
   std::unique_ptr<Archive> archive_;
   std::string name_;
   std::vector<std::string> paths_;
+  uint64_t maxInflatedBytes_ = kLargestInflated;
 };
 
 /// The list of bundles with their hashes. It travels as the only asset of a bundle of its own.

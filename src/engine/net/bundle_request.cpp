@@ -8,29 +8,34 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
+/// What the archive's own records add to the assets' bytes, at most, for an archive that stores them uncompressed.
+constexpr uint64_t kArchiveRoomBytes = 64 * 1024;
+
+size_t DownloadLimit(uint64_t maxInflatedBytes) { return static_cast<size_t>(maxInflatedBytes + kArchiveRoomBytes); }
 
 }  // namespace
 
-BundleRequest::BundleRequest(std::string url) : url_(std::move(url)), startFrame_(Time::FrameCount()) {}
+BundleRequest::BundleRequest(std::string url, uint64_t maxInflatedBytes)
+    : url_(std::move(url)), maxInflatedBytes_(maxInflatedBytes), startFrame_(Time::FrameCount()) {}
 
-BundleRequest BundleRequest::Get(std::string url) {
-  BundleRequest request(std::move(url));
-  request.download_ = WebRequest::Get(request.url_);
+BundleRequest BundleRequest::Get(std::string url, uint64_t maxInflatedBytes) {
+  BundleRequest request(std::move(url), maxInflatedBytes);
+  request.download_ = WebRequest::Get(request.url_, DownloadLimit(maxInflatedBytes));
   return request;
 }
 
-BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string hash) {
-  BundleRequest request(std::move(url));
+BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string hash, uint64_t maxInflatedBytes) {
+  BundleRequest request(std::move(url), maxInflatedBytes);
   request.hash_ = std::move(hash);
   const std::string name = NameOf(request.url_);
   if (std::optional<std::string> cached = BundleCache::Shared().Read(name, *request.hash_)) {
-    request.bundle_ = Bundle::Open(std::move(*cached), name);
+    request.Open(std::move(*cached));
   } else if (std::optional<ReadAhead::File> file = request.url_.starts_with(kFileScheme)
                                                        ? ReadAhead::Take(request.url_.substr(kFileScheme.size()))
                                                        : std::nullopt) {
     request.Accept(std::move(file->bytes), file->hash);
   } else {
-    request.download_ = WebRequest::Get(request.url_);
+    request.download_ = WebRequest::Get(request.url_, DownloadLimit(maxInflatedBytes));
   }
   return request;
 }
@@ -70,9 +75,14 @@ void BundleRequest::Accept(std::string bytes, const std::string& actualHash) con
     error_ = "The bundle does not match its hash: " + url_;
     return;
   }
-  bundle_ = Bundle::Open(std::move(bytes), NameOf(url_));
+  Open(std::move(bytes));
   // The bytes have just been checked against the hash that names them in the cache.
   if (bundle_ && hash_) BundleCache::Shared().StoreLater(bundle_->name(), *hash_, bundle_);
+}
+
+void BundleRequest::Open(std::string bytes) const {
+  bundle_ = Bundle::Open(std::move(bytes), NameOf(url_), maxInflatedBytes_);
+  if (!bundle_) error_ = "The bundle is damaged, or holds more than a bundle of its kind may: " + url_;
 }
 
 }  // namespace engine

@@ -12,11 +12,14 @@ namespace engine {
 /// Fetches a bundle and opens it. Polled like a WebRequest.
 class BundleRequest {
  public:
+  // Each takes the most that the bundle may hold once inflated, which also bounds the download. A bundle over it is
+  // refused as damaged.
+
   /// Whatever is at `url`, past the cache: for manifests, whose hash nobody knows beforehand.
-  [[nodiscard]] static BundleRequest Get(std::string url);
+  [[nodiscard]] static BundleRequest Get(std::string url, uint64_t maxInflatedBytes);
   /// That version of the bundle: from the download cache, or else from `url` and into the cache.
   /// Bytes that do not fit the hash are refused.
-  [[nodiscard]] static BundleRequest FromCacheOrDownload(std::string url, std::string hash);
+  [[nodiscard]] static BundleRequest FromCacheOrDownload(std::string url, std::string hash, uint64_t maxInflatedBytes);
 
   /// The name a bundle is cached under: the last step of its address.
   static std::string NameOf(const std::string& url);
@@ -30,13 +33,16 @@ class BundleRequest {
   std::shared_ptr<Bundle> bundle() const;
 
  private:
-  explicit BundleRequest(std::string url);
+  BundleRequest(std::string url, uint64_t maxInflatedBytes);
+  /// Opens the bytes within the limit; a failure is the error.
+  void Open(std::string bytes) const;
   /// Checks, opens and caches a finished download, the first time its outcome is asked for.
   void TakeDownload() const;
   /// Checks bytes that have that hash against the one asked for, opens them and caches them.
   void Accept(std::string bytes, const std::string& actualHash) const;
 
   std::string url_;
+  uint64_t maxInflatedBytes_;
   int64_t startFrame_;
   std::optional<std::string> hash_;
   mutable std::optional<WebRequest> download_;

@@ -10,6 +10,7 @@
 #include "engine/base/run_local.h"
 #include "engine/io/files.h"
 #include "engine/net/transfer.h"
+#include "engine/net/web_request.h"
 
 namespace engine {
 namespace {
@@ -20,7 +21,6 @@ constexpr const char* kLoopbackHosts = "localhost,127.0.0.0/8,::1";
 constexpr long kMaxRedirects = 5;
 constexpr long kReceiveBufferBytes = 256L * 1024;
 constexpr long kFirstErrorStatus = 400;
-constexpr size_t kMaxBodyBytes = size_t{256} * 1024 * 1024;
 
 struct HeaderListDeleter {
   void operator()(curl_slist* headers) const { curl_slist_free_all(headers); }
@@ -29,9 +29,12 @@ struct HeaderListDeleter {
 // One transfer under way. An HTTP job is attached to the multi handle for as long as it lives.
 class Job {
  public:
-  // `multi` is null for a local file.
-  Job(std::shared_ptr<Transfer> transfer, CURLM* multi) : transfer_(std::move(transfer)), multi_(multi) {
-    if (multi_) Connect();
+  enum class Source { Web, LocalFile, Refused };
+
+  // `multi` is used by web jobs only.
+  Job(std::shared_ptr<Transfer> transfer, Source source, CURLM* multi)
+      : transfer_(std::move(transfer)), source_(source), multi_(multi) {
+    if (source_ == Source::Web) Connect();
   }
   ~Job() {
     if (!easy_) return;
@@ -46,9 +49,12 @@ class Job {
 
   void Update(float elapsedSeconds) {
     if (transfer_->done) return;
-    if (!multi_) return ReadLocalFile();
+    if (source_ == Source::Refused) return Fail("Only http and https addresses are fetched");
+    if (source_ == Source::LocalFile) return ReadLocalFile();
     idleSeconds_ += elapsedSeconds;
-    if (idleSeconds_ > Network::kIdleLimitSeconds) Fail("The server stopped answering");
+    runningSeconds_ += elapsedSeconds;
+    if (idleSeconds_ > Network::kIdleLimitSeconds) return Fail("The server stopped answering");
+    if (transfer_->maxSeconds > 0 && runningSeconds_ > transfer_->maxSeconds) Fail("The transfer took too long");
   }
 
   void OnCurlDone(CURLcode result) {
@@ -74,6 +80,8 @@ class Job {
     // On a kept connection that breaks, libcurl silently posts again; whether to repeat is the caller's decision.
     curl_easy_setopt(easy_, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    // Refuses an announced size before any byte arrives; OnBytes holds the rest to it.
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer_->maxBytes));
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Job::OnBytes);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     if (const std::optional<std::string>& form = transfer_->form) {
@@ -86,7 +94,7 @@ class Job {
 
   static size_t OnBytes(char* bytes, size_t /*itemSize*/, size_t count, void* self) {
     Job& job = *static_cast<Job*>(self);
-    if (job.received_.size() + count > kMaxBodyBytes) return 0;
+    if (job.received_.size() + count > job.transfer_->maxBytes) return 0;
     job.received_.append(bytes, count);
     job.idleSeconds_ = 0.0f;
     curl_off_t total = 0;
@@ -116,11 +124,13 @@ class Job {
   }
 
   std::shared_ptr<Transfer> transfer_;
+  Source source_;
   CURLM* multi_;
   CURL* easy_ = nullptr;
   std::unique_ptr<curl_slist, HeaderListDeleter> headers_;
   std::string received_;
   float idleSeconds_ = 0.0f;
+  float runningSeconds_ = 0.0f;
 };
 
 // Every transfer of this run.
@@ -135,8 +145,13 @@ class Jobs {
   Jobs& operator=(const Jobs&) = delete;
 
   void Start(std::shared_ptr<Transfer> transfer) {
-    CURLM* multi = transfer->url.starts_with(kFileScheme) ? nullptr : Multi();
-    jobs_.emplace_back(std::move(transfer), multi);
+    if (transfer->webOnly && !IsWebAddress(transfer->url)) {
+      jobs_.emplace_back(std::move(transfer), Job::Source::Refused, nullptr);
+    } else if (transfer->url.starts_with(kFileScheme)) {
+      jobs_.emplace_back(std::move(transfer), Job::Source::LocalFile, nullptr);
+    } else {
+      jobs_.emplace_back(std::move(transfer), Job::Source::Web, Multi());
+    }
   }
 
   void Update(float elapsedSeconds) {

@@ -1,5 +1,6 @@
 #include "engine/net/web_request.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/net/transfer.h"
@@ -7,15 +8,30 @@
 namespace engine {
 namespace {
 
-std::shared_ptr<Transfer> Start(std::string url, std::optional<std::string> form) {
+std::shared_ptr<Transfer> Start(std::string url, std::optional<std::string> form, size_t maxBytes = kLargestBody,
+                                const std::optional<FetchLimits>& limits = std::nullopt) {
   auto transfer = std::make_shared<Transfer>();
   transfer->url = std::move(url);
   transfer->form = std::move(form);
+  transfer->maxBytes = maxBytes;
+  if (limits) {
+    transfer->webOnly = true;
+    transfer->maxSeconds = limits->maxSeconds;
+  }
   StartTransfer(transfer);
   return transfer;
 }
 
 }  // namespace
+
+bool IsWebAddress(std::string_view url) {
+  const auto startsWith = [&](std::string_view scheme) {
+    return url.size() >= scheme.size() && std::ranges::equal(url.substr(0, scheme.size()), scheme, {}, [](char c) {
+             return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+           });
+  };
+  return startsWith("http://") || startsWith("https://");
+}
 
 std::string UrlEncode(std::string_view text) {
   constexpr std::string_view kUnreservedMarks = "-._~";
@@ -41,7 +57,13 @@ std::string WebForm::Encode() const {
   return body;
 }
 
-WebRequest WebRequest::Get(std::string url) { return WebRequest(Start(std::move(url), std::nullopt)); }
+WebRequest WebRequest::Get(std::string url, size_t maxBytes) {
+  return WebRequest(Start(std::move(url), std::nullopt, maxBytes));
+}
+
+WebRequest WebRequest::GetFromWeb(std::string url, const FetchLimits& limits) {
+  return WebRequest(Start(std::move(url), std::nullopt, limits.maxBytes, limits));
+}
 
 WebRequest WebRequest::Post(std::string url, const WebForm& form) {
   return WebRequest(Start(std::move(url), form.Encode()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace engine {
+
+/// Whether `url` begins with "http://" or "https://", in any case.
+bool IsWebAddress(std::string_view url);
 
 /// Percent-encodes everything but letters, digits and "-._~".
 std::string UrlEncode(std::string_view text);
@@ -31,6 +35,16 @@ class WebForm {
 
 struct Transfer;
 
+/// The longest body that a transfer takes unless it is told otherwise.
+inline constexpr size_t kLargestBody = size_t{256} * 1024 * 1024;
+
+/// What fetching an address that someone else chose may cost.
+struct FetchLimits {
+  size_t maxBytes = 0;
+  /// From the start, in frame time.
+  float maxSeconds = 0.0f;
+};
+
 /// One transfer from an "http://", "https://" or "file://" address. It starts at once, moves on between frames (see
 /// network.h), so it is never done in the frame that made it, and is abandoned when the request is destroyed.
 ///
@@ -38,8 +52,12 @@ struct Transfer;
 ///   co_await Until([&] { return request.IsDone(); });
 class WebRequest {
  public:
-  [[nodiscard]] static WebRequest Get(std::string url);
+  /// A body longer than `maxBytes` fails the transfer.
+  [[nodiscard]] static WebRequest Get(std::string url, size_t maxBytes = kLargestBody);
   [[nodiscard]] static WebRequest Post(std::string url, const WebForm& form);
+  /// For an address out of a reply: only "http://" and "https://" ones are fetched, and only within `limits`; anything
+  /// else fails as any transfer does, on a later frame.
+  [[nodiscard]] static WebRequest GetFromWeb(std::string url, const FetchLimits& limits);
 
   WebRequest(WebRequest&&) noexcept = default;
   WebRequest& operator=(WebRequest&&) noexcept = default;

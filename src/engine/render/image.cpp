@@ -1,11 +1,15 @@
 #include "engine/render/image.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/base/diagnostics.h"
 #include "engine/base/paths.h"
 #include "engine/base/run_local.h"
 #include "engine/base/strings.h"
 #include "engine/io/files.h"
 #include "engine/render/image_index.h"
+#include "engine/render/sdl.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -78,6 +82,66 @@ Image Image::FromBytes(std::string_view bytes) {
   const Vec2 size(bitmap->width, bitmap->height);
   return Image(
       std::make_shared<Data>(Data{"", std::make_shared<Texture>(std::move(*bitmap), false), {{}, {1, 1}}, size}));
+}
+
+namespace {
+
+// The decodings under way, over all runs: they are threads of this process.
+struct Decodings {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+};
+
+Decodings& decodings() {
+  static Decodings all;
+  return all;
+}
+
+}  // namespace
+
+ImageDecoding::ImageDecoding(std::string bytes, int maxSide) {
+  std::promise<Image> result;
+  result_ = result.get_future();
+  const auto [width, height] = PictureSize(bytes);
+  if (width <= 0 || width > maxSide || height > maxSide) {
+    result.set_value({});
+    return;
+  }
+
+  Decodings& all = decodings();
+  const auto finish = [&all] {
+    const std::lock_guard lock(all.mutex);
+    --all.running;
+    all.ended.notify_all();
+  };
+  {
+    const std::lock_guard lock(all.mutex);
+    ++all.running;
+  }
+  try {
+    worker_ = std::async(std::launch::async, [finish, result = std::move(result), bytes = std::move(bytes)]() mutable {
+      try {
+        result.set_value(Image::FromBytes(bytes));
+      } catch (const std::bad_alloc&) {
+        result.set_value({});  // Too large for this machine: no picture.
+      }
+      finish();
+    });
+  } catch (...) {
+    finish();
+    throw;
+  }
+}
+
+bool ImageDecoding::IsDone() const { return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+Image ImageDecoding::Take() { return result_.valid() ? result_.get() : Image(); }
+
+void ImageDecoding::WaitForAll(std::chrono::milliseconds limit) {
+  Decodings& all = decodings();
+  std::unique_lock lock(all.mutex);
+  all.ended.wait_for(lock, limit, [&] { return all.running == 0; });
 }
 
 const Image::Data& Image::data() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +63,25 @@ class Image {
   explicit Image(std::shared_ptr<const Data> data) : data_(std::move(data)) {}
 
   std::shared_ptr<const Data> data_;
+};
+
+/// A downloaded picture, decoded on a thread of its own so that no frame waits for it. A picture with a side longer
+/// than `maxSide` pixels is refused before any pixel is decoded.
+class ImageDecoding {
+ public:
+  ImageDecoding(std::string bytes, int maxSide);
+
+  bool IsDone() const;
+  /// Once done: the picture, or empty when the bytes were no picture or too large.
+  Image Take();
+
+  /// Blocks until every decoding under way has ended, or `limit` has passed. Called between frames by programs on a
+  /// virtual clock, so that a picture takes the same frames on every run.
+  static void WaitForAll(std::chrono::milliseconds limit);
+
+ private:
+  std::future<Image> result_;
+  std::future<void> worker_;  // Last, so that it waits for the thread first.
 };
 
 }  // namespace engine

@@ -36,6 +36,8 @@ inline SdlPtr<SDL_Surface> SurfaceOver(const uint32_t* pixels, int width, int he
 SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg);
 /// The width and height in a PNG file's header, read before any pixel is decoded; (0, 0) for other bytes.
 std::pair<int, int> PngSize(std::string_view bytes);
+/// The same for a PNG or a JPEG file, from the JPEG's frame header.
+std::pair<int, int> PictureSize(std::string_view bytes);
 /// A copy no larger than the surface, each of its pixels the mean of those that it covers, weighed by how much of each
 /// it covers.
 SdlPtr<SDL_Surface> Shrunk(const SDL_Surface& surface, int width, int height);

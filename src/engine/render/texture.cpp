@@ -36,6 +36,35 @@ std::pair<int, int> PngSize(std::string_view bytes) {
   return {static_cast<int>(width), static_cast<int>(height)};
 }
 
+std::pair<int, int> PictureSize(std::string_view bytes) {
+  if (!bytes.starts_with("\xff\xd8")) return PngSize(bytes);
+  const auto byte = [&](size_t at) { return static_cast<uint8_t>(bytes[at]); };
+  const auto number = [&](size_t at) { return byte(at) << 8 | byte(at + 1); };
+  // Markers follow one another, each but a few with a length, up to the frame header that gives the size.
+  constexpr uint8_t kMarker = 0xff, kFirstFrame = 0xc0, kLastFrame = 0xcf, kScan = 0xda, kEnd = 0xd9;
+  constexpr uint8_t kNotFrames[] = {0xc4, 0xc8, 0xcc};
+  size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (byte(at) != kMarker) return {};
+    const uint8_t marker = byte(at + 1);
+    if (marker == kMarker) {
+      ++at;  // Padding.
+      continue;
+    }
+    if (marker == kScan || marker == kEnd) return {};
+    const size_t length = number(at + 2);
+    if (length < 2) return {};
+    if (marker >= kFirstFrame && marker <= kLastFrame && std::ranges::count(kNotFrames, marker) == 0) {
+      if (at + 9 > bytes.size()) return {};
+      const int height = number(at + 5), width = number(at + 7);
+      if (width == 0 || height == 0) return {};
+      return {width, height};
+    }
+    at += 2 + length;
+  }
+  return {};
+}
+
 namespace {
 
 /// Which pixels of a row of `from` make each of `to` pixels, and by how much, in 256ths.

@@ -1,8 +1,8 @@
 #include "features/notices/su_image_notice.h"
 
-#include "engine/net/web_request.h"
 #include "engine/scene/register.h"
 #include "features/countdown_text.h"
+#include "foundation/resources/resource_manager.h"
 #include "protocol/www_util.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/widgets/tween_starter.h"
@@ -49,12 +49,11 @@ Routine suImageNotice::UpdateEventEndTime() {
 Routine suImageNotice::DownloadImage() {
   image_->sprite = {};
   if (data_->noticeInfo_.image_url.empty()) co_return;
-  const WebRequest download = WebRequest::Get(WWWUtil::chageURLWithNoSSL(data_->noticeInfo_.image_url));
-  co_await Until([&] { return download.IsDone(); });
-
-  const Image picture = Image::FromBytes(download.body());
+  FetchedPicture fetched;
+  co_await DownloadPicture(WWWUtil::chageURLWithNoSSL(data_->noticeInfo_.image_url), kNoticePictureLimits, fetched);
+  const Image& picture = fetched.picture;
   if (!picture) {
-    Log::Warning("Error downloading image: {0}", download.error().empty() ? "not a picture" : download.error());
+    Log::Warning("Error downloading image: {0}", fetched.error);
     co_return;
   }
   Log::Info("Notice image: {0} x {1}", picture.size().x, picture.size().y);

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <list>
+#include <ranges>
 
 #include "engine/base/paths.h"
 #include "engine/io/bundle_cache.h"
@@ -23,6 +24,10 @@ using Fetch = std::shared_ptr<AssetBundleDownLoadData>;
 
 constexpr const char* kBundlesInOrder[] = {"db", "stage", "string"};
 constexpr const char* kCharacterBundle = "character";
+constexpr uint64_t kMegabyte = 1024 * 1024;
+// The master data is 0.1 MB and the texts 0.2 MB; 60 stages take 2.5 MB, and the stages of 106 chapters some 20 MB.
+constexpr std::pair<std::string_view, uint64_t> kInflatedLimits[] = {
+    {"db", 16 * kMegabyte}, {"stage", 64 * kMegabyte}, {"string", 16 * kMegabyte}};
 constexpr std::uintmax_t kCacheLimitBytes = std::uintmax_t{500} * 1024 * 1024;
 
 struct State {
@@ -101,6 +106,12 @@ std::unique_ptr<AssetBundleLoadAssetOperationFull> MakeLoad(AssetBundleType type
 
 REGISTER_COMPONENT(AssetBundleManager);
 
+uint64_t AssetBundleManager::InflatedLimitOf(std::string_view name) {
+  const auto known = std::ranges::find(kInflatedLimits, name, &std::pair<std::string_view, uint64_t>::first);
+  if (known != std::end(kInflatedLimits)) return known->second;
+  return std::ranges::max(kInflatedLimits | std::views::values);
+}
+
 void AssetBundleManager::Init() {
   if (!Instance) return Log::Warning("AssetBundleManager Is Null");
   BundleCache& cache = BundleCache::Shared();
@@ -172,7 +183,8 @@ void AssetBundleManager::ReadAhead() {
 
 void AssetBundleManager::LoadShippedBundles() {
   for (const char* name : kBundlesInOrder) {
-    auto bundle = Bundle::Open(Files::Read(Paths::Current().data / "AssetBundle" / name).value_or(""), name);
+    auto bundle = Bundle::Open(Files::Read(Paths::Current().data / "AssetBundle" / name).value_or(""), name,
+                               InflatedLimitOf(name));
     if (!bundle) throw std::runtime_error(Format("the shipped bundle '{0}' cannot be opened", name));
     Register(name, std::move(bundle));
   }

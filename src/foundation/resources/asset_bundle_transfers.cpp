@@ -9,7 +9,10 @@ void AssetBundleDownLoadData::Repeat() {
   IsWait = false;
   Clear();
   // The cache knows a bundle only by its hash.
-  www = keyName.empty() ? BundleRequest::Get(downloadUrl) : BundleRequest::FromCacheOrDownload(downloadUrl, cachedHash);
+  const uint64_t limit =
+      AssetBundleManager::InflatedLimitOf(keyName.empty() ? BundleRequest::NameOf(downloadUrl) : keyName);
+  www = keyName.empty() ? BundleRequest::Get(downloadUrl, limit)
+                        : BundleRequest::FromCacheOrDownload(downloadUrl, cachedHash, limit);
 }
 
 void AssetBundleLoadFromCacheOrDownload::Repeat() {

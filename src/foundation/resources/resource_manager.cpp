@@ -22,6 +22,20 @@ Object* FindModel(int midx) { return Templates::Find(CharacterFile(midx, Resourc
 
 REGISTER_COMPONENT(ResourceManager, FIELDS(defaultPictureName));
 
+Routine DownloadPicture(std::string url, PictureLimits limits, FetchedPicture& fetched) {
+  fetched = {};
+  WebRequest download = WebRequest::GetFromWeb(std::move(url), limits.fetch);
+  co_await Until([&] { return download.IsDone(); });
+  if (!download.error().empty()) {
+    fetched.error = download.error();
+    co_return;
+  }
+  ImageDecoding decoding(download.TakeBody(), limits.maxSide);
+  co_await Until([&] { return decoding.IsDone(); });
+  fetched.picture = decoding.Take();
+  if (!fetched.picture) fetched.error = "not a picture, or too large";
+}
+
 std::optional<std::string> ResourceManager::LoadStageText(std::string_view filename) {
   return AssetBundleManager::LoadStageTextAsset(filename);
 }
@@ -139,10 +153,10 @@ void ResourceManager::WWWPicture(const std::string& idpid, const std::string& ur
 }
 
 Routine ResourceManager::WWWUserTexture(std::string idpid, std::string url) {
-  const WebRequest download = WebRequest::Get(url);
-  co_await Until([&] { return download.IsDone(); });
-  const Image picture = download.error().empty() ? Image::FromBytes(download.body()) : Image();
-  wwwTextureTable[idpid] = picture ? picture : LoadDefaultPicture();
+  FetchedPicture fetched;
+  co_await DownloadPicture(url, kPlayerPictureLimits, fetched);
+  if (!fetched.picture) Log::Warning("The picture of {0} stays the default one: {1}", idpid, fetched.error);
+  wwwTextureTable[idpid] = fetched.picture ? fetched.picture : LoadDefaultPicture();
 }
 
 bool ResourceManager::IsWWWPicture(const std::string& idpid) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/io/text_resources.h"
+#include "engine/net/web_request.h"
 #include "engine/render/image.h"
 #include "engine/scene/templates.h"
 #include "foundation/singleton.h"
@@ -19,6 +20,26 @@ struct PuzzleAtlas {
   /// `number` counts from 1. Empty when there is no such piece.
   Image Piece(int number) const { return Image::Find(Format("{0}_{1}", midx, number)); }
 };
+
+/// What a picture whose address came in a reply may cost. It is fetched only over http or https and within `fetch`,
+/// and decoded, off the draw thread, only when neither side is longer than `maxSide` pixels.
+struct PictureLimits {
+  engine::FetchLimits fetch;
+  int maxSide = 0;
+};
+/// A player's picture is shown as a small round badge.
+inline constexpr PictureLimits kPlayerPictureLimits{{size_t{1} << 20, 15.0f}, 1024};
+/// A notice's picture fills a popup.
+inline constexpr PictureLimits kNoticePictureLimits{{size_t{4} << 20, 30.0f}, 2048};
+
+/// What `DownloadPicture` brought: a picture, or else why there is none.
+struct FetchedPicture {
+  Image picture;
+  std::string error;
+};
+/// Fetches and decodes a picture whose address came in a reply. Anything refused, failed, too large or no picture
+/// gives no picture.
+Routine DownloadPicture(std::string url, PictureLimits limits, FetchedPicture& fetched);
 
 /// Loads what is packed with the game for the out-game screens, and keeps what they share, players' pictures included.
 /// It belongs on an object that outlasts the scenes. What is missing is no error: the answer is null or empty.

@@ -1,7 +1,6 @@
 #include "screens/widgets/icons.h"
 
 #include "engine/base/log.h"
-#include "engine/net/web_request.h"
 #include "engine/scene/register.h"
 #include "foundation/define.h"
 #include "foundation/resources/resource_manager.h"
@@ -70,13 +69,13 @@ void uIcon::DownloadImage(const std::string& url, std::function<void(const Image
 }
 
 Routine uIcon::Co_DownloadImage(std::string url, std::function<void(const Image&)> onComplete) {
-  const WebRequest request = WebRequest::Get(url);
-  co_await Until([&] { return request.IsDone(); });
-  const Image picture = Image::FromBytes(request.body());
+  FetchedPicture fetched;
+  co_await DownloadPicture(std::move(url), kPlayerPictureLimits, fetched);
+  const Image& picture = fetched.picture;
   if (picture) {
     Log::Info("Co_DownloadImage() - Success : width:{0}, height:{1}", picture.size().x, picture.size().y);
   } else {
-    Log::Warning("Error downloading image: {0}", request.error());
+    Log::Warning("Error downloading image: {0}", fetched.error);
   }
   if (onComplete) onComplete(picture);
 }

@@ -40,7 +40,7 @@ void TakeProfile(Request& request, Player& player, const Form& form) {
   identity.providerId = form.idpid;
   identity.facebookId = form.idpcode == "facebook" ? form.idpid : "";
   identity.name = form.fb_name;
-  identity.picture = form.fb_pic_url;
+  identity.picture = IsPictureAddress(form.fb_pic_url) ? form.fb_pic_url : "";
   identity.utcOffsetHours = form.utc;
   if (form.idpcode != kGuest && player.ClaimOnce(kSocialLoginGift)) {
     player.Deliver({MailMessage::AccountLink, {eGoodsType::Ruby, 0, request.config.login_reward}});

@@ -1,6 +1,7 @@
 // The player's time, goods and mail.
 #include "server/rules/player.h"
 
+#include "engine/net/web_request.h"
 #include "platform/local_accounts.h"
 
 namespace Tumbleroo::Server {
@@ -42,9 +43,14 @@ int CountIn(const std::map<Key, int>& counts, Key key) {
 
 }  // namespace
 
+bool IsPictureAddress(std::string_view address) {
+  return address.size() <= kLongestPictureAddress && engine::IsWebAddress(address);
+}
+
 std::string Circumstances::PictureUrl(const std::string& picture) const {
   const bool isAddress = picture.find("://") != std::string::npos;
-  return isAddress ? picture : LocalAccounts::PictureUrl(serverUrl, picture);
+  if (!isAddress) return LocalAccounts::PictureUrl(serverUrl, picture);
+  return IsPictureAddress(picture) ? picture : "";
 }
 
 Player::Player(Account account, const Circumstances& world) : account_(std::move(account)), world_(world) {

@@ -65,9 +65,16 @@ struct Circumstances {
     throw Refusal(Error::ERROR_MST_INFO);
   }
   bool Chance(int percent) const { return random.Range(0, 100) < percent; }
-  /// Where a profile's picture can be fetched. This server's own go by name, since its address may change.
+  /// Where a profile's picture can be fetched. This server's own go by name, since its address may change; an address
+  /// that is no picture address gives no picture.
   std::string PictureUrl(const std::string& picture) const;
 };
+
+/// The longest picture address that a player's profile keeps.
+inline constexpr size_t kLongestPictureAddress = 512;
+/// Whether a player may give this as the picture that other players' games fetch: an http or https address, not longer
+/// than `kLongestPictureAddress`.
+bool IsPictureAddress(std::string_view address);
 
 /// The `quest_type` of a quest's master row.
 enum class QuestGoal {

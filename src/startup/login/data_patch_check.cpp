@@ -41,7 +41,8 @@ const char* Judge(const BundleRequest& request, const ManifestSource& source, st
 /// Tries until the manifest is read or the player gives up.
 Routine ReadManifest(std::string url, ManifestSource source, std::optional<BundleManifest>& manifest) {
   while (true) {
-    const BundleRequest request = BundleRequest::Get(WWWUtil::chageURLWithNoSSL(url));
+    const BundleRequest request =
+        BundleRequest::Get(WWWUtil::chageURLWithNoSSL(url), AssetBundleManager::kManifestInflatedBytes);
     co_await Until([&request] { return request.IsDone(); });
     const char* problem = Judge(request, source, manifest);
     if (!problem) co_return;
