@@ -54,7 +54,13 @@ TEST_F(OptionsTest, TheLanguageListStopsAtItsEndAndAChangeRestartsTheGame) {
   LogIn();
   Settings().lang = 6;
   Press("Options");
-  EXPECT_FALSE(Part("Chosen").IsActive());
+  // An Indonesian device's language is ticked on its own button, which the list shows.
+  ASSERT_TRUE(Part("Chosen").IsActive());
+  EXPECT_EQ(Part("Chosen").position, Part("Language5").position);
+  const int saves = server().RequestCount("cs_settings_set");
+  Press("Language5");
+  EXPECT_EQ(Screens().PopupKind(), Popup::None);
+  EXPECT_EQ(server().RequestCount("cs_settings_set"), saves);
   for (int i = 0; i < 9; ++i) Press("LaterLanguages");
   const Vec2 end = Part("Languages").position;
   Press("LaterLanguages");

@@ -22,7 +22,7 @@ class TextTest : public test_support::EngineTest {
   String_Table& table = String_Table::Instance();
 };
 
-// An Indonesian device's language id lies past the tables, but its table is there.
+// Indonesian has two ids: the device's, and the one that earlier versions stored.
 TEST_F(TextTest, EachLanguageLoadsItsTableAndAnyOtherFallsBackToEnglish) {
   const std::pair<int, const char*> cases[] = {{0, "우편함"},      {1, "Mailbox"},        {2, "邮箱"},
                                                {3, "信箱"},        {4, "メールボックス"}, {5, "Kotak Surat"},

@@ -1,24 +1,26 @@
 #include "foundation/text/string_table.h"
 
+#include <algorithm>
+
 #include "engine/base/diagnostics.h"
 #include "foundation/resources/asset_bundle_manager.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
 
-// "IO" is Indonesian.
-constexpr std::array languagefilenames = {"KO", "EN", "CN", "TW", "JP", "IO"};
 constexpr int kEnglish = 1;
-/// The language id of an Indonesian device, which lies past the list.
-constexpr int kIndonesianDevice = 6;
-constexpr int kIndonesianFile = 5;
+constexpr int kFormerIndonesian = 5, kIndonesian = 5;
 
 }  // namespace
 
+int GameLanguageIndex(int languageId) {
+  if (languageId == kFormerIndonesian) return kIndonesian;
+  const auto* found = std::ranges::find(kGameLanguages, languageId, &GameLanguage::id);
+  return found == kGameLanguages.end() ? kEnglish : static_cast<int>(found - kGameLanguages.begin());
+}
+
 std::string String_Table::MakeStringTableName(int langindex) {
-  if (langindex == kIndonesianDevice) langindex = kIndonesianFile;
-  const bool known = langindex >= 0 && langindex < std::ssize(languagefilenames);
-  return std::string("string_table_") + languagefilenames[known ? langindex : kEnglish];
+  return "string_table_" + std::string(kGameLanguages[GameLanguageIndex(langindex)].fileCode);
 }
 
 void String_Table::SetStringIndex(int strindex) {
