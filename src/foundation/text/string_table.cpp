@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "engine/base/diagnostics.h"
+#include "engine/base/strings.h"
+#include "engine/text/line_break.h"
+#include "engine/text/markup.h"
 #include "foundation/resources/asset_bundle_manager.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
 
 constexpr int kEnglish = 1;
+/// The game's terms in the language, a line each, which the content compiler adds to its table.
+constexpr std::string_view kTermsKey = "@glossary";
 constexpr int kFormerIndonesian = 5, kIndonesian = 5;
 
 }  // namespace
@@ -29,12 +34,21 @@ void String_Table::SetStringIndex(int strindex) {
   SetData(text);
 }
 
+void String_Table::KeepTermsWhole() const {
+  std::vector<std::u32string> terms;
+  if (const auto found = stringtable.find(kTermsKey); found != stringtable.end()) {
+    for (const std::string& term : Split(found->second, '\n')) terms.push_back(DecodeUtf8(term));
+  }
+  LineBreak::KeepWhole(std::move(terms));
+}
+
 void String_Table::SetData(const std::optional<std::string>& text) {
   try {
     if (!text) throw DataError("the file is missing");
     const Value json = ParseJson(*text);
     if (!json.IsMap()) throw DataError("not a JSON object");
     stringtable = FromValue<StringMap<std::string>>(json);
+    KeepTermsWhole();
   } catch (const DataError& error) {
     Log::Error("The string table stays as it is: {0}", error.what());
   }

@@ -42,6 +42,9 @@ class String_Table : public Singleton<String_Table> {
   void Init() override { stringtable.clear(); }
 
  private:
+  /// Has lines broken inside none of the game's terms where they fit.
+  void KeepTermsWhole() const;
+
   StringMap<std::string> stringtable;
 };
 
