@@ -101,7 +101,7 @@ TEST_F(TextTest, GoodsAreNamedEvenWhenTheirIdIsUnknown) {
   EXPECT_EQ(Text::GetGoodsBaseText(eGoodsType::Gold, 0, 12000), "Gold x12,000");
   EXPECT_EQ(Define::GetGoodsName(eGoodsType::CharacterPiece, 201101), "Pip's Puzzle Piece");
   EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 201101), "Pip");
-  EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 5), "Character");
+  EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 5), "Hero");
   EXPECT_EQ(Define::GetGoodsName(eGoodsType::Item, 5), "Item");
   EXPECT_EQ(Define::GetUnpackedGoodsDesc(eGoodsType::SpecialPackage, 5), "");
   EXPECT_EQ(Text::GoodsGetDescString(eGoodsType::Character, 201101, 1), "");
