@@ -1,3 +1,4 @@
+#include "engine/text/line_break.h"
 #include "foundation/define.h"
 #include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/text/string_local_util.h"
@@ -32,6 +33,16 @@ TEST_F(TextTest, EachLanguageLoadsItsTableAndAnyOtherFallsBackToEnglish) {
     table.SetStringIndex(language);
     EXPECT_EQ(Text::GetStrTable("mailbox_title"), text) << language;
   }
+}
+
+// The dictionaries would break "关卡" (stage) in two; its glossary keeps it whole, in that language only.
+TEST_F(TextTest, ALanguagesTermsKeepWholeOnALine) {
+  using engine::LineBreak::Chance;
+  const auto insideStage = [] { return engine::LineBreak::Chances(U"过关卡", "sc")[2]; };
+  table.SetStringIndex(2);
+  EXPECT_EQ(insideStage(), Chance::Split);
+  table.SetStringIndex(1);
+  EXPECT_EQ(insideStage(), Chance::Word);
 }
 
 TEST_F(TextTest, BadTablesAndTextsNeverBreakAScreen) {
