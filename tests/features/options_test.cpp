@@ -72,6 +72,14 @@ TEST_F(OptionsTest, TheLanguageListStopsAtItsEndAndAChangeRestartsTheGame) {
   drive::LogIn(driver());
   EXPECT_EQ(Settings().lang, 4);
   EXPECT_EQ(Account().options.lang, 4);
+
+  // Indonesian keeps the device's id for it.
+  Press("Options");
+  Press("Language5");
+  driver().Press("Confirm");
+  WaitForTitle();
+  drive::LogIn(driver());
+  EXPECT_EQ(Account().options.lang, 6);
 }
 
 TEST_F(OptionsTest, RandomFriendsComeAndGoWithTheirSwitch) {
