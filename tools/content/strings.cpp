@@ -83,31 +83,33 @@ std::vector<std::string> CheckTerms(Build& build, const std::string& language, c
   for (const auto& [term, mark] : marks) {
     build.Try([&] {
       const auto own = glossary.find(term);
-      if (own == glossary.end()) mark.Fail("the term '" + term + "' has no word in " + language);
+      if (own == glossary.end()) mark.Fail(engine::Format("the term '{0}' has no word in {1}", term, language));
       const std::vector<Value> forms = TextsOf(own->second.Find("word")), avoided = TextsOf(own->second.Find("avoid"));
-      if (forms.empty()) own->second.Fail("the term '" + term + "' needs a word");
+      if (forms.empty()) own->second.Fail(engine::Format("the term '{0}' needs a word", term));
       for (const Value& form : forms) words.push_back(form.AsText());
       std::set<std::string> excepted;
       for (const Value& key : TextsOf(own->second.Find("except"))) excepted.insert(key.AsText());
       for (const Value& key : TextsOf(mark.Find("in"))) {
         const auto text = table.find(key.AsText());
-        if (text == table.end()) key.Fail("the term '" + term + "' marks an unknown string '" + key.AsText() + "'");
+        if (text == table.end())
+          key.Fail(engine::Format("the term '{0}' marks an unknown string '{1}'", term, key.AsText()));
         if (excepted.contains(key.AsText())) continue;
         const std::string said = text->second.AsText();
         const auto word = std::ranges::find_if(forms, [&](const Value& form) { return Holds(said, form); });
         if (word == forms.end())
-          build.Error(text->second.origin() + ": the string '" + key.AsText() + "' does not name the term '" + term +
-                      "' as the glossary does: " + forms.front().AsText());
+          build.Error(engine::Format("{0}: the string '{1}' does not name the term '{2}' as the glossary does: {3}",
+                                     text->second.origin(), key.AsText(), term, forms.front().AsText()));
         for (const Value& other : avoided) {
           if (Holds(said, other))
-            build.Error(text->second.origin() + ": the string '" + key.AsText() + "' names the term '" + term + "' '" +
-                        other.AsText() + "', which the glossary avoids");
+            build.Error(engine::Format("{0}: the string '{1}' names the term '{2}' '{3}', which the glossary avoids",
+                                       text->second.origin(), key.AsText(), term, other.AsText()));
         }
       }
     });
   }
   for (const auto& [term, entry] : glossary) {
-    if (!marks.contains(term)) entry.Fail("the term '" + term + "' is not in the " + kBaseLanguage + " glossary");
+    if (!marks.contains(term))
+      entry.Fail(engine::Format("the term '{0}' is not in the {1} glossary", term, kBaseLanguage));
   }
   return words;
 }
