@@ -97,6 +97,11 @@ std::vector<Chance> Chances(std::u32string_view text, std::string_view hanForms)
   eachBreak(*rules->wordLines, [&](int32_t at, size_t i) {
     if (chances[i] == Chance::Split && rules->words->isBoundary(at)) chances[i] = Chance::Word;
   });
+  // The iterators keep a reference to the text; leave them none that dangles.
+  static const icu::UnicodeString kNothing;
+  for (icu::BreakIterator* iterator : {rules->lines.get(), rules->wordLines.get(), rules->words.get()}) {
+    iterator->setText(kNothing);
+  }
   KeepKoreanWords(text, chances);
   KeepTermsWhole(text, chances);
   return chances;
@@ -117,7 +122,9 @@ class Layout {
 
   void Paragraph(size_t begin, size_t end, float limit) {
     Laid greedy = Fill(begin, end, limit);
-    if (limit > 0 && greedy.lines.size() > 1 && EndsAlone(greedy)) greedy = Rebalanced(std::move(greedy), begin, end);
+    // Lines that split a word already are left to the label, which shrinks its text or lets it be.
+    if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord && EndsAlone(greedy))
+      greedy = Rebalanced(std::move(greedy), begin, end);
     laid_.lines.insert(laid_.lines.end(), greedy.lines.begin(), greedy.lines.end());
     laid_.splitsWord = laid_.splitsWord || greedy.splitsWord;
   }
@@ -170,7 +177,7 @@ class Layout {
       float widest = 0;
       for (const Line& line : trial.lines) widest = std::max(widest, line.width);
       trial = Fill(begin, end, widest - kNarrower);
-      if (trial.lines.size() != greedy.lines.size() || (trial.splitsWord && !greedy.splitsWord)) break;
+      if (trial.lines.size() != greedy.lines.size() || trial.splitsWord) break;
       if (!EndsAlone(trial)) return trial;
     }
     return greedy;
