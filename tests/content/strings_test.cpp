@@ -42,5 +42,41 @@ TEST(Strings, MistakesNameFileAndLine) {
   }
 }
 
+/// English and Indonesian strings with their glossaries, in which the strings about heroes must name them.
+struct WithGlossary {
+  explicit WithGlossary(const char* indonesian, const char* glossary = "hero: {word: Jagoan, avoid: [Teman]}") {
+    const std::pair<const char*, std::string> files[] = {
+        {"EN/a.yaml", "level: 'Lv.{0}'\nnew_hero: 'New hero!'"},
+        {"EN/glossary.yaml", "hero: {word: hero, in: [new_hero]}"},
+        {"IO/a.yaml", std::string("level: 'Lv.{0}'\nnew_hero: '") + indonesian + "'"},
+        {"IO/glossary.yaml", glossary},
+    };
+    for (const auto& [file, text] : files) engine::Files::WriteAtomically(folder.path() / "strings" / file, text);
+    CompileStrings(build);
+  }
+
+  test_support::TempFolder folder;
+  Build build{folder.path(), folder.path() / "out", folder.path() / "cache"};
+};
+
+TEST(Strings, AStringThatUsesATermMustNameItAsTheGlossaryDoes) {
+  const WithGlossary kept("Jagoan baru!");
+  EXPECT_THAT(kept.build.errors(), ElementsAre());
+  EXPECT_THAT(kept.build.AssetsOf("string").at("string_table_IO"), HasSubstr(R"("@glossary":"Jagoan")"));
+
+  const std::pair<const char*, const char*> refused[] = {
+      {"Karakter baru!",
+       "IO/a.yaml:2: the string 'new_hero' does not name the term 'hero' as the glossary does: Jagoan"},
+      {"Jagoan dan teman baru!",
+       "IO/a.yaml:2: the string 'new_hero' names the term 'hero' 'Teman', which the glossary"},
+  };
+  for (const auto& [text, message] : refused) {
+    EXPECT_THAT(WithGlossary(text).build.errors(), ElementsAre(HasSubstr(message))) << text;
+  }
+  EXPECT_THAT(WithGlossary("Baru!", "hero: {word: Jagoan, except: [new_hero]}").build.errors(), ElementsAre());
+  EXPECT_THAT(WithGlossary("Jagoan baru!", "{}").build.errors(),
+              ElementsAre(HasSubstr("EN/glossary.yaml:1: the term 'hero' has no word in IO")));
+}
+
 }  // namespace
 }  // namespace content

@@ -71,7 +71,13 @@ TEST_F(OptionsTest, TheLanguageListStopsAtItsEndAndAChangeRestartsTheGame) {
   LogIn();
   Settings().lang = 6;
   Press("Options");
-  EXPECT_FALSE(Part("Chosen").IsActive());
+  // An Indonesian device's language is ticked on its own button, which the list shows.
+  ASSERT_TRUE(Part("Chosen").IsActive());
+  EXPECT_EQ(Part("Chosen").position, Part("Language5").position);
+  const int saves = server().RequestCount("cs_settings_set");
+  Press("Language5");
+  EXPECT_EQ(Screens().PopupKind(), Popup::None);
+  EXPECT_EQ(server().RequestCount("cs_settings_set"), saves);
   for (int i = 0; i < 9; ++i) Press("LaterLanguages");
   const Vec2 end = Part("Languages").position;
   Press("LaterLanguages");
@@ -83,6 +89,14 @@ TEST_F(OptionsTest, TheLanguageListStopsAtItsEndAndAChangeRestartsTheGame) {
   drive::LogIn(driver());
   EXPECT_EQ(Settings().lang, 4);
   EXPECT_EQ(Account().options.lang, 4);
+
+  // Indonesian keeps the device's id for it.
+  Press("Options");
+  Press("Language5");
+  driver().Press("Confirm");
+  WaitForTitle();
+  drive::LogIn(driver());
+  EXPECT_EQ(Account().options.lang, 6);
 }
 
 TEST_F(OptionsTest, RandomFriendsComeAndGoWithTheirSwitch) {

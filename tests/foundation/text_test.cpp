@@ -1,3 +1,4 @@
+#include "engine/text/line_break.h"
 #include "foundation/define.h"
 #include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/text/string_local_util.h"
@@ -22,7 +23,7 @@ class TextTest : public test_support::EngineTest {
   String_Table& table = String_Table::Instance();
 };
 
-// An Indonesian device's language id lies past the tables, but its table is there.
+// Indonesian has two ids: the device's, and the one that earlier versions stored.
 TEST_F(TextTest, EachLanguageLoadsItsTableAndAnyOtherFallsBackToEnglish) {
   const std::pair<int, const char*> cases[] = {{0, "우편함"},      {1, "Mailbox"},        {2, "邮箱"},
                                                {3, "信箱"},        {4, "メールボックス"}, {5, "Kotak Surat"},
@@ -32,6 +33,16 @@ TEST_F(TextTest, EachLanguageLoadsItsTableAndAnyOtherFallsBackToEnglish) {
     table.SetStringIndex(language);
     EXPECT_EQ(Text::GetStrTable("mailbox_title"), text) << language;
   }
+}
+
+// The dictionaries would break "关卡" (stage) in two; its glossary keeps it whole, in that language only.
+TEST_F(TextTest, ALanguagesTermsKeepWholeOnALine) {
+  using engine::LineBreak::Chance;
+  const auto insideStage = [] { return engine::LineBreak::Chances(U"过关卡", "sc")[2]; };
+  table.SetStringIndex(2);
+  EXPECT_EQ(insideStage(), Chance::Split);
+  table.SetStringIndex(1);
+  EXPECT_EQ(insideStage(), Chance::Word);
 }
 
 TEST_F(TextTest, BadTablesAndTextsNeverBreakAScreen) {
@@ -101,7 +112,7 @@ TEST_F(TextTest, GoodsAreNamedEvenWhenTheirIdIsUnknown) {
   EXPECT_EQ(Text::GetGoodsBaseText(eGoodsType::Gold, 0, 12000), "Gold x12,000");
   EXPECT_EQ(Define::GetGoodsName(eGoodsType::CharacterPiece, 201101), "Pip's Puzzle Piece");
   EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 201101), "Pip");
-  EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 5), "Character");
+  EXPECT_EQ(Define::GetGoodsName(eGoodsType::Character, 5), "Hero");
   EXPECT_EQ(Define::GetGoodsName(eGoodsType::Item, 5), "Item");
   EXPECT_EQ(Define::GetUnpackedGoodsDesc(eGoodsType::SpecialPackage, 5), "");
   EXPECT_EQ(Text::GoodsGetDescString(eGoodsType::Character, 201101, 1), "");

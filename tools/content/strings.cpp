@@ -10,6 +10,27 @@ constexpr const char* kBaseLanguage = "EN";
 
 using Table = engine::StringMap<Value>;
 
+/// Each language's "glossary.yaml" names the word for each of the game's terms. The base language's entry also marks
+/// the strings that use the term (`in`); in every language each of them must hold one of the term's words and none of
+/// those it `avoid`s, unless the language lists the string under the term's `except`.
+constexpr const char* kGlossaryFile = "glossary";
+/// The key under which a table carries its terms, a line each, for the game to keep whole when it breaks lines.
+constexpr const char* kTermsKey = "@glossary";
+
+std::vector<Value> TextsOf(const Value* entry) {
+  if (!entry) return {};
+  if (entry->IsText()) return {*entry};
+  if (!entry->IsList()) entry->Fail("expected a quoted string or a list of them");
+  for (const Value& item : entry->items()) {
+    if (!item.IsText()) item.Fail("expected a quoted string");
+  }
+  return entry->items();
+}
+
+bool Holds(const std::string& text, const Value& word) {
+  return engine::ToLower(text).find(engine::ToLower(word.AsText())) != std::string::npos;
+}
+
 std::set<int> Placeholders(const Value& text) {
   try {
     return engine::PlaceholdersOf(text.AsText());
@@ -25,20 +46,72 @@ void AddText(Table& table, const std::string& key, const Value& text) {
   if (!added) text.Fail("the string '" + key + "' is already defined at " + earlier->second.origin());
 }
 
-engine::StringMap<Table> ReadTables(Build& build) {
+struct Texts {
   engine::StringMap<Table> tables;
+  /// By language, then by term.
+  engine::StringMap<Table> glossaries;
+};
+
+Texts ReadTables(Build& build) {
+  Texts read;
   for (const fs::path& file : build.Files("strings", ".yaml")) {
     build.Try([&] {
       const std::vector<std::string> steps = engine::Split(build.NameOf(file, "strings"), '/');
       if (steps.size() < 2) throw engine::DataError(file.string() + ":1: belongs in a language's folder");
-      Table& table = tables[steps.front()];
       const Value texts = LoadYaml(file);
+      if (steps.back() == kGlossaryFile) {
+        for (const Value::Member& term : texts.members()) read.glossaries[steps.front()].emplace(term.key, term.value);
+        return;
+      }
+      Table& table = read.tables[steps.front()];
       for (const Value::Member& entry : texts.members()) {
         build.Try([&] { AddText(table, entry.key, entry.value); });
       }
     });
   }
-  return tables;
+  return read;
+}
+
+/// Holds the marked strings of `language` to its glossary, and answers its words.
+std::vector<std::string> CheckTerms(Build& build, const std::string& language, const Texts& read) {
+  const auto empty = Table{};
+  const auto found = read.glossaries.find(language), base = read.glossaries.find(kBaseLanguage);
+  const Table& glossary = found == read.glossaries.end() ? empty : found->second;
+  const Table& marks = base == read.glossaries.end() ? empty : base->second;
+  const Table& table = read.tables.at(language);
+  std::vector<std::string> words;
+  for (const auto& [term, mark] : marks) {
+    build.Try([&] {
+      const auto own = glossary.find(term);
+      if (own == glossary.end()) mark.Fail(engine::Format("the term '{0}' has no word in {1}", term, language));
+      const std::vector<Value> forms = TextsOf(own->second.Find("word")), avoided = TextsOf(own->second.Find("avoid"));
+      if (forms.empty()) own->second.Fail(engine::Format("the term '{0}' needs a word", term));
+      for (const Value& form : forms) words.push_back(form.AsText());
+      std::set<std::string> excepted;
+      for (const Value& key : TextsOf(own->second.Find("except"))) excepted.insert(key.AsText());
+      for (const Value& key : TextsOf(mark.Find("in"))) {
+        const auto text = table.find(key.AsText());
+        if (text == table.end())
+          key.Fail(engine::Format("the term '{0}' marks an unknown string '{1}'", term, key.AsText()));
+        if (excepted.contains(key.AsText())) continue;
+        const std::string said = text->second.AsText();
+        const auto word = std::ranges::find_if(forms, [&](const Value& form) { return Holds(said, form); });
+        if (word == forms.end())
+          build.Error(engine::Format("{0}: the string '{1}' does not name the term '{2}' as the glossary does: {3}",
+                                     text->second.origin(), key.AsText(), term, forms.front().AsText()));
+        for (const Value& other : avoided) {
+          if (Holds(said, other))
+            build.Error(engine::Format("{0}: the string '{1}' names the term '{2}' '{3}', which the glossary avoids",
+                                       text->second.origin(), key.AsText(), term, other.AsText()));
+        }
+      }
+    });
+  }
+  for (const auto& [term, entry] : glossary) {
+    if (!marks.contains(term))
+      entry.Fail(engine::Format("the term '{0}' is not in the {1} glossary", term, kBaseLanguage));
+  }
+  return words;
 }
 
 void CheckTranslation(Build& build, const std::string& language, const Table& table, const Table& base) {
@@ -63,13 +136,15 @@ const Step kStrings("strings", Phase::Assets, CompileStrings);
 }  // namespace
 
 void CompileStrings(Build& build) {
-  engine::StringMap<Table> tables = ReadTables(build);
-  const Table& base = tables[kBaseLanguage];
+  Texts read = ReadTables(build);
+  const Table& base = read.tables[kBaseLanguage];
   for (const auto& [key, text] : base) build.Declare("string", key);
-  for (const auto& [language, table] : tables) {
+  for (const auto& [language, table] : read.tables) {
     if (language != kBaseLanguage) CheckTranslation(build, language, table, base);
     Value json = Value::Map();
     for (const auto& [key, text] : table) json.members().push_back({key, text});
+    const std::vector<std::string> terms = CheckTerms(build, language, read);
+    if (!terms.empty()) json.members().push_back({kTermsKey, engine::Join(terms, "\n")});
     build.AddToBundle("string", "string_table_" + language, engine::DumpJson(json));
   }
 }

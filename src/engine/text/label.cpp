@@ -5,6 +5,7 @@
 #include "engine/scene/register.h"
 #include "engine/scene/screen.h"
 #include "engine/text/font.h"
+#include "engine/text/line_break.h"
 #include "engine/text/markup.h"
 
 namespace engine {
@@ -21,36 +22,14 @@ bool IsCombining(char32_t code) {
   return IsWithin(code, 0x300, 0x36f) || code == 0xe31 || IsWithin(code, 0xe34, 0xe3a) || IsWithin(code, 0xe47, 0xe4e);
 }
 
-/// Chinese, Japanese and Thai have no blanks between words.
-bool BreaksAnywhere(char32_t code) {
-  return IsWithin(code, 0xe00, 0xe7f) || IsWithin(code, 0x2e80, 0x9fff) || IsWithin(code, 0xff00, 0xffef);
-}
-
-bool MayBreakBetween(char32_t before, char32_t after) {
-  constexpr std::u32string_view kNeverFirst = U" 、。，．！？：；」』）ーっゃゅょッャュョ…!?,.:;)",
-                                kNeverLast = U"「『（(";
-  if (before == U' ') return after != U' ';
-  return (BreaksAnywhere(before) || BreaksAnywhere(after)) && kNeverFirst.find(after) == kNeverFirst.npos &&
-         kNeverLast.find(before) == kNeverLast.npos;
-}
-
 struct Letter {
   StyledCharacter style;
   /// Null for a line break.
   Glyph* glyph = nullptr;
   float advance = 0;
+  LineBreak::Chance before = LineBreak::Chance::None;
   /// The pen's place from the top left of the printed box, once laid out.
   Vec2 pen;
-};
-
-struct Line {
-  size_t begin, end;
-  float width;
-};
-
-struct Lines {
-  std::vector<Line> lines;
-  bool splitsWord = false;
 };
 
 std::vector<StyledCharacter> CharactersOf(const Label& label) {
@@ -63,6 +42,9 @@ std::vector<StyledCharacter> CharactersOf(const Label& label) {
 std::vector<Letter> LettersOf(const Label& label, std::string_view font) {
   const std::vector<StyledCharacter> characters = CharactersOf(label);
   std::vector<Letter> letters;
+  std::u32string printed;
+  // The place in `printed` where each letter begins.
+  std::vector<size_t> starts;
   for (size_t i = 0; i < characters.size();) {
     Letter letter{characters[i++]};
     if (letter.style.code == U'\t') letter.style.code = U' ';
@@ -74,31 +56,23 @@ std::vector<Letter> LettersOf(const Label& label, std::string_view font) {
       letter.glyph = &Font::Find(cluster, font);
       letter.advance = Font::Advance(*letter.glyph) + (letter.style.bold ? kBoldSpread : 0);
     }
+    starts.push_back(printed.size());
+    printed += cluster;
     letters.push_back(letter);
   }
+  const std::vector<LineBreak::Chance> chances = LineBreak::Chances(printed, font);
+  for (size_t i = 0; i < letters.size(); ++i) letters[i].before = chances[starts[i]];
   return letters;
 }
 
 /// `limit` and the widths are in ems; a limit of 0 is none.
-Lines BreakLines(const std::vector<Letter>& letters, float limit) {
-  Lines result;
-  for (size_t begin = 0; begin < letters.size();) {
-    size_t end = begin, lastBreak = begin;
-    for (float width = 0; end < letters.size() && letters[end].glyph; width += letters[end++].advance) {
-      if (end > begin && MayBreakBetween(letters[end - 1].style.code, letters[end].style.code)) lastBreak = end;
-      if (limit <= 0 || end == begin || letters[end].style.code == U' ' || width + letters[end].advance <= limit)
-        continue;
-      result.splitsWord = result.splitsWord || lastBreak == begin;
-      if (lastBreak > begin) end = lastBreak;
-      break;
-    }
-    Line line{begin, end, 0};
-    while (line.end > begin && letters[line.end - 1].style.code == U' ' && end < letters.size()) --line.end;
-    for (size_t i = line.begin; i < line.end; ++i) line.width += letters[i].advance;
-    result.lines.push_back(line);
-    begin = end < letters.size() && !letters[end].glyph ? end + 1 : end;
+LineBreak::Laid BreakLines(const std::vector<Letter>& letters, float limit) {
+  std::vector<LineBreak::Piece> pieces;
+  pieces.reserve(letters.size());
+  for (const Letter& letter : letters) {
+    pieces.push_back({letter.glyph ? letter.style.code : U'\n', letter.advance, letter.before});
   }
-  return result;
+  return LineBreak::Lay(pieces, limit);
 }
 
 float HeightInEms(size_t lineCount, float spacing) {
@@ -117,6 +91,8 @@ struct Label::Cache {
   float fontSize = 0;
   Vec2 printed;
   std::vector<Letter> letters;
+  /// Where each line ends in `letters`.
+  std::vector<size_t> lineEnds;
 };
 
 REGISTER_COMPONENT(Label,
@@ -139,7 +115,7 @@ const Label::Cache& Label::Laid() const {
            (size.y <= 0 || overflow == Overflow::ResizeHeight || height <= size.y);
   };
   float em = std::max(fontSize, 1.0f);
-  Lines broken = BreakLines(letters, size.x / em);
+  LineBreak::Laid broken = BreakLines(letters, size.x / em);
   while (overflow == Overflow::Shrink && size != Vec2() && em > kSmallestFontSize &&
          (broken.splitsWord || !fits(broken.lines.size(), em))) {
     em *= kShrinkStep;
@@ -148,13 +124,14 @@ const Label::Cache& Label::Laid() const {
   while (broken.lines.size() > 1 && !fits(broken.lines.size(), em)) broken.lines.pop_back();
 
   Cache laid{key, em, {0, HeightInEms(broken.lines.size(), lineSpacing) * em}};
-  for (const Line& line : broken.lines) laid.printed.x = std::max(laid.printed.x, line.width * em);
+  for (const LineBreak::Line& line : broken.lines) laid.printed.x = std::max(laid.printed.x, line.width * em);
   Vec2 pen(0, -(Font::kLineHeight / 2 + Font::kBaselineBelowMiddle) * em);
-  for (const Line& line : broken.lines) {
+  for (const LineBreak::Line& line : broken.lines) {
     pen.x = (laid.printed.x - line.width * em) * ShareOf(align);
     for (size_t i = line.begin; i < line.end; pen.x += letters[i++].advance * em) {
       laid.letters.emplace_back(letters[i]).pen = pen;
     }
+    laid.lineEnds.push_back(laid.letters.size());
     pen.y -= Font::kLineHeight * lineSpacing * em;
   }
   return *(cache_ = std::make_shared<Cache>(std::move(laid)));
@@ -166,6 +143,18 @@ std::string Label::PlainText() const {
   std::u32string codes;
   for (const StyledCharacter& character : CharactersOf(*this)) codes += character.code;
   return EncodeUtf8(codes);
+}
+
+std::vector<std::string> Label::PrintedLines() const {
+  const Cache& laid = Laid();
+  std::vector<std::string> lines;
+  size_t begin = 0;
+  for (const size_t end : laid.lineEnds) {
+    std::u32string line;
+    for (; begin < end; ++begin) line += laid.letters[begin].style.code;
+    lines.push_back(EncodeUtf8(line));
+  }
+  return lines;
 }
 
 Vec2 Label::ActualSize() const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/enum.h"
 #include "engine/render/visual.h"
@@ -44,6 +45,8 @@ class Label : public Widget {
   Vec2 PrintedSize() const;
   /// The text without its markup.
   std::string PlainText() const;
+  /// The text as it is printed, a line each, without markup.
+  std::vector<std::string> PrintedLines() const;
 
   Vec2 ActualSize() const override;
   void Draw(Canvas& canvas) const override;

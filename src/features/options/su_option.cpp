@@ -4,6 +4,8 @@
 #include "features/notice_popups.h"
 #include "foundation/app_settings.h"
 #include "foundation/storage/save_local_util.h"
+#include "foundation/text/string_table.h"
+#include "platform/local_platform.h"
 #include "protocol/network_manager.h"
 #include "protocol/www_request.h"
 #include "protocol/www_util.h"
@@ -93,7 +95,7 @@ void suOption::InitLanguages() {
     listitmes[i]->SetInfo(GetLanguageTableName(i), i, [this](IListItem& item) { OnClickListiem(item); });
   }
   scrollmoveEnd = true;
-  const int lang = userSettingInfo_().lang;
+  const int lang = GameLanguageIndex(userSettingInfo_().lang);
   const bool hasButton = lang >= 0 && lang < std::ssize(listitmes);
   languageSelectMark_->SetActive(hasButton);
   if (!hasButton) return;
@@ -204,14 +206,15 @@ void suOption::OnRandomFriendsSaved() {
 
 void suOption::OnClickListiem(IListItem& item) {
   const auto& button = dynamic_cast<const uLanguageSelectButton&>(item);
-  if (button.scrollIndex == userSettingInfo_().lang) return;
+  if (button.scrollIndex == GameLanguageIndex(userSettingInfo_().lang)) return;
   NoticePopups::Ask("setting_21_language", Guarded([this, &button] { ChangeLanguage(button); }));
 }
 
 void suOption::ChangeLanguage(const uLanguageSelectButton& button) {
-  Save(&cs_settings_info_c::lang, button.scrollIndex, [this, &button] {
+  const int lang = kGameLanguages.at(button.scrollIndex).id;
+  Save(&cs_settings_info_c::lang, lang, [this, &button, lang] {
     languageSelectMark_->position = button.object().position;
-    SaveLocalUtil::SaveValue(SaveLocalUtil::UserSettingKeyPostfix_Lang_, button.scrollIndex);
+    SaveLocalUtil::SaveValue(SaveLocalUtil::UserSettingKeyPostfix_Lang_, lang);
     AppController::ResetApp();
   });
 }

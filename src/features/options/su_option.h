@@ -14,7 +14,7 @@ namespace Tumbleroo::OutGame {
 class suOption : public uOutGameSubUIBase {
   COMPONENT(suOption, uOutGameSubUIBase)
 
-  /// A language's id is its place here.
+  /// The marks of the language buttons, in the order of `kGameLanguages`, whose ids the buttons store.
   static constexpr std::array languages = {"KO", "EN", "CN", "TW", "JP", "IN"};
 
   static std::string GetLanguageTableName(int lang) { return languages.at(lang); }
