@@ -27,8 +27,8 @@ struct PictureLimits {
   engine::FetchLimits fetch;
   int maxSide = 0;
 };
-/// A player's picture is shown as a small round badge.
-inline constexpr PictureLimits kPlayerPictureLimits{{size_t{1} << 20, 15.0f}, 1024};
+/// A player's picture is shown as a badge of some 80 units; those of this server are 150 pixels a side.
+inline constexpr PictureLimits kPlayerPictureLimits{{size_t{1} << 20, 15.0f}, 512};
 /// A notice's picture fills a popup.
 inline constexpr PictureLimits kNoticePictureLimits{{size_t{4} << 20, 30.0f}, 2048};
 
