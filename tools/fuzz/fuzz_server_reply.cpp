@@ -13,21 +13,28 @@ namespace {
 
 /// The managers with the user data, over the compiled content from TUMBLEROO_FUZZ_DATA or else as seen from the top
 /// of the tree, and a home folder of their own. The user data lives on from input to input, as it does in a game.
-OutGame::UserInfoManager& User() {
-  static const std::filesystem::path home = Files::MakeTemporaryFolder();
-  static Runtime runtime = [] {
-    const char* data = std::getenv("TUMBLEROO_FUZZ_DATA");
-    return Runtime(
-        RuntimeOptions{.paths = {.data = data ? data : "build/release/data", .home = home, .cache = home / "cache"},
-                       .virtualStart = DateTime::FromFields({2030, 6, 1, 12})});
-  }();
-  static OutGame::UserInfoManager& user = []() -> OutGame::UserInfoManager& {
+struct Game {
+  Game()
+      : runtime(RuntimeOptions{.paths = {.data = DataFolder(), .home = home, .cache = home / "cache"},
+                               .virtualStart = DateTime::FromFields({2030, 6, 1, 12})}) {
     Log::SetLevel(Log::Level::Off);
     Templates::Instantiate("managers/network_managers");
-    OutGame::UserInfoManager::Instance()->InitUserinfo();
-    return *OutGame::UserInfoManager::Instance();
-  }();
-  return user;
+    user = OutGame::UserInfoManager::Instance().get();
+    user->InitUserinfo();
+  }
+  static std::filesystem::path DataFolder() {
+    const char* data = std::getenv("TUMBLEROO_FUZZ_DATA");
+    return data ? data : "build/release/data";
+  }
+
+  std::filesystem::path home = Files::MakeTemporaryFolder();
+  Runtime runtime;
+  OutGame::UserInfoManager* user = nullptr;
+};
+
+Game& TheGame() {
+  static Game game;
+  return game;
 }
 
 }  // namespace
@@ -53,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const DataError&) {
     return 0;
   }
-  OutGame::UserInfoManager& user = Fuzz::User();
+  Fuzz::Game& game = Fuzz::TheGame();
+  OutGame::UserInfoManager& user = *game.user;
 #define PAGE(name, ...)                  \
   Fuzz::ReadOrRefuse([&] {               \
     OutGame::cs_##name##_c record;       \
@@ -61,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::ApplyToUserData(user, record); \
   });
 #include "protocol/packets/expand.inc"
+  Fuzz::ReadUserData(user);
+  // A frame for each input, so that the clocks move on under what the replies have set, and the checks of the user
+  // data run.
+  game.runtime.Step(1.0 / 60);
   Fuzz::ReadUserData(user);
   return 0;
 }
