@@ -51,6 +51,8 @@ figure MapScroll/drawn:0 p99_ms most 2 ms "map scrolling: update and draw list, 
 figure DoubleRainbowCascade/drawn:0 p99_ms most 2 ms "heaviest cascade: update and draw list, p99"
 figure MapScroll/drawn:1 p99_ms most 16.7 ms "map scrolling: whole frame 720x1280 on llvmpipe, p99"
 figure DoubleRainbowCascade/drawn:1 p99_ms most 16.7 ms "heaviest cascade: whole frame 720x1280 on llvmpipe, p99"
+figure MapScroll/drawn:1 bare_ratio most 1.5 x "map scrolling: whole frame against a bare SDL2 scene, p99"
+figure DoubleRainbowCascade/drawn:1 bare_ratio most 1.5 x "heaviest cascade: whole frame against a bare SDL2 scene, p99"
 figure PlayWithoutDrawing game_seconds least 200 x "play without drawing, times real time"
 figure Minimised minimised_cpu_percent most 1 % "minimised, share of one core"
 figure TwoHundredStages/drawn:0 rss_peak_mb most 300 MB "resident memory over 200 stages, peak"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/saturating.h"
 #include "engine/base/value.h"
 
 namespace engine {
@@ -80,6 +81,30 @@ TEST(Format, RefusesPatternsThatCannotBeFilled) {
   for (const char* pattern : {"{1}", "{0", "0}", "{}", "{x}", "{-1}", "{0,wide}", "{0,99999999}", "{0:what}"}) {
     EXPECT_THROW(Format(pattern, 1), FormatError) << pattern;
   }
+}
+
+TEST(Saturating, HoldsEveryResultAtTheEndsOfTheRange) {
+  constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+  EXPECT_EQ(AddSaturated(kMost, 1), kMost);
+  EXPECT_EQ(AddSaturated(kLeast, -1), kLeast);
+  EXPECT_EQ(AddSaturated(kMost, kLeast), -1);
+  EXPECT_EQ(SubtractSaturated(0, kLeast), kMost);
+  EXPECT_EQ(SubtractSaturated(kLeast, 1), kLeast);
+  EXPECT_EQ(MultiplySaturated(kMost, -2), kLeast);
+  EXPECT_EQ(MultiplySaturated(kLeast, -1), kMost);
+  EXPECT_EQ(MultiplySaturated(-3, 7), -21);
+  struct Case {
+    double from;
+    int to;
+  };
+  for (const Case c :
+       {Case{2147483647.9, kMost}, Case{2147483648.0, kMost}, Case{1e300, kMost}, Case{-2147483648.5, kLeast},
+        Case{-1e300, kLeast}, Case{-7.9, -7}, Case{std::numeric_limits<double>::quiet_NaN(), 0},
+        Case{std::numeric_limits<double>::infinity(), kMost}}) {
+    EXPECT_EQ(SaturatedCast<int>(c.from), c.to) << c.from;
+  }
+  EXPECT_EQ(SaturatedCast<int>(int64_t{1} << 40), kMost);
+  EXPECT_EQ(SaturatedCast<int>(-(int64_t{1} << 40)), kLeast);
 }
 
 TEST(DateTime, ParsesRealDatesOnly) {

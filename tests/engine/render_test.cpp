@@ -109,17 +109,23 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   shown_->DestroyNow();
   shown_ = &Make("{children: [{Sprite: {sprite: white}}, {position: [5000, 0], Sprite: {sprite: block_bear}}]}");
   Object& block = *shown_->children()[1];
-  const auto drawUntil = [&](const std::function<bool(size_t)>& done) {
-    for (int frame = 0; frame < 100 && !done(renderer_.textureBytes()); ++frame) {
+  // However slowly the reading thread runs (under a sanitizer, say), the frames go on until it is done.
+  const auto drawWhileReading = [&] {
+    renderer_.DrawScene();
+    for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
+      SDL_Delay(1);
       renderer_.DrawScene();
-      SDL_Delay(5);
     }
+    EXPECT_FALSE(renderer_.IsReadingAhead());
     return renderer_.textureBytes();
   };
-  const auto other = [](size_t bytes) { return [bytes](size_t now) { return now != bytes; }; };
-  EXPECT_EQ(drawUntil(other(panel)), panel) << "nothing far from the view is read";
+  renderer_.DrawScene();
+  EXPECT_FALSE(renderer_.IsReadingAhead()) << "nothing far from the view is read";
+  EXPECT_EQ(renderer_.textureBytes(), panel);
   block.position = {600, 0};
-  const size_t ahead = drawUntil(other(panel));
+  renderer_.DrawScene();
+  EXPECT_TRUE(renderer_.IsReadingAhead());
+  const size_t ahead = drawWhileReading();
   EXPECT_GT(ahead, panel) << "read ahead";
   block.position = {};
   renderer_.DrawScene();
@@ -135,7 +141,7 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   renderer_.DrawScene();
   Screen::SetWindowPixels({720, 1280});
   const size_t expected = HeldBytes("white", 0.5f, 1) + HeldBytes("block_bear", 0.5f, 1);
-  EXPECT_EQ(drawUntil([&](size_t now) { return now == expected; }), expected);
+  EXPECT_EQ(drawWhileReading(), expected);
 }
 
 // A window wider or taller than the game shows a soft, darker copy of the scene beside it, never bare bars.

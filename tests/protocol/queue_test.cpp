@@ -103,9 +103,14 @@ TEST_F(Queue, ABadReplyNeverReachesTheSuccessCallbacks) {
     bool quits, queueGoesOn;
   };
   const Case cases[] = {
-      {Reply::Status(503), "error01", true, false}, {Reply::CutOff("{    }"), "error01", true, false},
-      {Reply::Ok(""), "error01", true, true},       {Reply::Ok("<html>"), "172", true, true},
-      {Reply::Ok("[]"), "172", true, true},         {Reply::Ok(R"({"heart": "many"})"), "172", true, true},
+      {Reply::Status(503), "error01", true, false},
+      {Reply::CutOff("{    }"), "error01", true, false},
+      {Reply::Ok(""), "error01", true, true},
+      {Reply::Ok("<html>"), "172", true, true},
+      {Reply::Ok("[]"), "172", true, true},
+      {Reply::Ok(R"({"heart": "many"})"), "172", true, true},
+      {Reply::Ok(R"({"heart": 2147483648})"), "172", true, true},
+      {Reply::Ok(R"({"heart": -1e300})"), "172", true, true},
       {Reply::Ok("null"), "2", false, true},
   };
   Serve("cs_item_info", R"({"error": -1})");

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "benchmarks/session.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
@@ -6,6 +8,14 @@
 namespace bench {
 
 using namespace engine;
+
+namespace {
+
+/// The side of each texture of the bare scene, in pixels: about what a page of pictures is held at.
+constexpr int kBareTextureSide = 1024;
+constexpr uint32_t kBarePixel = 0xc0806040;
+
+}  // namespace
 
 struct FrameClock::Parts {
   using GetString = const unsigned char* (*)(unsigned);
@@ -21,11 +31,58 @@ struct FrameClock::Parts {
     if (!getString || !finish) throw std::runtime_error("OpenGL lacks glGetString or glFinish");
   }
 
+  /// A texture of the bare scene for each page, made when the page is first drawn.
+  SDL_Texture* BareTexture(const Texture* page);
+  /// The scene as it stands, drawn as a bare SDL2 program draws it: the same window, draw calls and triangles, from
+  /// textures that are ready, with nothing else in the frame. Gives its milliseconds.
+  double DrawBare();
+
   DrawList list;
   std::optional<Renderer> renderer;
   GetString getString = nullptr;
   Finish finish = nullptr;
+  std::map<const Texture*, SdlPtr<SDL_Texture>> bareTextures;
 };
+
+SDL_Texture* FrameClock::Parts::BareTexture(const Texture* page) {
+  SdlPtr<SDL_Texture>& made = bareTextures[page];
+  if (made) return made.get();
+  made.reset(SDL_CreateTexture(renderer->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kBareTextureSide,
+                               kBareTextureSide));
+  if (!made) throw std::runtime_error(SDL_GetError());
+  const std::vector<uint32_t> pixels(size_t{kBareTextureSide} * kBareTextureSide, kBarePixel);
+  SDL_UpdateTexture(made.get(), nullptr, pixels.data(), kBareTextureSide * 4);
+  // Premultiplied, as the game's pages are.
+  SDL_SetTextureBlendMode(
+      made.get(),
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
+  return made.get();
+}
+
+double FrameClock::Parts::DrawBare() {
+  list.Build();
+  const Affine toWindow = Screen::ScreenToWindow();
+  for (DrawList::Vertex& vertex : list.vertices) vertex.position = toWindow.Apply(vertex.position);
+  std::vector<SDL_Texture*> textures;
+  for (const DrawList::Batch& batch : list.batches) textures.push_back(BareTexture(batch.texture));
+
+  const Clock::time_point start = Clock::now();
+  SDL_Renderer* sdl = renderer->sdl();
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  constexpr int kStride = sizeof(DrawList::Vertex);
+  for (size_t i = 0; i < list.batches.size(); ++i) {
+    const DrawList::Batch& batch = list.batches[i];
+    const DrawList::Vertex& first = list.vertices[batch.firstVertex];
+    SDL_RenderGeometryRaw(sdl, textures[i], &first.position.x, kStride,
+                          reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
+                          batch.vertexCount, &list.indices[batch.firstIndex], batch.indexCount, sizeof(int));
+  }
+  SDL_RenderPresent(sdl);
+  finish();
+  return MillisecondsSince(start);
+}
 
 FrameClock::FrameClock(bool drawing) : parts_(std::make_unique<Parts>(drawing)) {}
 
@@ -43,11 +100,14 @@ void FrameClock::Frame(drive::Driver& driver) {
     parts_->list.Build();
   }
   milliseconds.push_back(MillisecondsSince(start));
+  // Right after, so that both see the same load.
+  if (parts_->renderer) bareMilliseconds.push_back(parts_->DrawBare());
 }
 
 void FrameClock::Warm(drive::Driver& driver) {
   Frame(driver);
   milliseconds.pop_back();
+  if (!bareMilliseconds.empty()) bareMilliseconds.pop_back();
 }
 
 std::string FrameClock::GlRenderer() const {

@@ -51,6 +51,7 @@ MapFigures PlayOnMap(const std::filesystem::path& data, int stage, bool drawing)
   for (int i = 0; i < kStrokes; ++i) Stroke(*session.driver, i < kStrokes / 2 ? 1.0f : -1.0f, clock);
   if (session.driver->State()["sub"] != Value()) throw std::runtime_error("a stroke opened a screen");
   figures.frameMilliseconds = std::move(clock.milliseconds);
+  figures.bareFrameMilliseconds = std::move(clock.bareMilliseconds);
   figures.glRenderer = clock.GlRenderer();
   return figures;
 }
@@ -58,14 +59,16 @@ MapFigures PlayOnMap(const std::filesystem::path& data, int stage, bool drawing)
 namespace {
 
 void MapScroll(benchmark::State& state) {
-  std::vector<double> milliseconds;
+  std::vector<double> milliseconds, bare;
   for (auto _ : state) {
     const MapFigures figures = PlayOnMap({}, kMapStage, state.range(0) != 0);
     milliseconds.insert(milliseconds.end(), figures.frameMilliseconds.begin(), figures.frameMilliseconds.end());
+    bare.insert(bare.end(), figures.bareFrameMilliseconds.begin(), figures.bareFrameMilliseconds.end());
     state.SetLabel(figures.glRenderer);
   }
   state.counters["p99_ms"] = Percentile(milliseconds, 99);
   state.counters["p50_ms"] = Percentile(milliseconds, 50);
+  CountAgainstBareScene(state, milliseconds, bare);
 }
 
 BENCHMARK(MapScroll)->ArgName("drawn")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);

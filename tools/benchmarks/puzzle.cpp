@@ -76,6 +76,7 @@ void DoubleRainbowCascade(benchmark::State& state) {
   state.counters["p50_ms"] = bench::Percentile(clock.milliseconds, 50);
   state.counters["p99_ms"] = bench::Percentile(clock.milliseconds, 99);
   state.counters["draw_calls"] = static_cast<double>(drawCalls);
+  bench::CountAgainstBareScene(state, clock.milliseconds, clock.bareMilliseconds);
 }
 
 // The boss at the end of the map, with the most on its board.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "drive/driver.h"
@@ -71,11 +72,22 @@ class FrameClock {
   std::string GlRenderer() const;
 
   std::vector<double> milliseconds;
+  /// When drawing: after each frame, the same scene drawn by a bare SDL2 program (`FrameClock::Parts::DrawBare`).
+  std::vector<double> bareMilliseconds;
 
  private:
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };
+
+/// The whole frame's 99th percentile against that of the bare scene, and the bare one, as counters.
+inline void CountAgainstBareScene(benchmark::State& state, const std::vector<double>& frames,
+                                  const std::vector<double>& bareFrames) {
+  if (bareFrames.empty()) return;
+  const double bare = Percentile(bareFrames, 99);
+  state.counters["bare_p99_ms"] = bare;
+  state.counters["bare_ratio"] = bare > 0 ? Percentile(frames, 99) / bare : 0;
+}
 
 /// Where the player of `PlayOnMap` stands.
 constexpr int kMapStage = 45;
@@ -85,7 +97,7 @@ struct MapFigures {
   /// then again, as a returning player.
   double firstLoginMilliseconds = 0, loginMilliseconds = 0;
   /// Each frame of a dozen strokes up and down the map, with its draw list.
-  std::vector<double> frameMilliseconds;
+  std::vector<double> frameMilliseconds, bareFrameMilliseconds;
   std::string glRenderer;
 };
 

@@ -35,6 +35,8 @@ class Renderer {
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
   size_t textureBudget() const;
   size_t textureBytes() const { return held_; }
+  /// A page is being read ahead on another thread, or is read and waits to be installed.
+  bool IsReadingAhead() const { return !reading_.empty(); }
 
  private:
   struct Uploaded {

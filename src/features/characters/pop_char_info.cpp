@@ -111,7 +111,7 @@ void popCharInfo::ShowProgress(const char_info& owned) {
 
 void popCharInfo::ShowHarvestTimer() {
   if (!cachedCharData) return;
-  const int left = cachedCharData->skill1_endtime - static_cast<int>(Time::Now());
+  const int left = UserClock::GameSecondsLeft(cachedCharData->skill1_endtime);
   skillTimerLB->text = SaveLocalUtil::SecondToTimeStr(std::max(left, 0));
 }
 

@@ -1,4 +1,5 @@
 // The texts of `StringLocalUtil` that describe characters and goods, and so read the records of the layers above.
+#include "engine/base/saturating.h"
 #include "foundation/define.h"
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
@@ -31,11 +32,13 @@ enum SkillType {
   End = 4000,
 };
 
-int LevelsGained(const char_info* owned) { return owned ? owned->lv - 1 : 0; }
+/// A level comes from the server: any number is safe here.
+int LevelsGained(const char_info* owned) { return owned ? SubtractSaturated(owned->lv, 1) : 0; }
 
 // What a production skill makes, followed by how long that takes in brackets.
 std::string ProductionDesc(const mst_character_skill& skill, const mst_character& character, int levelsGained) {
-  const int shortened = skill.item_time - character.lv_up_add_skilltime * levelsGained;
+  const int shortened =
+      SubtractSaturated(skill.item_time, MultiplySaturated(character.lv_up_add_skilltime, levelsGained));
   Log::Debug("Production minutes : {0}", shortened);
   const int minutes = std::max(shortened, character.lv_up_add_skilltime);
   const std::string goodsKey =

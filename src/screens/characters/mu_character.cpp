@@ -34,8 +34,10 @@ void StoreHarvest(const cs_char_skill_get_c& reply, const mst_character& charact
     Screens().ItemGetPopUp(skill);
     for (char_info& owned : CurrentUser().characterInfo.characterInfos) {
       if (owned.char_idx != characterIdx) continue;
-      const int minutes = skill.item_time - character.lv_up_add_skilltime * (owned.lv - 1);
-      owned.skill1_endtime = minutes * kSecondsPerMinute + static_cast<int>(Time::Now());
+      const int levelsGained = SubtractSaturated(owned.lv, 1);
+      const int minutes =
+          SubtractSaturated(skill.item_time, MultiplySaturated(character.lv_up_add_skilltime, levelsGained));
+      owned.skill1_endtime = UserClock::GameEndSecondAfter(MultiplySaturated(minutes, kSecondsPerMinute));
     }
   }
   user.UpdateCharacterInfos(reply.char_info);

@@ -8,7 +8,7 @@ namespace Tumbleroo::OutGame {
 namespace {
 
 char_info WithSkillEndTime(char_info character) {
-  if (character.skill1_time >= 0) character.skill1_endtime = character.skill1_time + static_cast<int>(Time::Now());
+  if (character.skill1_time >= 0) character.skill1_endtime = UserClock::GameEndSecondAfter(character.skill1_time);
   return character;
 }
 

@@ -56,7 +56,7 @@ void Goods::SetGoodsCount(eGoodsType type, int count) {
 void Goods::AddGoodsCount(eGoodsType type, int count) {
   if (!Holds(type)) return;
   int& held = dicGoodsCount_[type];
-  held = type == eGoodsType::Heart ? std::min(held + count, kMaxHearts) : held + count;
+  held = type == eGoodsType::Heart ? std::min(AddSaturated(held, count), kMaxHearts) : AddSaturated(held, count);
 }
 
 void Goods::UpdateGoods(const std::vector<final_goods_info>& totals) {
@@ -78,9 +78,9 @@ void Goods::UpdateHeartRechargeTimeEnd() {
   const int charge = MasterLookups::Config().heart_charge_time;
   if (charge <= 0) return heartRecharge_.Start(0);
 
-  const int earned = -UserClock::SecondsLeft(heartRecharge_.endTime) / charge + 1;
+  const int earned = AddSaturated(SubtractSaturated(0, UserClock::SecondsLeft(heartRecharge_.endTime)) / charge, 1);
   AddGoodsCount(eGoodsType::Heart, std::max(0, std::min(earned, kRechargedHearts - GetGoodsCount(eGoodsType::Heart))));
-  heartRecharge_.Start(GetGoodsCount(eGoodsType::Heart) < kRechargedHearts ? charge * earned : 0);
+  heartRecharge_.Start(GetGoodsCount(eGoodsType::Heart) < kRechargedHearts ? MultiplySaturated(charge, earned) : 0);
 }
 
 bool Goods::IsUnlimitHeartTimeEnd() const {

@@ -29,7 +29,8 @@ const StoredOption kStoredOptions[] = {
 
 void UserItemInfo::SetItemTable(const std::vector<item_info>& items) {
   userItemTable.clear();
-  for (const item_info& item : items) SetItemTable(item.item_midx, userItemTable[item.item_midx].vol + item.vol);
+  for (const item_info& item : items)
+    SetItemTable(item.item_midx, AddSaturated(userItemTable[item.item_midx].vol, item.vol));
 }
 
 void UserItemInfo::AddItem(const std::vector<get_goods_info>& gains) {
@@ -40,7 +41,7 @@ void UserItemInfo::AddItem(const std::vector<get_goods_info>& gains) {
 
 void UserItemInfo::AddItem(int itemId, int count) {
   if (const item_info* held = GetItemInfo(itemId)) {
-    SetItemTable(itemId, held->vol + count);
+    SetItemTable(itemId, AddSaturated(held->vol, count));
   } else if (count > 0) {
     SetItemTable(itemId, count);
   }
@@ -122,9 +123,7 @@ bool ReviewInfo::ShouldShowReviewPopup(int clearedStageId) const {
          !DataManager::Getreview_stage_stage(clearedStageId).empty();
 }
 
-void EtcInfo::SetNextRemainTimeSecond(int seconds) {
-  adNextRemainTime = static_cast<int>(UserClock::EndTimeAfter(seconds));
-}
+void EtcInfo::SetNextRemainTimeSecond(int seconds) { adNextRemainTime = UserClock::EndTimeAfter(seconds); }
 
 int EtcInfo::GetNextRemainTimeSecond() const { return UserClock::SecondsLeft(adNextRemainTime); }
 

@@ -124,8 +124,8 @@ struct EtcInfo {
 
   int adCount = 0;
   int adRemainTime = 0;
-  /// When the next advert reward is possible, in whole seconds of the `UserClock`.
-  int adNextRemainTime = 0;
+  /// When the next advert reward is possible, on the `UserClock`.
+  double adNextRemainTime = 0;
 };
 
 }  // namespace Tumbleroo::OutGame
