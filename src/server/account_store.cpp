@@ -65,15 +65,18 @@ void CreateSchema(SqliteDatabase& database) {
   transaction.Commit();
 }
 
-// Every account is read back, since damage inside a document passes SQLite's own check.
+// Every account is read back, since damage inside a document passes SQLite's own check. A document reads with defaults
+// for what it lacks, so it must also name the account of its row.
 void CheckWhole(SqliteDatabase& database) {
   SqliteQuery check = database.Query("PRAGMA quick_check");
   while (check.Step()) {
     if (const std::string verdict = check.GetText("quick_check"); verdict != "ok") throw MyData::SqliteError(verdict);
   }
-  SqliteQuery accounts = database.Query("SELECT document FROM accounts");
+  SqliteQuery accounts = database.Query("SELECT uid, player_id, document FROM accounts");
   while (accounts.Step()) {
-    FromJson<Account>(accounts.GetText("document"));
+    const Account account = FromJson<Account>(accounts.GetText("document"));
+    if (account.uid != accounts.GetInteger("uid") || account.identity.playerId != accounts.GetText("player_id"))
+      throw DataError(Format("the account of row {0} is not the one it holds", accounts.GetInteger("uid")));
   }
 }
 

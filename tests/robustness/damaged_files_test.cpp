@@ -84,6 +84,16 @@ const Damage kDamages[] = {
        if (!IsJson(file)) return Files::WriteAtomically(file, "{\"stage\": [1, 2]}");
        ChangeJson(file, [](const Value& value) { return Replaced(value, Value::List({}), Value::List({})); });
      }},
+    {"MembersMissing",
+     // Each map within the file's JSON, or within an account, is left without its members.
+     [](const fs::path& file) {
+       if (!IsJson(file)) return Files::WriteAtomically(file, "{}");
+       ChangeJson(file, [](const Value& value) {
+         Value hollow = Value::Map();
+         for (const auto& [key, member] : value.members()) hollow.Set(key, member.IsMap() ? Value::Map() : member);
+         return hollow;
+       });
+     }},
     {"HugeNumbers",
      [](const fs::path& file) {
        if (!IsJson(file)) return Files::WriteAtomically(file, std::string(64, '\xff') + Bytes(file).substr(64));
