@@ -157,6 +157,7 @@ void AccountStore::KeepGoodCopy() {
     std::error_code ignored;
     fs::remove(draft, ignored);
     database_.BackUpTo(draft);
+    Files::SetAsideUnlessFile(copy);
     fs::rename(draft, copy);
   } catch (const std::exception& failure) {
     Log::Error("No good copy of the accounts was kept: {0}", failure.what());

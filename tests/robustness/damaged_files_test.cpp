@@ -212,6 +212,20 @@ INSTANTIATE_TEST_SUITE_P(EachKeptFile, DamagedWithItsCopy,
                                           testing::Values(kDamages[3])),
                          [](const auto& info) { return std::string(std::get<0>(info.param).name); });
 
+using DamagedFolder = DamagedFile;
+
+// The platform's state and its copy lie in a folder of their own, which a file may stand in for.
+TEST_F(DamagedFolder, AFileInThePlaceOfThePlatformsFolderIsSetAsideAndTheFreshStartTold) {
+  fs::remove_all(home.path() / "platform");
+  Files::WriteAtomically(home.path() / "platform", "in the way");
+
+  EXPECT_EQ(StartAndReadMessage(), StringLocalUtil::GetStrTable("file_lost"));
+  Do("login");
+  EXPECT_EQ(Screens().MainKind(), eOutGameMainUIType::MU_MainMenu);
+  EXPECT_TRUE(fs::is_regular_file(home.path() / "platform.damaged"));
+  EXPECT_TRUE(fs::is_regular_file(home.path() / "platform" / "state.json"));
+}
+
 using GoodCopyTest = test_support::GameTest;
 
 TEST_F(GoodCopyTest, EachStageResultIsInTheDatabasesCopyAtOnce) {

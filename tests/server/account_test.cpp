@@ -111,6 +111,15 @@ TEST_F(AccountTest, KeysAreStoredUnderTheServersSecretAndOlderOnesStillServe) {
   EXPECT_TRUE(server->Read(me.uid).identity.sessionKeyed);
 }
 
+TEST_F(AccountTest, WhatStandsInThePlaceOfTheDatabasesCopyIsSetAside) {
+  const std::filesystem::path copy = folder.path() / "server.db.last-good";
+  std::filesystem::remove(copy);
+  std::filesystem::create_directories(copy / "inside");
+  Restart();
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+  EXPECT_TRUE(std::filesystem::is_directory(copy.string() + ".damaged"));
+}
+
 TEST_F(AccountTest, SecretsAreNeitherStoredNorLogged) {
   const Log::Capture log;
   Login(me);
