@@ -145,7 +145,10 @@ SqliteDatabase Open(const fs::path& file) {
 
 }  // namespace
 
-AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file)) {}
+AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file)) {
+  // Whole, but no request could be served.
+  if (database_.IsReadOnly()) throw std::runtime_error(file.string() + " cannot be written to");
+}
 
 AccountStore::~AccountStore() { KeepGoodCopy(); }
 

@@ -120,6 +120,30 @@ TEST_F(AccountTest, WhatStandsInThePlaceOfTheDatabasesCopyIsSetAside) {
   EXPECT_TRUE(std::filesystem::is_directory(copy.string() + ".damaged"));
 }
 
+// Not damage, so nothing is set aside, but no request could be served: the server says why it cannot start.
+TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
+  const std::filesystem::path file = folder.path() / "server.db";
+  server.reset();
+  // Permissions do not bind root.
+  constexpr uid_t kNobody = 65534;
+  const uid_t user = geteuid();
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.path()))
+    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), user == 0 ? 0 : -1);
+  ASSERT_EQ(chown(folder.path().c_str(), kNobody, kNobody), user == 0 ? 0 : -1);
+  std::filesystem::permissions(file, std::filesystem::perms{0444});
+  const bool isBound = user != 0 || seteuid(kNobody) == 0;
+  if (isBound) {
+    EXPECT_THAT([&] { GameServer({.dataFolder = Paths::DefaultData(), .databaseFile = file}); },
+                ThrowsMessage<std::runtime_error>(HasSubstr(file.string() + " cannot be written")));
+  }
+  ASSERT_EQ(seteuid(user), 0);
+  std::filesystem::permissions(file, std::filesystem::perms{0644});
+  if (!isBound) GTEST_SKIP() << "root cannot become another user here";
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+  Restart();
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
+}
+
 TEST_F(AccountTest, SecretsAreNeitherStoredNorLogged) {
   const Log::Capture log;
   Login(me);
