@@ -68,10 +68,10 @@ TEST_F(AccountTest, WrongKeysCloseTheAccountsChecksForLongerAndLonger) {
   const Client other = Join("other", "guest");
   const auto heartInfo = [&](const IUserInfo& sender) { return Send(cs_heart_info_s(sender)).error; };
   for (int i = 0; i < SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), 0);  // It clears the count.
-
-  for (int i = 0; i <= SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for a second";
+  EXPECT_EQ(heartInfo(me), 0) << "these are free";
+  // Otherwise each request of a player who plays on would give a guesser as many again.
+  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
+  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "the right key cleared nothing: closed for a second";
   EXPECT_EQ(heartInfo(other), 0);
   server->Skip(1);
   EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
