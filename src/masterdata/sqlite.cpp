@@ -164,6 +164,8 @@ int64_t SqliteDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(
 
 bool SqliteDatabase::InTransaction() const { return sqlite3_get_autocommit(connection_.get()) == 0; }
 
+bool SqliteDatabase::IsReadOnly() const { return sqlite3_db_readonly(connection_.get(), "main") == 1; }
+
 std::string SqliteDatabase::Image() const {
   sqlite3_int64 size = 0;
   const std::unique_ptr<unsigned char, void (*)(void*)> bytes(sqlite3_serialize(connection_.get(), "main", &size, 0),

@@ -117,6 +117,8 @@ class SqliteDatabase {
 
   int64_t LastInsertId() const;
   bool InTransaction() const;
+  /// Whether the file could only be opened for reading, as one that its user may not write.
+  bool IsReadOnly() const;
   /// The bytes of the database as a file.
   std::string Image() const;
   /// Copies the database into a new file through SQLite's backup, which sees a whole committed state even while

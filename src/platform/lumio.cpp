@@ -22,10 +22,16 @@ struct Account {
   RECORD(Account, player, accessToken);
 };
 
-[[maybe_unused]] const bool kShapesDeclared =
-    LocalPlatform::DeclareShape(kLoggedInWith, LocalPlatform::TextOrNull) &&
-    LocalPlatform::DeclareShape("deviceId", LocalPlatform::TextOrNull) &&
-    LocalPlatform::DeclareShape("account:", [](const Value& value) { FromValue<std::optional<Account>>(value); });
+// A stored account always has its id and token; one without them is damage, and would be refused at every login.
+void CheckAccount(const Value& value) {
+  const std::optional<Account> account = FromValue<std::optional<Account>>(value);
+  if (account && (account->player.playerId.empty() || account->accessToken.empty()))
+    throw DataError("an account without its id or token");
+}
+
+[[maybe_unused]] const bool kShapesDeclared = LocalPlatform::DeclareShape(kLoggedInWith, LocalPlatform::TextOrNull) &&
+                                              LocalPlatform::DeclareShape("deviceId", LocalPlatform::TextOrNull) &&
+                                              LocalPlatform::DeclareShape("account:", CheckAccount);
 
 LocalPlatform& Local() { return LocalPlatform::Current(); }
 std::string CodeOf(QZIdpCode provider) { return ToLower(EnumName(provider)); }

@@ -67,15 +67,18 @@ void CreateSchema(SqliteDatabase& database) {
   transaction.Commit();
 }
 
-// Every account is read back, since damage inside a document passes SQLite's own check.
+// Every account is read back, since damage inside a document passes SQLite's own check. A document reads with defaults
+// for what it lacks, so it must also name the account of its row.
 void CheckWhole(SqliteDatabase& database) {
   SqliteQuery check = database.Query("PRAGMA quick_check");
   while (check.Step()) {
     if (const std::string verdict = check.GetText("quick_check"); verdict != "ok") throw MyData::SqliteError(verdict);
   }
-  SqliteQuery accounts = database.Query("SELECT document FROM accounts");
+  SqliteQuery accounts = database.Query("SELECT uid, player_id, document FROM accounts");
   while (accounts.Step()) {
-    FromJson<Account>(accounts.GetText("document"));
+    const Account account = FromJson<Account>(accounts.GetText("document"));
+    if (account.uid != accounts.GetInteger("uid") || account.identity.playerId != accounts.GetText("player_id"))
+      throw DataError(Format("the account of row {0} is not the one it holds", accounts.GetInteger("uid")));
   }
 }
 
@@ -146,6 +149,7 @@ void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
     std::error_code ignored;
     fs::remove(draft, ignored);
     database.BackUpTo(draft);
+    Files::SetAsideUnlessFile(copy);
     fs::rename(draft, copy);
   } catch (const std::exception& failure) {
     Log::Error("No good copy of the accounts was kept: {0}", failure.what());
@@ -155,6 +159,8 @@ void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
 }  // namespace
 
 AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file, repair_)) {
+  // Whole, but no request could be served.
+  if (database_.IsReadOnly()) throw std::runtime_error(file.string() + " cannot be written to");
   if (!file_.empty()) keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
 }
 

@@ -29,17 +29,18 @@ int SessionKeys::Open(Identity& identity) {
 }
 
 bool SessionKeys::Check(int uid, Identity& identity, int ukey, int64_t now) {
-  Guesses& guesses = guesses_[uid];
-  if (now < guesses.closedUntil) return false;
+  if (const auto guessed = guesses_.find(uid); guessed != guesses_.end() && now < guessed->second.closedUntil)
+    return false;
   const std::string digest = identity.sessionKeyed ? DigestOf(ukey) : Digest(std::to_string(ukey));
+  // A right key leaves the count as it is, or a guesser would have it anew between any two of the player's requests.
   if (IsSameSecret(digest, identity.sessionDigest)) {
-    guesses_.erase(uid);
     if (!identity.sessionKeyed) {
       identity.sessionDigest = DigestOf(ukey);
       identity.sessionKeyed = true;
     }
     return true;
   }
+  Guesses& guesses = guesses_[uid];
   if (++guesses.wrong > kFreeGuesses) {
     const int doublings = std::min(guesses.wrong - kFreeGuesses - 1, kMostDoublings);
     guesses.closedUntil = now + std::min(int64_t{1} << doublings, kLongestClosure);

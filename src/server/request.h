@@ -11,9 +11,10 @@
 namespace Tumbleroo::Server {
 
 /// Session keys are stored under a digest keyed with a secret of the server's, so that a copy of the database does not
-/// give them away, and each account is slow to guess: after `kFreeGuesses` wrong keys in a row, every further wrong
-/// key closes the account's checks for twice as long as the one before, from a second up to `kLongestClosure`. While
-/// they are closed no key is compared. The count lasts as long as the run; a right key or a login clears it.
+/// give them away, and each account is slow to guess: after `kFreeGuesses` wrong keys since the last login, every
+/// further wrong key closes the account's checks for twice as long as the one before, from a second up to
+/// `kLongestClosure`. While they are closed no key is compared. The count lasts as long as the run, and only a login
+/// clears it.
 class SessionKeys {
  public:
   static constexpr int kFreeGuesses = 10;

@@ -119,6 +119,28 @@ TEST_F(IoTest, AKeptFileFallsBackOnItsLastGoodCopyAndStartsAfreshOnlyWithoutOne)
   EXPECT_EQ(Files::Read(Files::GoodCopyOf(file).string() + ".damaged"), "{");
 }
 
+TEST_F(IoTest, AKeptFileSetsAsideWhatStandsInThePlaceOfItsCopy) {
+  const std::filesystem::path file = home.path() / "kept.json";
+  std::filesystem::create_directories(Files::GoodCopyOf(file) / "inside");
+  KeptFile(file).Write("{}");
+  EXPECT_EQ(Files::Read(Files::GoodCopyOf(file)), "{}");
+  EXPECT_TRUE(std::filesystem::is_directory(Files::GoodCopyOf(file).string() + ".damaged"));
+}
+
+TEST_F(IoTest, AFileInThePlaceOfAKeptFilesFolderIsSetAsideAndTheFreshStartReported) {
+  const std::filesystem::path folder = home.path() / "kept";
+  Files::WriteAtomically(folder, "in the way");
+  KeptFile kept(folder / "kept.json");
+  EXPECT_FALSE(kept.Read([](const std::string&) {}));
+  const std::vector<FileRepair> repairs = Repairs::Take();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_EQ(repairs[0].outcome, FileRepair::Outcome::StartedAfresh);
+  EXPECT_EQ(Files::Read(folder.string() + ".damaged"), "in the way");
+  std::filesystem::create_directories(folder);
+  kept.Write("{}");
+  EXPECT_EQ(Files::Read(folder / "kept.json"), "{}");
+}
+
 TEST(Bundle, ServesWhatWasPackedAndNothingDamaged) {
   const std::string bytes = Bundle::Pack({{"stages/Stage1.txt", "layout"}, {"empty", ""}});
   const auto bundle = Bundle::Open(bytes);

@@ -86,6 +86,16 @@ const Damage kDamages[] = {
        if (!IsJson(file)) return Files::WriteAtomically(file, "{\"stage\": [1, 2]}");
        ChangeJson(file, [](const Value& value) { return Replaced(value, Value::List({}), Value::List({})); });
      }},
+    {"MembersMissing",
+     // Each map within the file's JSON, or within an account, is left without its members.
+     [](const fs::path& file) {
+       if (!IsJson(file)) return Files::WriteAtomically(file, "{}");
+       ChangeJson(file, [](const Value& value) {
+         Value hollow = Value::Map();
+         for (const auto& [key, member] : value.members()) hollow.Set(key, member.IsMap() ? Value::Map() : member);
+         return hollow;
+       });
+     }},
     {"HugeNumbers",
      [](const fs::path& file) {
        if (!IsJson(file)) return Files::WriteAtomically(file, std::string(64, '\xff') + Bytes(file).substr(64));
@@ -203,6 +213,20 @@ INSTANTIATE_TEST_SUITE_P(EachKeptFile, DamagedWithItsCopy,
                          testing::Combine(testing::Values(kFiles[0], kFiles[1], kFiles[2]),
                                           testing::Values(kDamages[3])),
                          [](const auto& info) { return std::string(std::get<0>(info.param).name); });
+
+using DamagedFolder = DamagedFile;
+
+// The platform's state and its copy lie in a folder of their own, which a file may stand in for.
+TEST_F(DamagedFolder, AFileInThePlaceOfThePlatformsFolderIsSetAsideAndTheFreshStartTold) {
+  fs::remove_all(home.path() / "platform");
+  Files::WriteAtomically(home.path() / "platform", "in the way");
+
+  EXPECT_EQ(StartAndReadMessage(), StringLocalUtil::GetStrTable("file_lost"));
+  Do("login");
+  EXPECT_EQ(Screens().MainKind(), eOutGameMainUIType::MU_MainMenu);
+  EXPECT_TRUE(fs::is_regular_file(home.path() / "platform.damaged"));
+  EXPECT_TRUE(fs::is_regular_file(home.path() / "platform" / "state.json"));
+}
 
 using GoodCopyTest = test_support::GameTest;
 

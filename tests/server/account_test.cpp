@@ -68,10 +68,10 @@ TEST_F(AccountTest, WrongKeysCloseTheAccountsChecksForLongerAndLonger) {
   const Client other = Join("other", "guest");
   const auto heartInfo = [&](const IUserInfo& sender) { return Send(cs_heart_info_s(sender)).error; };
   for (int i = 0; i < SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), 0);  // It clears the count.
-
-  for (int i = 0; i <= SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for a second";
+  EXPECT_EQ(heartInfo(me), 0) << "these are free";
+  // Otherwise each request of a player who plays on would give a guesser as many again.
+  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
+  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "the right key cleared nothing: closed for a second";
   EXPECT_EQ(heartInfo(other), 0);
   server->Skip(1);
   EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
@@ -109,6 +109,39 @@ TEST_F(AccountTest, KeysAreStoredUnderTheServersSecretAndOlderOnesStillServe) {
   EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
   EXPECT_EQ(server->Read(me.uid).identity.sessionDigest, stored);
   EXPECT_TRUE(server->Read(me.uid).identity.sessionKeyed);
+}
+
+TEST_F(AccountTest, WhatStandsInThePlaceOfTheDatabasesCopyIsSetAside) {
+  const std::filesystem::path copy = folder.path() / "server.db.last-good";
+  std::filesystem::remove(copy);
+  std::filesystem::create_directories(copy / "inside");
+  Restart();
+  EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+  EXPECT_TRUE(std::filesystem::is_directory(copy.string() + ".damaged"));
+}
+
+// Not damage, so nothing is set aside, but no request could be served: the server says why it cannot start.
+TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
+  const std::filesystem::path file = folder.path() / "server.db";
+  server.reset();
+  // Permissions do not bind root.
+  constexpr uid_t kNobody = 65534;
+  const uid_t user = geteuid();
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.path()))
+    ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), user == 0 ? 0 : -1);
+  ASSERT_EQ(chown(folder.path().c_str(), kNobody, kNobody), user == 0 ? 0 : -1);
+  std::filesystem::permissions(file, std::filesystem::perms{0444});
+  const bool isBound = user != 0 || seteuid(kNobody) == 0;
+  if (isBound) {
+    EXPECT_THAT([&] { GameServer({.dataFolder = Paths::DefaultData(), .databaseFile = file}); },
+                ThrowsMessage<std::runtime_error>(HasSubstr(file.string() + " cannot be written")));
+  }
+  ASSERT_EQ(seteuid(user), 0);
+  std::filesystem::permissions(file, std::filesystem::perms{0644});
+  if (!isBound) GTEST_SKIP() << "root cannot become another user here";
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+  Restart();
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
 }
 
 TEST_F(AccountTest, SecretsAreNeitherStoredNorLogged) {

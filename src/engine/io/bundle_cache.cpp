@@ -106,8 +106,7 @@ std::optional<fs::path> BundleCache::MakeRoom(std::string_view name, std::string
   std::optional<fs::path> file = FileOf(name, hash);
   if (!file || size > limit_) return std::nullopt;
   // Anything but a file in its place would keep the bundle from being kept for good.
-  std::error_code error;
-  if (fs::exists(*file, error) && !fs::is_regular_file(*file, error)) Files::SetAside(*file);
+  Files::SetAsideUnlessFile(*file);
   ShrinkTo(limit_ - size);
   return file;
 }

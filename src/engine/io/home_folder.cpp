@@ -56,9 +56,7 @@ HomeFolder::HomeFolder(const fs::path& folder) {
     if (::flock(lock_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) Fail(errno);
     RemoveDrafts(folder);
     // Making the reserve anew also proves that the folder can be written to. Anything else in its place is kept.
-    std::error_code error;
-    if (fs::exists(folder / kReserveFile, error) && !fs::is_regular_file(folder / kReserveFile, error))
-      Files::SetAside(folder / kReserveFile);
+    Files::SetAsideUnlessFile(folder / kReserveFile);
     fs::remove(folder / kReserveFile);
     FillReserve(folder);
     if (IsFull(folder)) Fail(ENOSPC);

@@ -46,10 +46,24 @@ std::optional<fs::path> Files::SetAside(const fs::path& file) {
   return aside;
 }
 
+void Files::SetAsideUnlessFile(const fs::path& file) {
+  std::error_code ignored;
+  if (IsThere(file) && !fs::is_regular_file(file, ignored)) SetAside(file);
+}
+
 fs::path Files::GoodCopyOf(const fs::path& file) { return file.string() + ".last-good"; }
 
 std::optional<std::string> KeptFile::Read(const Check& check) {
   FileRepair repair{.file = file_};
+  // A file in the place of the folder hides the file and its copy alike.
+  std::error_code ignored;
+  if (const fs::path folder = file_.parent_path(); IsThere(folder) && !fs::is_directory(folder, ignored)) {
+    Log::Error("{0} cannot be read: {1} is no folder", file_.string(), folder.string());
+    repair.setAside = Files::SetAside(folder).value_or(fs::path());
+    repair.outcome = FileRepair::Outcome::StartedAfresh;
+    Repairs::Report(repair);
+    return std::nullopt;
+  }
   bool isDamaged = false;
   try {
     if (std::optional<std::string> content = ReadChecked(file_, check)) return content;
@@ -92,6 +106,7 @@ void KeptFile::Write(std::string_view content) {
                             "the damaged file " + file_.string() + " is in the way");
   }
   Files::WriteAtomically(file_, content);
+  Files::SetAsideUnlessFile(Files::GoodCopyOf(file_));
   Files::WriteAtomically(Files::GoodCopyOf(file_), content);
 }
 

@@ -32,6 +32,8 @@ namespace Files {
 /// Moves a damaged file or folder to "<name>.damaged", or "<name>.damaged-2" and on when that is taken. The new
 /// place; nothing, with the reason logged, when it cannot be moved. Nothing either when there is nothing there.
 std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file);
+/// Sets aside a folder or anything else but a file that stands where a file is to be written.
+void SetAsideUnlessFile(const std::filesystem::path& file);
 /// "<name>.last-good", beside the file.
 std::filesystem::path GoodCopyOf(const std::filesystem::path& file);
 }  // namespace Files
