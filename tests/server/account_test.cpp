@@ -133,7 +133,7 @@ TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   std::filesystem::permissions(file, std::filesystem::perms{0444});
   const bool isBound = user != 0 || seteuid(kNobody) == 0;
   if (isBound) {
-    EXPECT_THAT([&] { GameServer({.dataFolder = Paths::DefaultData(), .databaseFile = file}); },
+    EXPECT_THAT([&] { GameServer({.dataFolder = Paths::DefaultData(), .databaseFile = file}).AwaitStart(); },
                 ThrowsMessage<std::runtime_error>(HasSubstr(file.string() + " cannot be written")));
   }
   ASSERT_EQ(seteuid(user), 0);
