@@ -81,6 +81,24 @@ TEST_F(StageReadyTest, ForgetsTheChoiceOnReopeningAndRefusesForbiddenItems) {
   EXPECT_THAT(Texts(), Contains(Text("start_item_explain")));
 }
 
+TEST_F(StageReadyTest, SomeBossesOfTheCampaignRefuseTheRainbowOrTheMystery) {
+  LogIn(GiveOneOfEach);
+  struct Case {
+    int stage;
+    bool rainbow, mystery;
+  };
+  for (const auto& [stage, rainbow, mystery] :
+       {Case{29, true, true}, Case{30, true, false}, Case{45, false, true}, Case{60, false, false}}) {
+    SCOPED_TRACE(stage);
+    Open(stage);
+    Press("Slot2");
+    Press("Slot3");
+    EXPECT_EQ(Part("Slot2/Chosen").IsActive(), rainbow);
+    EXPECT_EQ(Part("Slot3/Chosen").IsActive(), mystery);
+    while (Screens().SubKind() != Sub::None) Back();
+  }
+}
+
 TEST_F(StageReadyTest, NeedsAHeartUnlessHeartsAreUnlimited) {
   LogIn([](Player& player) { player.SetCount(eGoodsType::Heart, 0, 0); });
   OpenForReplay();

@@ -1,4 +1,6 @@
 // Matches, gravity, the refill and the set-up, on small boards.
+#include <set>
+
 #include "engine/input/input.h"
 #include "foundation/corvane/scene_object_manager.h"
 #include "puzzle/blocks/block_kinds.h"
@@ -221,6 +223,25 @@ TEST_F(BoardTest, TheHintIsTheMostValuableMove) {
   EXPECT_EQ(game().hintInfo.benchmarkCell, &cell(3, 3));
   EXPECT_EQ(game().hintInfo.state, HintInfo::State::DOWN);
   EXPECT_EQ(game().hintInfo.enableMatchCellList.size(), 4u);
+}
+
+TEST_F(BoardTest, TheDriversFairPlayerTakesTheBiggestMatchAndTheCasualOneAnyMatch) {
+  Start("d d k d # / # # # # # / # # b # # / b b c b #");
+  const auto isTheLineOfFour = [](const drive::Move& move) {
+    return std::set<std::pair<int, int>>{{move.from.x, move.from.y}, {move.to.x, move.to.y}} ==
+           std::set<std::pair<int, int>>{{3, 3}, {3, 4}};
+  };
+  std::set<std::pair<int, int>> casualFrom;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    engine::RandomGenerator chance(seed);
+    EXPECT_TRUE(isTheLineOfFour(drive::ChooseMove(drive::Player::Fair, chance).value()));
+    const drive::Move casual = drive::ChooseMove(drive::Player::Casual, chance).value();
+    casualFrom.insert({casual.from.x, casual.from.y});
+  }
+  EXPECT_GE(casualFrom.size(), 3u);
+  engine::RandomGenerator chance(1);
+  EXPECT_TRUE(isTheLineOfFour(drive::ChooseMove(drive::Player::Greedy, chance).value()));
+  EXPECT_THROW(drive::ParsePlayer("expert"), std::runtime_error);
 }
 
 TEST_F(BoardTest, ABoardWithoutAMoveIsShuffledAroundItsSpecials) {

@@ -144,6 +144,30 @@ TEST_F(StageDialogTest, AnyNumberOfExtraTurnsIsAddedOnceWhenItsFlightLands) {
   EXPECT_EQ(game().turn, 57);
 }
 
+TEST_F(StageDialogTest, ABigMatchShowsTheTurnsThatItAddsWhenTheirFlightLands) {
+  // A line of five bears with one more beside its middle, made by the move.
+  Start("d k b k d / b b k b b / k d b d k / d k d k d", "turn: 9");
+  drive::DragCell(driver(), {3, 3}, {3, 2});
+  driver().RunUntil("the flight", [] { return *UITurnBonusEffect::totalCount > 0; });
+  EXPECT_EQ(game().turn, 8);
+  EXPECT_FALSE(ui().extraMoveMessage->IsActive());
+  driver().RunUntil("the landing", [] { return game().turn == 9; });
+  EXPECT_TRUE(ui().extraMoveMessage->IsActive());
+  EXPECT_THAT(driver().VisibleTexts(), Contains("+1"));
+}
+
+TEST_F(StageDialogTest, ATapClosesTheClearBannerEarly) {
+  Start(kTwoMoves, "{turn: 3, mission: {type: SCORE, goalValue: 60}}");
+  Swap({4, 1}, {3, 1});
+  const UIMessageBase& banner = *ui().stageClearMessage;
+  driver().RunUntil("the banner", [&] { return banner.isEnable && banner.isEnableSelectable; });
+  const double shown = Time::Now();
+  driver().Tap({0, 0});
+  driver().RunUntil("the banner to close", [&] { return !banner.isEnable; });
+  EXPECT_LT(Time::Now() - shown, 0.1);
+  driver().RunUntil("the last fever", [] { return *UILastFeverBonusEffect::totalCount > 0; });
+}
+
 TEST_F(StageDialogTest, ARemovalFlightSparesAMaterial) {
   Start("b b c b # m # k", "mission: {type: DROP, goalValue: 2, materialType: ROPE}");
   for (Cell* target : {&cell(6, 1), &cell(8, 1)}) {

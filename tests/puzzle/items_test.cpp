@@ -177,7 +177,7 @@ TEST_F(ItemTest, ReadyItemsActAtTheStartOnDifferentCells) {
 
 TEST_F(ItemTest, TheMysteryItemComesAgainAfterEveryEighthSwap) {
   setup.readyItems = {GameManager::kItemMystery};
-  setup.id = 15;
+  setup.id = 40;
   drive::EnterStage(driver(), setup);
   Settle();
   std::vector<int> giftsAfter;

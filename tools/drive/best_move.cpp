@@ -1,4 +1,5 @@
-// A greedy player: it values the cells that each move would clear, and looks no further.
+// The players of the driver. The greedy one values the cells that each move would clear for the mission, the fair one
+// takes the biggest match or special, the casual one any match; none looks further than the move.
 #include "drive/stage_play.h"
 #include "puzzle/board/game_stage_manager.h"
 #include "puzzle/objects/devices/collectors.h"
@@ -102,6 +103,9 @@ class Clearing {
   }
   void Add(const Cell* cell) { Add(cell, cell->linkBlock ? cell->linkBlock->blockInfo : BlockInfo()); }
 
+  /// What a fair player sees: the size of it all.
+  float Size() const { return extra_ + static_cast<float>(cleared_.size()); }
+
   float Worth() const {
     const Mission mission = Board().stageInfo.missionInfo.missioinType;
     float blocks = extra_, hits = 0;
@@ -136,8 +140,8 @@ float AddMatch(Cell& from, Cell& to, Clearing& clearing) {
   return 0;
 }
 
-/// 0 for a swap that does nothing.
-float WorthOf(Cell& from, Cell& to) {
+/// 0 for a swap that does nothing. `aimed` weighs what the move does for the mission; otherwise only its size counts.
+float WorthOf(Cell& from, Cell& to, bool aimed) {
   if (from.IsLock() || to.IsLock() || !from.linkBlock || !to.linkBlock) return 0;
   const BlockInfo &moved = from.linkBlock->blockInfo, &other = to.linkBlock->blockInfo;
   if (moved.IsSpecial() && other.IsSpecial()) return kSpecialPair;
@@ -147,10 +151,24 @@ float WorthOf(Cell& from, Cell& to) {
     for (const Cell* cell : Board().cellList.list) {
       if (cell->linkBlock && cell->linkBlock->blockInfo.type == other.type) clearing.Add(cell);
     }
-    return clearing.Worth();
+    return aimed ? clearing.Worth() : clearing.Size();
   }
   const float made = AddMatch(from, to, clearing) + AddMatch(to, from, clearing);
-  return made + clearing.Worth();
+  return made + (aimed ? clearing.Worth() : clearing.Size());
+}
+
+/// Every swap that does something, with its worth, in the order of the cells.
+std::vector<std::pair<Move, float>> Moves(bool aimed) {
+  std::vector<std::pair<Move, float>> moves;
+  for (const Point at : AllCoords()) {
+    Cell* const from = Board().CellAt(at);
+    if (!from) continue;
+    for (Cell* to : from->nearCells()) {
+      if (!to) continue;
+      if (const float worth = WorthOf(*from, *to, aimed); worth > 0) moves.push_back({{at, to->coord}, worth});
+    }
+  }
+  return moves;
 }
 
 }  // namespace
@@ -158,19 +176,24 @@ float WorthOf(Cell& from, Cell& to) {
 std::optional<Move> BestMove() {
   std::optional<Move> best;
   float most = 0;
-  for (const Point at : AllCoords()) {
-    Cell* const cell = Board().CellAt(at);
-    if (!cell) continue;
-    Cell& from = *cell;
-    for (Cell* to : from.nearCells()) {
-      if (!to) continue;
-      const float worth = WorthOf(from, *to);
-      if (worth <= most) continue;
-      most = worth;
-      best = {at, to->coord};
-    }
+  for (const auto& [move, worth] : Moves(true)) {
+    if (worth <= most) continue;
+    most = worth;
+    best = move;
   }
   return best;
+}
+
+std::optional<Move> ChooseMove(Player player, engine::RandomGenerator& chance) {
+  if (player == Player::Greedy) return BestMove();
+  std::vector<std::pair<Move, float>> moves = Moves(false);
+  if (moves.empty()) return std::nullopt;
+  if (player == Player::Fair) {
+    // A person sees the biggest, not which of two equal ones lies first.
+    const float most = std::ranges::max(moves, {}, [](const auto& move) { return move.second; }).second;
+    std::erase_if(moves, [most](const auto& move) { return move.second < most; });
+  }
+  return chance.Pick(moves).first;
 }
 
 }  // namespace drive

@@ -26,12 +26,13 @@ void Trial(Driver& driver, const Arguments& arguments, Value& answer) {
   // A run of defeats would bring the server's help.
   const StageSetup setup{.id = arguments.Int(0),
                          .arrange = [](Server::Player& player) { player.account().streak = {}; }};
+  const Player player = PlayerOption(arguments, 2);
   std::vector<int> turnsLeft, scores;
   int golds = 0;
   for (int seed = 1; seed <= arguments.Int(1); ++seed) {
     Random::Seed(seed);
     EnterStage(driver, setup);
-    Autoplay(driver);
+    Autoplay(driver, player, seed);
     if (StageResult() != "clear") continue;
     turnsLeft.push_back(GameManager::I()->remainTurn);
     scores.push_back(GameManager::I()->score);
@@ -40,6 +41,7 @@ void Trial(Driver& driver, const Arguments& arguments, Value& answer) {
   if (!GameManager::I()) throw std::runtime_error("a trial needs at least one play");
   const Game::StageInfo& stage = Game::GameStageManager::I()->stageInfo;
   answer.Set("trial", setup.id);
+  answer.Set("player", arguments.size() > 2 ? arguments.Text(3) : "greedy");
   answer.Set("mission", EnumName(stage.missionInfo.missioinType));
   answer.Set("turns", stage.turn);
   answer.Set("wins", scores.size());
@@ -69,7 +71,7 @@ void Campaign(Driver& driver, const Arguments& arguments, Value& answer) {
   answer.Set("plays", plays);
 }
 
-const Command kCommands[] = {{"trial STAGE PLAYS", Trial}, {"campaign LAST_STAGE", Campaign}};
+const Command kCommands[] = {{"trial STAGE PLAYS [--player PLAYER]", Trial}, {"campaign LAST_STAGE", Campaign}};
 
 }  // namespace
 }  // namespace drive

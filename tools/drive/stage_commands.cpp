@@ -144,7 +144,9 @@ const Command kSwap("swap X Y X Y", [](Driver& driver, const Arguments& argument
   Settle(driver);
 });
 
-const Command kAutoplay("autoplay", [](Driver& driver, const Arguments&, Value&) { Autoplay(driver); });
+const Command kAutoplay("autoplay [--player PLAYER]", [](Driver& driver, const Arguments& arguments, Value&) {
+  Autoplay(driver, PlayerOption(arguments, 0));
+});
 
 }  // namespace
 
@@ -192,14 +194,28 @@ void DragCell(Driver& driver, Point from, Point to) {
   driver.Drag(middleOf(from), middleOf(to));
 }
 
-void Autoplay(Driver& driver) {
+Player ParsePlayer(std::string_view name) {
+  static const std::map<std::string_view, Player> kNames{
+      {"casual", Player::Casual}, {"fair", Player::Fair}, {"greedy", Player::Greedy}};
+  if (!kNames.contains(name)) throw std::runtime_error("the players are casual, fair and greedy");
+  return kNames.at(name);
+}
+
+Player PlayerOption(const Arguments& arguments, size_t at) {
+  if (arguments.size() == at) return Player::Greedy;
+  if (arguments.size() != at + 2 || arguments.Text(at) != "--player") throw std::runtime_error("expected --player");
+  return ParsePlayer(arguments.Text(at + 1));
+}
+
+void Autoplay(Driver& driver, Player player, uint64_t seed) {
+  engine::RandomGenerator chance(seed);
   for (int moves = 0; moves < kMoveLimit; ++moves) {
     Settle(driver);
     if (StageResult()) return;
     // A gift from the server after a run of defeats can arrive over the board of the next try.
     if (OutGame::Screens().PopupKind() != OutGame::eOutGamePopUpUIType::None || IsContinueOffered()) {
       driver.Back();
-    } else if (const std::optional<Move> move = BestMove()) {
+    } else if (const std::optional<Move> move = ChooseMove(player, chance)) {
       DragCell(driver, move->from, move->to);
     } else {
       throw std::runtime_error("the board waits for a move, but has none");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drive/driver.h"
+#include "engine/base/random.h"
 #include "puzzle/define.h"
 #include "server/rules/player.h"
 
@@ -39,7 +40,17 @@ struct Move {
 };
 /// The move that does most for the mission at once; nothing when the board has none.
 std::optional<Move> BestMove();
-/// Plays the best move until the result is on show, declining a continue.
-void Autoplay(Driver& driver);
+
+/// Who plays: `Casual` makes any match at random, `Fair` the biggest match or special without a thought for the
+/// mission, `Greedy` the best move for the mission. None looks ahead.
+enum class Player { Casual, Fair, Greedy };
+/// "casual", "fair" or "greedy"; throws on anything else.
+Player ParsePlayer(std::string_view name);
+/// The player of an optional "--player NAME" from the argument `at` on; greedy without one.
+Player PlayerOption(const Arguments& arguments, size_t at);
+/// The move that such a player makes, choosing among equals by `chance`; nothing when the board has none.
+std::optional<Move> ChooseMove(Player player, engine::RandomGenerator& chance);
+/// Plays that player's moves until the result is on show, declining a continue. The seed decides among equal moves.
+void Autoplay(Driver& driver, Player player = Player::Greedy, uint64_t seed = 1);
 
 }  // namespace drive
