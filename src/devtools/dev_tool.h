@@ -23,8 +23,10 @@ class DebugGui {
   virtual void Flag(const std::string& caption, bool on) = 0;
   /// `selected` is -1 for none.
   virtual void Choose(std::span<const std::string> captions, int& selected) = 0;
-  /// The same, side by side on one line.
-  virtual void ChooseInRow(std::span<const std::string> captions, int& selected) { Choose(captions, selected); }
+  /// The same, side by side on one line that scrolls sideways, each choice `height` of the screen high.
+  virtual void ChooseInRow(std::span<const std::string> captions, int& selected, float /*height*/ = kButton) {
+    Choose(captions, selected);
+  }
   /// A field of text; true when the player changed it in this pass.
   virtual bool TextField(std::string& text, bool /*enabled*/ = true) {
     Label(text);
@@ -38,7 +40,7 @@ class DebugGui {
   virtual void BeginColumns(float /*leftShare*/) {}
   virtual void NextColumn() {}
   virtual void EndColumns() {}
-  /// An area that scrolls what does not fit; a height of 0 fits one line.
+  /// An area that scrolls what does not fit.
   virtual void BeginScroll(float /*pixels*/) {}
   virtual void EndScroll() {}
 };

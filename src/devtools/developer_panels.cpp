@@ -32,12 +32,23 @@ class ImGuiControls : public DebugGui {
     for (int i = 0; i < std::ssize(captions); ++i) ImGui::RadioButton(captions[i].c_str(), &selected, i);
   }
 
-  void ChooseInRow(std::span<const std::string> captions, int& selected) override {
+  void ChooseInRow(std::span<const std::string> captions, int& selected, float height) override {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float pixels = height * ImGui::GetIO().DisplaySize.y;
+    ImGui::PushID(++buttons_);
+    ImGui::BeginChild("row", {0, pixels + style.ScrollbarSize + style.WindowPadding.y}, false,
+                      ImGuiWindowFlags_HorizontalScrollbar);
     for (int i = 0; i < std::ssize(captions); ++i) {
       if (i > 0) ImGui::SameLine();
-      if (ImGui::Selectable(captions[i].c_str(), selected == i, 0, ImGui::CalcTextSize(captions[i].c_str())))
-        selected = i;
+      // The chosen one stays lit, as a pressed button.
+      const bool chosen = selected == i;
+      if (chosen) ImGui::PushStyleColor(ImGuiCol_Button, style.Colors[ImGuiCol_ButtonActive]);
+      const float width = ImGui::CalcTextSize(captions[i].c_str()).x + 4 * style.FramePadding.x;
+      if (ImGui::Button(captions[i].c_str(), {width, pixels})) selected = i;
+      if (chosen) ImGui::PopStyleColor();
     }
+    ImGui::EndChild();
+    ImGui::PopID();
   }
 
   bool TextField(std::string& text, bool enabled) override {
@@ -68,8 +79,7 @@ class ImGuiControls : public DebugGui {
 
   void BeginScroll(float pixels) override {
     ImGui::PushID(++buttons_);
-    const float height = pixels > 0 ? pixels : ImGui::GetFrameHeightWithSpacing() + ImGui::GetStyle().ScrollbarSize;
-    ImGui::BeginChild("scroll", {0, height}, false, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild("scroll", {0, pixels}, false, ImGuiWindowFlags_HorizontalScrollbar);
   }
   void EndScroll() override {
     ImGui::EndChild();

@@ -58,9 +58,7 @@ void LumioTester::OnGUI(DebugGui& gui) {
   if (PlatformManager::Instance().IsIDPLogin) DrawSession(gui);
 
   gui.Label("Category");
-  gui.BeginScroll(0);
-  gui.ChooseInRow(category, categoryIndex);
-  gui.EndScroll();
+  gui.ChooseInRow(category, categoryIndex, DebugGui::kButton);
   if (categoryIndex >= 0) lumiotest[categoryIndex]->OnDrawGUI(gui);
   LumioTestBase::OnDrawLastResult(gui);
 

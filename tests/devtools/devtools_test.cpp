@@ -44,8 +44,14 @@ struct ScriptedGui : DebugGui {
     }
   }
 
+  void ChooseInRow(std::span<const std::string> captions, int& selected, float height) override {
+    rowHeights.push_back(height);
+    Choose(captions, selected);
+  }
+
   std::string wanted, shown;
   bool found = false;
+  std::vector<float> rowHeights;
 };
 
 class DevSceneTest : public test_support::GameTest {
@@ -173,6 +179,8 @@ TEST_F(DevSceneTest, TheTesterListsThreePanelsAndShowsRequestsOnlyOnceOneHasRun)
   DevTool::DrawAll(first);
   EXPECT_THAT(first.shown, HasSubstr("Category\nLogin\nFriend\nInvite\nLumio Last Result\n"));
   EXPECT_THAT(first.shown, AllOf(Not(HasSubstr("Message")), Not(HasSubstr("Login Lumio")), Not(HasSubstr("?"))));
+  // The captions of the panels stand in one row of buttons, each a tenth of the screen high.
+  EXPECT_THAT(first.rowHeights, testing::ElementsAre(DebugGui::kButton));
 
   for (const char* step : {"Lumio SDK Start", "Login", "Login Lumio", "Invite", "Send Invite Message", "Back"})
     Take(step);
