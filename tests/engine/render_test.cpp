@@ -201,5 +201,40 @@ TEST_F(Render, ADownloadedPictureIsDecodedOffTheFrameOrRefusedUnread) {
   }
 }
 
+// A grey JPEG of that size, built from its markers alone: the decoder fills the pixels that its data leaves out.
+std::string GreyJpeg(int width, int height) {
+  const auto number = [](int value) { return std::string{static_cast<char>(value >> 8), static_cast<char>(value)}; };
+  const std::string oneCode = std::string("\1", 1) + std::string(15, '\0') + std::string("\0", 1);
+  return std::string("\xff\xdb\0\x43\0", 5) + std::string(64, '\1') + std::string("\xff\xc0\0\x0b\x08", 5) +
+         number(height) + number(width) + std::string("\1\1\x11\0", 4) + std::string("\xff\xc4\0\x14\0", 5) + oneCode +
+         std::string("\xff\xc4\0\x14\x10", 5) + oneCode + std::string("\xff\xda\0\x08\1\1\0\0\x3f\0", 10) +
+         std::string(16, '\0') + "\xff\xd9";
+}
+
+// Whatever is decoded has the size that the header was measured to have: no marker or other format slips a larger
+// picture past the measure.
+TEST_F(Render, APictureDecodesToTheSizeItsHeaderWasMeasuredAt) {
+  const std::string plain = "\xff\xd8" + GreyJpeg(64, 48);
+  // A marker without a length, read by a careless measure as one, hides the true frame header behind a false one.
+  std::string hidden("\xff\xd8\xff\xd0\xff\xe1\xff\xff", 8);
+  hidden.resize(65509, 'x');
+  hidden += std::string("\xff\xc0\0\x0b\x08\0\1\0\1\1\1\x11\0", 13);
+  hidden.resize(65541, 'x');
+  hidden += GreyJpeg(64, 48);
+  // A JPEG's start that is no JPEG, with a drawing of another kind inside, and a frame header of one pixel.
+  std::string drawing("\xff\xd8\xff\xe0\1\1", 6);
+  drawing += R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48"><rect width="64" height="48"/></svg>)";
+  drawing.resize(6 + 255, ' ');
+  drawing += std::string("\xff\xc0\0\x0b\x08\0\1\0\1\1\1\x11\0", 13);
+
+  EXPECT_EQ(Image::FromBytes(plain).size(), Vec2(64, 48));
+  EXPECT_EQ(PictureSize(hidden), std::pair(64, 48));
+  for (const std::string& bytes : {plain, hidden, drawing}) {
+    const auto [width, height] = PictureSize(bytes);
+    const Image decoded = Image::FromBytes(bytes);
+    if (decoded) EXPECT_EQ(decoded.size(), Vec2(width, height)) << bytes.size();
+  }
+}
+
 }  // namespace
 }  // namespace engine

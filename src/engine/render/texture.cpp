@@ -13,8 +13,14 @@
 namespace engine {
 
 SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg) {
-  if (!pngOrJpeg.starts_with("\x89PNG") && !pngOrJpeg.starts_with("\xff\xd8")) return nullptr;
-  SdlPtr<SDL_Surface> read(IMG_Load_RW(SDL_RWFromConstMem(pngOrJpeg.data(), static_cast<int>(pngOrJpeg.size())), 1));
+  // Each decoder is called by name: left to guess, SDL_image takes a JPEG start that is no JPEG for another format.
+  const auto decoder = pngOrJpeg.starts_with("\x89PNG")    ? &IMG_LoadPNG_RW
+                       : pngOrJpeg.starts_with("\xff\xd8") ? &IMG_LoadJPG_RW
+                                                           : nullptr;
+  if (!decoder) return nullptr;
+  SdlPtr<SDL_RWops> stream(SDL_RWFromConstMem(pngOrJpeg.data(), static_cast<int>(pngOrJpeg.size())));
+  if (!stream) return nullptr;
+  SdlPtr<SDL_Surface> read(decoder(stream.get()));
   if (!read || read->format->format == SDL_PIXELFORMAT_ARGB8888 || read->format->format == SDL_PIXELFORMAT_ABGR8888) {
     return read;
   }
@@ -42,6 +48,7 @@ std::pair<int, int> PictureSize(std::string_view bytes) {
   const auto number = [&](size_t at) { return byte(at) << 8 | byte(at + 1); };
   // Markers follow one another, each but a few with a length, up to the frame header that gives the size.
   constexpr uint8_t kMarker = 0xff, kFirstFrame = 0xc0, kLastFrame = 0xcf, kScan = 0xda, kEnd = 0xd9;
+  constexpr uint8_t kTemporary = 0x01, kFirstRestart = 0xd0, kLastRestart = 0xd7;
   constexpr uint8_t kNotFrames[] = {0xc4, 0xc8, 0xcc};
   size_t at = 2;
   while (at + 4 <= bytes.size()) {
@@ -52,6 +59,10 @@ std::pair<int, int> PictureSize(std::string_view bytes) {
       continue;
     }
     if (marker == kScan || marker == kEnd) return {};
+    if (marker == kTemporary || (marker >= kFirstRestart && marker <= kLastRestart)) {
+      at += 2;  // A marker without a length, as the decoder reads it.
+      continue;
+    }
     const size_t length = number(at + 2);
     if (length < 2) return {};
     if (marker >= kFirstFrame && marker <= kLastFrame && std::ranges::count(kNotFrames, marker) == 0) {
