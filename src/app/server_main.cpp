@@ -41,8 +41,10 @@ int main(int argc, char** argv) {
     arguments.add_option("--data", options.dataFolder, "The compiled content");
     arguments.add_option("--seed", options.seed, "Makes the draws repeatable");
     arguments
-        .add_option("--key-secret", options.keySecret,
-                    "The secret under which session keys are stored; set it where the database may be copied")
+        .add_option(
+            "--key-secret", options.keySecret,
+            "The secret under which session keys are stored (default: a random one kept in the database's file name"
+            " with .secret)")
         ->envname("TUMBLEROO_KEY_SECRET");
     arguments.add_option("--notices", noticesFile, "A JSON list of notices to show")->check(CLI::ExistingFile);
     CLI11_PARSE(arguments, argc, argv);

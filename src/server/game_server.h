@@ -21,8 +21,6 @@ struct Account;  // server/account.h
 class Player;    // server/rules/player.h
 
 struct ServerOptions {
-  static constexpr const char* kDefaultKeySecret = "tumbleroo-session-keys";
-
   /// The compiled content: the bundles that are served, the master data among them, and the pictures.
   std::filesystem::path dataFolder;
   /// The accounts, created when missing. Without a file they last only as long as the server.
@@ -32,8 +30,9 @@ struct ServerOptions {
   int port = 0;
   /// The same seed and requests give the same draws. Without one, every start differs.
   std::optional<uint64_t> seed = {};
-  /// The secret under which session keys are stored. Changing it ends every session.
-  std::string keySecret = kDefaultKeySecret;
+  /// The secret under which session keys are stored. Changing it ends every session. Empty: a random one of the
+  /// server's own, kept beside the database (`<file>.secret`), or for this run only without a file.
+  std::string keySecret = {};
   /// A connection that has not sent a whole request head by then is closed.
   std::chrono::milliseconds headDeadline = std::chrono::seconds(2);
 };

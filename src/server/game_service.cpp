@@ -1,9 +1,14 @@
 #include "server/game_service.h"
 
+#include <algorithm>
+#include <cctype>
 #include <ctime>
 #include <future>
 
+#include <openssl/rand.h>
+
 #include "engine/io/bundle.h"
+#include "engine/io/crypto.h"
 #include "engine/io/files.h"
 #include "engine/io/kept_file.h"
 #include "engine/net/web_request.h"
@@ -21,6 +26,34 @@ MasterDatabase OpenMasterData(const std::filesystem::path& dataFolder) {
   const auto image = bundle ? bundle->LoadAsset(MyData::Common::kImageAssetName) : std::nullopt;
   if (!image) throw std::runtime_error("no master data in " + file.string());
   return MasterDatabase(MyData::SqliteDatabase::FromImage(*image));
+}
+
+// Hexadecimal, so that the file reads as text.
+constexpr size_t kSecretBytes = 32;
+
+std::string NewKeySecret() {
+  std::string bytes(kSecretBytes, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1)
+    throw std::runtime_error("no random secret for the session keys");
+  return Crypto::ToHex(bytes);
+}
+
+// Beside the database and never inside it, so that a copy of the accounts gives no live key. A secret that is lost or
+// damaged is made anew: the sessions that it kept end, and each player logs in again at the next start.
+std::string KeySecretOf(const ServerOptions& options) {
+  if (!options.keySecret.empty()) return options.keySecret;
+  if (options.databaseFile.empty()) return NewKeySecret();
+  const std::filesystem::path file = options.databaseFile.string() + ".secret";
+  Files::SetAsideUnlessFile(file);
+  std::string secret = Files::Read(file).value_or("");
+  const bool isWhole = secret.size() == 2 * kSecretBytes &&
+                       std::ranges::all_of(secret, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  if (isWhole) return secret;
+  if (!secret.empty()) Files::SetAside(file);
+  secret = NewKeySecret();
+  Files::WriteAtomically(file, secret);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  return secret;
 }
 
 const std::string* FindField(const WebForm& form, std::string_view name) {
@@ -80,7 +113,7 @@ void GameService::Serve(const std::stop_token& stop) {
 GameService::GameService(const ServerOptions& options)
     : master_(OpenMasterData(options.dataFolder)),
       config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
-      bulletin_(options.keySecret),
+      bulletin_(KeySecretOf(options)),
       random_(options.seed.value_or(NewSecretNumber())) {
   // With a long map the made-up players hold thousands of stage records, so the accounts are read and checked, and the
   // made-up players made, while the caller goes on. Whatever comes next waits its turn behind them. Their clock is the

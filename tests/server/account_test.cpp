@@ -120,6 +120,30 @@ TEST_F(AccountTest, WhatStandsInThePlaceOfTheDatabasesCopyIsSetAside) {
   EXPECT_TRUE(std::filesystem::is_directory(copy.string() + ".damaged"));
 }
 
+// With no secret set, the server makes one of its own and keeps it outside the database, so that a copy of the accounts
+// gives no live key; a lost secret ends the sessions that it kept, and nothing else.
+TEST_F(AccountTest, ASecretOfItsOwnIsKeptBesideTheDatabaseAndALostOneEndsOnlyTheSessions) {
+  const std::filesystem::path file = folder.path() / "server.db.secret";
+  const std::string secret = Files::Read(file).value_or("");
+  EXPECT_EQ(secret.size(), 64U);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  Restart();
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0) << "the same secret after a restart";
+  EXPECT_EQ(Files::Read(file), secret);
+  EXPECT_EQ(Files::Read(folder.path() / "server.db").value_or("").find(secret), std::string::npos);
+
+  server.reset();
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  Restart();
+  EXPECT_NE(Files::Read(file).value_or(secret), secret);
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, Code(Error::ERROR_UKEY));
+  Login(me);
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
+  EXPECT_EQ(server->Read(me.uid).uid, me.uid) << "the account itself is kept";
+}
+
 // Not damage, so nothing is set aside, but no request could be served: the server says why it cannot start.
 TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   const std::filesystem::path file = folder.path() / "server.db";
