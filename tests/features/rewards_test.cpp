@@ -151,6 +151,12 @@ TEST_F(RewardsTest, TheCalendarCountsDaysPlayedNotDaysPassed) {
   EXPECT_EQ(TextOf("Amount"), "+500");
 }
 
+TEST_F(RewardsTest, TheCalendarGroupsTheDigitsOfItsAmounts) {
+  LogIn();
+  Press("Attendance");
+  EXPECT_EQ(TextOf("First1/Amount"), "1,000");
+}
+
 TEST_F(RewardsTest, AReviewCountsOnlyOnceTheServerHasIt) {
   LogIn();
   Open(Popup::POP_ReviewRequest);

@@ -45,7 +45,7 @@ void LoginRewardEventRewardIcon::OnDeactivate() {
 }
 
 void LoginRewardEventRewardIcon::SetRewardCount(int count) {
-  for (Label* label : rewardCount_) label->text = std::to_string(count);
+  for (Label* label : rewardCount_) label->text = Format("{0:N0}", count);
 }
 
 Routine LoginRewardEventRewardIcon::Co_StartTodayRewardEffect() {

@@ -67,7 +67,7 @@ void RubyItem::SetData(const mst_product_price& row, int position) {
   const int bonus = contents.bonus_vol;
   priceLB->text = ProductCatalogue::Instance().PriceText(row.product_name_id);
   iconSP->sprite = StringLocalUtil::ConvertRubyIconSPName(contentsRow);
-  countLB->text = std::to_string(contents.item_vol);
+  countLB->text = Format("{0:N0}", contents.item_vol);
   countDescLB->text = bonus > 0 ? Format(countdetailformat, contents.item_vol - bonus, bonus) : "";
   bonusSP->object().SetActive(bonus > 0);
   saleSP->object().SetActive(contents.bonus_percent > 0);
@@ -80,7 +80,7 @@ void packageInfoItem::SetData(const mst_product_all& row) {
   cachedTableData = row;
   goodsData = GoodsData(row);
   iconSP->sprite = Define::GetGoodsSpriteName(goodsData);
-  countLB->text = std::to_string(goodsData.goods_vol);
+  countLB->text = Format("{0:N0}", goodsData.goods_vol);
 }
 
 REGISTER_COMPONENT(PackageCard, FIELDS(bgSprite, priceLabel));

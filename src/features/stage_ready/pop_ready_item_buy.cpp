@@ -17,7 +17,7 @@ namespace {
 
 void ShowBundle(const MST_ITEM_SHOP& bundle, Label& count, Label& price) {
   count.text = Format("x{0}", bundle.item_vol);
-  price.text = std::to_string(bundle.goods_vol);
+  price.text = Format("{0:N0}", bundle.goods_vol);
 }
 
 void TrackPurchase(const MST_ITEM_SHOP& bundle) {
