@@ -67,6 +67,16 @@ TEST_F(Interface, LayoutsArrangeActiveChildrenAndAnchorsFollowATallScreen) {
   EXPECT_EQ(root.position.y, 740);
   EXPECT_EQ(root.Find("a")->position, Vec2(-35, 0));
   EXPECT_EQ(root.Find("b")->position, Vec2(15, 0));
+
+  // A column keeps narrow rows on its pivot, and closes up when a row is switched off.
+  Object& column = Make(R"({Table: {columns: 1, spacing: [0, 10], pivot: [0.5, 1], continuous: true}, children: [
+    {name: wide, Sprite: {size: [100, 20]}}, {name: narrow, Sprite: {size: [40, 30]}}]})");
+  RunFrames();
+  EXPECT_EQ(column.Find("wide")->position, Vec2(0, -10));
+  EXPECT_EQ(column.Find("narrow")->position, Vec2(0, -45));
+  column.Find("wide")->SetActive(false);
+  RunFrames();
+  EXPECT_EQ(column.Find("narrow")->position, Vec2(0, -15));
 }
 
 TEST_F(Interface, LabelsWrapShrinkAndKeepUnknownBrackets) {

@@ -94,6 +94,19 @@ TEST_F(QuestTest, ATimedQuestWarnsInItsLastHourAndThenLeavesTheList) {
   EXPECT_EQ(count(), std::to_string(held - 1));
 }
 
+TEST_F(QuestTest, WithoutATimeLimitTheButtonTakesTheTimesPlace) {
+  LogInAt(12);
+  OpenQuest(kTimedQuest);
+  Settle();
+  ASSERT_TRUE(Part("Time").IsActive());
+  const float timed = Part("Actions").position.y;
+  Back();
+  OpenQuest(kBeatBossOfStage10);
+  Settle();
+  EXPECT_FALSE(Part("Time").IsActive());
+  EXPECT_GT(Part("Actions").position.y, timed + 40) << "no gap is left above the button";
+}
+
 TEST_F(QuestTest, ItsButtonOpensItsStageOnlyOnceThatIsOpen) {
   LogInAt(9);
   OpenQuest(kBeatBossOfStage10);

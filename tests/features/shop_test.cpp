@@ -36,7 +36,7 @@ TEST_F(ShopTest, ListsRubyPacksOnceTheCatalogueIsReadyAndSellsNone) {
   EXPECT_EQ(Part("RubyPage").GetAllInChildren<RubyItem>().back()->cachedProductTable->id, 38);
   driver().Drag({0, -300}, {0, 300});
   Settle();
-  EXPECT_THAT(Texts(), Contains("3,000"));
+  EXPECT_THAT(Texts(), testing::IsSupersetOf({"3,000", "(2,000+1,000)"}));
   const int rubies = Held(eGoodsType::Ruby);
   Press("RubyPage/Buy");
   Dismiss("store_unavailable");

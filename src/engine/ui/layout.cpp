@@ -77,6 +77,7 @@ void Grid::Arrange(const std::vector<Object*>& children, size_t perRow) {
 REGISTER_COMPONENT(Table, FIELDS(spacing));
 
 void Table::Arrange(const std::vector<Object*>& children, size_t perRow) {
+  std::vector<float> widths;
   Vec2 extent;
   for (size_t first = 0; first < children.size(); first += perRow) {
     const auto row = std::span(children).subspan(first, std::min(perRow, children.size() - first));
@@ -87,9 +88,13 @@ void Table::Arrange(const std::vector<Object*>& children, size_t perRow) {
       child->position = {x - box.min.x, -extent.y - height / 2 - box.center().y};
       x += box.width() + spacing.x;
     }
+    widths.push_back(x - spacing.x);
     extent = {std::max(extent.x, x), extent.y + height + spacing.y};
   }
-  ShiftToPivot(children, extent - spacing, pivot);
+  // A row narrower than the widest lies on the pivot too: a centred column stays centred.
+  extent -= spacing;
+  for (size_t i = 0; i < children.size(); ++i) children[i]->position.x += (extent.x - widths[i / perRow]) * pivot.x;
+  ShiftToPivot(children, extent, pivot);
 }
 
 REGISTER_COMPONENT(Anchor, FIELDS(edge, appliedExtra_));

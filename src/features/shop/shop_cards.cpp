@@ -68,7 +68,8 @@ void RubyItem::SetData(const mst_product_price& row, int position) {
   priceLB->text = ProductCatalogue::Instance().PriceText(row.product_name_id);
   iconSP->sprite = StringLocalUtil::ConvertRubyIconSPName(contentsRow);
   countLB->text = Format("{0:N0}", contents.item_vol);
-  countDescLB->text = bonus > 0 ? Format(countdetailformat, contents.item_vol - bonus, bonus) : "";
+  countDescLB->text =
+      bonus > 0 ? Format(countdetailformat, Format("{0:N0}", contents.item_vol - bonus), Format("{0:N0}", bonus)) : "";
   bonusSP->object().SetActive(bonus > 0);
   saleSP->object().SetActive(contents.bonus_percent > 0);
   if (contents.bonus_percent > 0) saleSP->sprite = Format("img_60sale_{0}", contents.bonus_percent);
