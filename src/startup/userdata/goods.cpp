@@ -79,7 +79,8 @@ void Goods::UpdateHeartRechargeTimeEnd() {
   if (charge <= 0) return heartRecharge_.Start(0);
 
   const int earned = AddSaturated(SubtractSaturated(0, UserClock::SecondsLeft(heartRecharge_.endTime)) / charge, 1);
-  AddGoodsCount(eGoodsType::Heart, std::max(0, std::min(earned, kRechargedHearts - GetGoodsCount(eGoodsType::Heart))));
+  AddGoodsCount(eGoodsType::Heart,
+                std::max(0, std::min(earned, SubtractSaturated(kRechargedHearts, GetGoodsCount(eGoodsType::Heart)))));
   heartRecharge_.Start(GetGoodsCount(eGoodsType::Heart) < kRechargedHearts ? MultiplySaturated(charge, earned) : 0);
 }
 
