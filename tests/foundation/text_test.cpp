@@ -63,6 +63,7 @@ TEST_F(TextTest, SkillsAndBonusesAreFilledForTheCharactersLevel) {
   character.lv_up_add_percent = 0.1f;
   character.lv_up_add_skill_percent = 5;
   character.lv_up_add_skilltime = 30;
+  character.lv_max = 10;
   mst_character_skill skill;
   skill.percent = 90;
   skill.value = 2;

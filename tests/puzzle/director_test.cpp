@@ -1,4 +1,6 @@
 // Turns, missions, the last fever and the result.
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/scene/scenes.h"
@@ -6,6 +8,7 @@
 #include "masterdata/data_manager.h"
 #include "protocol/www_request.h"
 #include "puzzle/blocks/block_kinds.h"
+#include "puzzle/effects/characters/game_character.h"
 #include "puzzle/effects/hud/game_ui_manager.h"
 #include "startup/userdata/user_info_manager.h"
 #include "support/stage_test.h"
@@ -102,6 +105,36 @@ TEST_F(DirectorTest, AReplayEarnsTheBonusOfTheMedalsItHadBefore) {
     EXPECT_EQ(game().stageClearInfo.oldMedalGrade, grade);
     if (!firstClear) firstClear = game().bonusPercent;
     EXPECT_FLOAT_EQ(game().bonusPercent, *firstClear + static_cast<float>(medalBonuses[grade]));
+  }
+}
+
+// A level that the server sends is held within the character's row, so a lie of any size gives the score bonus and
+// the skill chances of the nearest level that the row allows.
+TEST_F(DirectorTest, ALevelFromTheServerIsHeldWithinTheCharactersRow) {
+  const std::vector<mst_character> rows = DataManager::Getmst_characters();
+  const auto row = std::ranges::find_if(rows, [](const mst_character& character) {
+    return character.lv_max > 1 && character.lv_up_add_percent > 0 && character.lv_up_add_skill_percent > 0;
+  });
+  ASSERT_NE(row, rows.end());
+  setup.character = row->id;
+  int stage = 0;
+  // Each level on a stage of its own: a replay would add the bonus of its medal.
+  const auto bonusesAt = [&](int level) {
+    setup.id = ++stage;
+    setup.arrange = [&](Server::Player& player) {
+      for (Server::OwnedCharacter& owned : player.account().characters) owned.level = level;
+    };
+    Win();
+    const float skillBonus = game().character->skillData.front().bonusPercent;
+    Settle();
+    EXPECT_EQ(drive::StageResult(), "clear") << level;
+    return std::pair(game().bonusPercent, skillBonus);
+  };
+  const auto first = bonusesAt(1), top = bonusesAt(row->lv_max);
+  EXPECT_LT(first.first, top.first);
+  EXPECT_LT(first.second, top.second);
+  for (const auto& [level, honest] : {std::pair(INT_MIN, first), std::pair(0, first), std::pair(INT_MAX, top)}) {
+    EXPECT_EQ(bonusesAt(level), honest) << level;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/saturating.h"
 #include "engine/scene/register.h"
 #include "foundation/resources/resource_manager.h"
 #include "foundation/text/string_local_util.h"
@@ -173,8 +174,8 @@ void CharacterItem::Harvest() {
   if (!SkillComplete() || !CharData) return;
   SkillFactor = 0;
   SkillEndTime = Time::Now() + SkillMaxTime;
-  CharData->skill1_endtime = static_cast<int>(SkillEndTime);
-  CharData->skill1_time = static_cast<int>(SkillMaxTime);
+  CharData->skill1_endtime = SaturatedCast<int>(SkillEndTime);
+  CharData->skill1_time = SaturatedCast<int>(SkillMaxTime);
   CurrentUser().characterInfo.AddOrUpdateCharacterInfo({*CharData});
   ShowSkillReady(false);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/tween.h"
+#include "engine/base/saturating.h"
 #include "engine/scene/register.h"
 #include "foundation/sound/sound_manager.h"
 #include "foundation/storage/save_local_util.h"
@@ -212,7 +213,7 @@ Routine suCharacterGet::PlayLevelUp(char_info owned) {
   const bool canRiseFurther = owned.lv < cachedTableData.lv_max;
   Object& level = charCurLvLB->object();
   level.scale = {1, 1};
-  charCurLvLB->text = std::to_string(owned.lv - 1);
+  charCurLvLB->text = std::to_string(SubtractSaturated(owned.lv, 1));
   charMaxLvLB->text = std::to_string(cachedTableData.lv_max);
   ShowExperience(*expBar, *expLB, earned);
 

@@ -4,6 +4,7 @@
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
 #include "protocol/packets/elements.h"
+#include "startup/userdata/character_info.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
@@ -32,9 +33,6 @@ enum SkillType {
   End = 4000,
 };
 
-/// A level comes from the server: any number is safe here.
-int LevelsGained(const char_info* owned) { return owned ? SubtractSaturated(owned->lv, 1) : 0; }
-
 // What a production skill makes, followed by how long that takes in brackets.
 std::string ProductionDesc(const mst_character_skill& skill, const mst_character& character, int levelsGained) {
   const int shortened =
@@ -53,7 +51,7 @@ std::string ProductionDesc(const mst_character_skill& skill, const mst_character
 }  // namespace
 
 std::string StringLocalUtil::BonusInfo(const mst_character& tabledata, const char_info* chardata) {
-  const float levelBonus = tabledata.lv_up_add_percent * static_cast<float>(LevelsGained(chardata));
+  const float levelBonus = tabledata.lv_up_add_percent * static_cast<float>(LevelsGained(tabledata, chardata));
   std::string text = GetStrTable("bonusinfo");
   if (levelBonus == 0) text = text.substr(0, text.find("(+"));
   return Fill(text, std::array<FormatArg, 2>{tabledata.bonus_percent, levelBonus});
@@ -74,11 +72,12 @@ std::string StringLocalUtil::SkillDesc(const mst_character_skill& skilldata, con
                                        const char_info* charinfo) {
   const int type = skilldata.skill_type;
   if (type <= ProductionBase || type == StartBase || type == RepeatBase || type >= End) return "";
-  if (type < StartBase) return ProductionDesc(skilldata, chardata, LevelsGained(charinfo));
+  if (type < StartBase) return ProductionDesc(skilldata, chardata, LevelsGained(chardata, charinfo));
 
   const std::string& key = skilldata.skill_name_id;
   const float chance = std::min(
-      chardata.lv_up_add_skill_percent * static_cast<float>(LevelsGained(charinfo)) + skilldata.percent, 100.0f);
+      chardata.lv_up_add_skill_percent * static_cast<float>(LevelsGained(chardata, charinfo)) + skilldata.percent,
+      100.0f);
   const auto blockName = [&] { return GetStrTable(EnumName(skilldata.block_kind)); };
   switch (type) {
     case StartBlocks: return FormatText(key, chance, blockName(), skilldata.value);

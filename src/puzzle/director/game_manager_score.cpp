@@ -1,5 +1,6 @@
 // Score, combos, turns, the mission's count and the last fever.
 #include "engine/animation/tween.h"
+#include "engine/base/saturating.h"
 #include "foundation/corvane/game_sound_manager.h"
 #include "foundation/corvane/scene_object_manager.h"
 #include "masterdata/data_manager.h"
@@ -166,7 +167,7 @@ float GameManager::CharacterBonusPercent() const {
   float percent = 0;
   if (const auto row = DataManager::Getmst_character(characterMIDX)) {
     const OutGame::char_info* owned = user.characterInfo.SearchCharInfoFromIdx(characterIDX);
-    percent = row->bonus_percent + row->lv_up_add_percent * static_cast<float>(owned ? owned->lv - 1 : 0);
+    percent = row->bonus_percent + row->lv_up_add_percent * static_cast<float>(OutGame::LevelsGained(*row, owned));
   }
   // The medal that counts is the one of an earlier clear.
   const MST_CONFIG config = OutGame::MasterLookups::Config();
@@ -175,7 +176,7 @@ float GameManager::CharacterBonusPercent() const {
 }
 
 int GameManager::CharacterBonusOn(int points) const {
-  return static_cast<int>(CharacterBonusPercent() * 0.01f * static_cast<float>(points));
+  return SaturatedCast<int>(CharacterBonusPercent() * 0.01f * static_cast<float>(points));
 }
 
 void GameManager::AddCharacterBonus() {

@@ -34,9 +34,8 @@ void StoreHarvest(const cs_char_skill_get_c& reply, const mst_character& charact
     Screens().ItemGetPopUp(skill);
     for (char_info& owned : CurrentUser().characterInfo.characterInfos) {
       if (owned.char_idx != characterIdx) continue;
-      const int levelsGained = SubtractSaturated(owned.lv, 1);
-      const int minutes =
-          SubtractSaturated(skill.item_time, MultiplySaturated(character.lv_up_add_skilltime, levelsGained));
+      const int minutes = SubtractSaturated(
+          skill.item_time, MultiplySaturated(character.lv_up_add_skilltime, LevelsGained(character, &owned)));
       owned.skill1_endtime = UserClock::GameEndSecondAfter(MultiplySaturated(minutes, kSecondsPerMinute));
     }
   }

@@ -1,5 +1,9 @@
 #include "startup/userdata/character_info.h"
 
+#include <algorithm>
+
+#include "engine/base/saturating.h"
+#include "masterdata/data_manager.h"
 #include "protocol/www_request.h"
 #include "startup/userdata/screen_links.h"
 #include "startup/userdata/user_info_manager.h"
@@ -19,6 +23,11 @@ auto* FindBy(List& list, int Record::* field, int value) {
 }
 
 }  // namespace
+
+int LevelsGained(const MyData::Data::mst_character& row, const char_info* owned) {
+  if (!owned) return 0;
+  return std::clamp(SubtractSaturated(owned->lv, 1), 0, std::max(SubtractSaturated(row.lv_max, 1), 0));
+}
 
 void CharacterInfo::SetCharacterInfos(const std::vector<char_info>& characters) {
   characterInfos = characters;

@@ -9,7 +9,15 @@
 
 #include "protocol/packets/pages.h"
 
+namespace MyData::Data {
+struct mst_character;
+}
+
 namespace Tumbleroo::OutGame {
+
+/// The levels that an owned character has gained over its first, within what its row allows: the level comes from the
+/// server, and every bonus and wait that grows with it is worked out from this. 0 for a character not owned.
+int LevelsGained(const MyData::Data::mst_character& row, const char_info* owned);
 
 /// The characters that the player owns. `idx` is an owned character's index, `midx` a row of the character table.
 /// A pointer to a record is good until the next reply: to keep a record, copy it.

@@ -119,7 +119,8 @@ void GameCharacterBase::InitSkillData(int idx) {
   if (!mstCharacter) return;
   const auto user = OutGame::UserInfoManager::Instance();
   const OutGame::char_info* owned = user ? user->SearchCharInfoFromIDX(idx) : nullptr;
-  const float bonus = mstCharacter->lv_up_add_skill_percent * static_cast<float>(owned ? owned->lv - 1 : 0);
+  const float bonus =
+      mstCharacter->lv_up_add_skill_percent * static_cast<float>(OutGame::LevelsGained(*mstCharacter, owned));
   skillData = {{{mstCharacter->skill1_id, bonus}, {mstCharacter->skill2_id, bonus}, {mstCharacter->skill3_id, bonus}}};
 }
 

@@ -1,6 +1,9 @@
 #include "puzzle/effects/dialogs/result_dialogs.h"
 
+#include <algorithm>
+
 #include "engine/animation/tween.h"
+#include "engine/base/saturating.h"
 #include "engine/scene/register.h"
 #include "features/stage_ready/ranking_list.h"
 #include "foundation/resources/resource_manager.h"
@@ -105,7 +108,9 @@ void UIStageClearDialog::Enable(bool enable, const GameManager::StageClearInfo& 
     _maxLevel = character->lv_max;
     if (const auto row = DataManager::Getmst_character_exp(character->grade)) _maxExp = std::max(row->exp, 1);
   }
-  _addExp = _exp + _maxExp * (_level - _currentLevel) - _currentExp;
+  // The levels and the experience come from the server: any numbers are safe here.
+  _addExp = SubtractSaturated(AddSaturated(_exp, MultiplySaturated(_maxExp, SubtractSaturated(_level, _currentLevel))),
+                              _currentExp);
   _mailBoxInfoList.assign(stage_clear_info.mailBoxInfoArray.begin(), stage_clear_info.mailBoxInfoArray.end());
 
   const UserStageInfo& progress = CurrentUser().stageInfo_;
@@ -192,7 +197,7 @@ void UIStageClearDialog::ChangeMedal() {
 
 void UIStageClearDialog::CountExperience() {
   const auto canRise = [this] { return _currentLevel < _level && _currentLevel < _maxLevel; };
-  _currentExp += std::max(1, static_cast<int>(_addExpUnit * Time::Delta()));
+  _currentExp = AddSaturated(_currentExp, std::max(1, SaturatedCast<int>(_addExpUnit * Time::Delta())));
   if (canRise() && _currentExp >= _maxExp) {
     ++_currentLevel;
     _currentExp -= _maxExp;
