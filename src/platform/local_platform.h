@@ -63,6 +63,10 @@ class LocalPlatform {
  private:
   engine::Value& Memory();
   static void CheckMemory(const std::string& text);
+  /// The memory without the keys that hold what they cannot; nothing when it is no JSON object.
+  static std::optional<std::string> SalvageMemory(const std::string& text);
+  /// Throws `DataError`, naming the key, for a value of the wrong shape.
+  static void CheckShape(const std::string& key, const engine::Value& value);
 
   engine::StringMap<std::deque<Mishap>> mishaps_;
   engine::Value memory_;
