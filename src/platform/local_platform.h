@@ -48,7 +48,9 @@ class LocalPlatform {
   /// A delayed call that no scene change or restart of the start-up cancels.
   static void After(float seconds, std::function<void()> call);
 
-  /// Kept in a file of the player's home folder that only the player can read, with a last good copy.
+  /// Kept in a file of the player's home folder that only the player can read, with a last good copy, and written as
+  /// the settings are, through the home's reserve on a full disk. A value that its key's shape refuses is a fault of
+  /// the program: it is reported, and neither kept nor written.
   const engine::Value& Recall(std::string_view key);
   void Remember(std::string_view key, engine::Value value);
 

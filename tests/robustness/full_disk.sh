@@ -47,6 +47,7 @@ for _ in {1..600}; do
   url=$(grep -o 'http://[0-9.:]*' "$accounts/listening") && break
   sleep 0.1
 done
+[[ -n ${url:-} ]] || { echo "the server did not start: $(<"$accounts/listening")"; exit 1; }
 for reserve in kept spent; do
   home=$disk/first-$reserve
   coproc game { "$drive" --home "$home" --server "$url"; }
