@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
@@ -62,6 +63,23 @@ TEST_F(IoTest, AFileIsReadWholeWhateverSizeItAnnounces) {
   // The kernel's files announce no size at all.
   EXPECT_THAT(Files::Read("/proc/self/status").value_or(""), HasSubstr("Pid:"));
   EXPECT_FALSE(Files::Read(home.path() / "absent"));
+}
+
+// A draft that a killed run left, readable by all, or a link that someone put in its place.
+TEST_F(IoTest, AWriteMakesADraftOfItsOwnWhateverStandsInItsPlace) {
+  const std::filesystem::path file = home.path() / "secret";
+  const std::filesystem::path draft = file.string() + "." + std::to_string(getpid()) + ".tmp";
+  Files::WriteAtomically(draft, "left");
+  std::filesystem::permissions(draft, std::filesystem::perms{0644});
+  Files::WriteAtomically(file, "mine", Files::Access::OwnerOnly);
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms{0600});
+
+  const std::filesystem::path victim = home.path() / "victim";
+  Files::WriteAtomically(victim, "kept");
+  std::filesystem::create_symlink(victim, draft);
+  EXPECT_THROW(Files::WriteAtomically(file, "through the link"), std::system_error);
+  EXPECT_EQ(Files::Read(victim), "kept");
+  EXPECT_EQ(Files::Read(file), "mine");
 }
 
 TEST_F(IoTest, SettingsOutlastTheRun) {

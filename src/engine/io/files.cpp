@@ -114,7 +114,8 @@ void WriteAtomically(const fs::path& file, std::string_view content, Access acce
   // The process id keeps two running games from writing into each other's draft.
   const fs::path draft = file.string() + "." + std::to_string(::getpid()) + ".tmp";
   try {
-    Write(draft, O_TRUNC, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
+    // Never through a link that someone left in the draft's place.
+    Write(draft, O_TRUNC | O_NOFOLLOW, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
     fs::rename(draft, file);
   } catch (const std::system_error&) {
     std::error_code ignored;
