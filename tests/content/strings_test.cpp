@@ -44,10 +44,11 @@ TEST(Strings, MistakesNameFileAndLine) {
 
 /// English and Indonesian strings with their glossaries, in which the strings about heroes must name them.
 struct WithGlossary {
-  explicit WithGlossary(const char* indonesian, const char* glossary = "hero: {word: Jagoan, avoid: [Teman]}") {
+  explicit WithGlossary(const char* indonesian, const char* glossary = "hero: {word: Jagoan, avoid: [Teman]}",
+                        const char* english = "hero: {word: hero, in: [new_hero]}") {
     const std::pair<const char*, std::string> files[] = {
         {"EN/a.yaml", "level: 'Lv.{0}'\nnew_hero: 'New hero!'"},
-        {"EN/glossary.yaml", "hero: {word: hero, in: [new_hero]}"},
+        {"EN/glossary.yaml", english},
         {"IO/a.yaml", std::string("level: 'Lv.{0}'\nnew_hero: '") + indonesian + "'"},
         {"IO/glossary.yaml", glossary},
     };
@@ -76,6 +77,16 @@ TEST(Strings, AStringThatUsesATermMustNameItAsTheGlossaryDoes) {
   EXPECT_THAT(WithGlossary("Baru!", "hero: {word: Jagoan, except: [new_hero]}").build.errors(), ElementsAre());
   EXPECT_THAT(WithGlossary("Jagoan baru!", "{}").build.errors(),
               ElementsAre(HasSubstr("EN/glossary.yaml:1: the term 'hero' has no word in IO")));
+}
+
+TEST(Strings, AGlossaryNamesOnlyKnownStringsAndTheTermsOfEnglish) {
+  // A mark on a string that no table holds.
+  EXPECT_THAT(WithGlossary("Jagoan baru!", "hero: {word: Jagoan}", "hero: {word: hero, in: [new_hero, old_hero]}")
+                  .build.errors(),
+              ElementsAre(HasSubstr("EN/glossary.yaml:1: the term 'hero' marks an unknown string 'old_hero'")));
+  // A term of its own in another language would never be held to anything; it is reported with the rest, not thrown.
+  EXPECT_THAT(WithGlossary("Jagoan baru!", "hero: {word: Jagoan}\nboss: {word: bos}").build.errors(),
+              ElementsAre(HasSubstr("IO/glossary.yaml:2: the term 'boss' is not in the EN glossary")));
 }
 
 }  // namespace

@@ -144,19 +144,29 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   EXPECT_EQ(drawWhileReading(), expected);
 }
 
-// A window wider or taller than the game shows a soft, darker copy of the scene beside it, never bare bars.
-TEST_F(Render, TheRoomBesideTheGameShowsTheSceneSoftly) {
-  Make(R"({Sprite: {sprite: white, size: [720, 1600], color: "#30c040"}})");
+// A window wider or taller than the game shows a soft, darker copy of the scene's background beside it, never bare
+// bars, and never what lies over the background: a dialog that covers the whole game leaves the room green.
+TEST_F(Render, TheRoomBesideTheGameShowsTheScenesBackgroundSoftly) {
+  Make(R"({Panel: {backdrop: true}, Sprite: {sprite: white, size: [720, 1600], color: "#30c040"}})");
+  Make(R"({Sprite: {sprite: white, size: [720, 1600], color: "#d02020"}})");
   const auto red = [](uint32_t pixel) { return static_cast<int>(pixel >> 16 & 0xff); };
   const auto green = [](uint32_t pixel) { return static_cast<int>(pixel >> 8 & 0xff); };
   for (const Vec2& window : {Vec2(256, 128), Vec2(72, 200)}) {
     Screen::SetWindowPixels(window);
     const Bitmap shot = TakeScreenshot();
     const uint32_t game = shot.at(shot.width / 2, shot.height / 2), beside = shot.at(1, 1);
-    EXPECT_GT(green(game), 150) << window.x;
-    EXPECT_GT(green(beside), red(beside) + 30) << window.x << ": the scene's own green, not the brown of bars";
-    EXPECT_LT(green(beside), green(game)) << window.x << ": and darker than the game";
+    EXPECT_GT(red(game), 150) << window.x;
+    EXPECT_GT(green(beside), red(beside) + 30) << window.x << ": the background's own green, not the dialog's red";
+    EXPECT_LT(green(beside), 0xc0) << window.x << ": and darker than the background";
   }
+}
+
+// Without a background in the frame the room stays plain: what lies over the scene is never copied into it.
+TEST_F(Render, TheRoomBesideTheGameIsPlainWithoutABackground) {
+  Make(R"({Sprite: {sprite: white, size: [720, 1600], color: "#d02020"}})");
+  Screen::SetWindowPixels({256, 128});
+  const Bitmap shot = TakeScreenshot();
+  EXPECT_LT(static_cast<int>(shot.at(1, 1) >> 16 & 0xff), 0x40) << "the bars' dark brown, not the red over the game";
 }
 
 // Each pixel of a smaller copy is the mean of what it covers, weighed by how much, channel by channel.

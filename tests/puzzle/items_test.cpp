@@ -1,4 +1,6 @@
 // The items of a turn, the ready items, the gifts and the character's skills.
+#include "engine/render/sprite.h"
+#include "engine/scene/scenes.h"
 #include "puzzle/effects/characters/skill_effects.h"
 #include "puzzle/effects/dialogs/play_dialogs.h"
 #include "puzzle/effects/dialogs/result_dialogs.h"
@@ -226,6 +228,24 @@ TEST_F(ItemTest, ABoughtContinueGivesItsTurnsAndFromTheSecondOnAGift) {
 
   SpawnEffect<ItemEffect_GameContinue>("ItemEffect_GameContinue", {}).Init({GameManager::kItemRainbow, kHammer});
   driver().RunUntil("a gift without a button to pass", [] { return *ItemEffectBase::totalCount == 0; });
+}
+
+// The rubies in hand belong to the offer: inside its dialog, clear of the button, not on the board below it.
+TEST_F(ItemTest, TheContinueDialogHoldsTheRubiesInHand) {
+  Start("b b c b # d d k d", "turn: 1");
+  Swap({4, 1}, {3, 1});
+  Settle();
+  driver().RunSeconds(1);
+  const auto bounds = [&](const char* path) {
+    const Object* dialog = engine::Scenes::FindObject("ContinueDialog");
+    const Object* found = dialog ? dialog->Find(path) : nullptr;
+    EXPECT_TRUE(found) << path;
+    return found ? found->Get<Sprite>()->WorldBounds() : Rect{};
+  };
+  const Rect dialog = bounds("Pivot"), rubies = bounds("Rubies"), buy = bounds("Buy");
+  EXPECT_GT(rubies.min.y, dialog.min.y);
+  EXPECT_LT(rubies.max.x, dialog.max.x);
+  EXPECT_LT(rubies.max.y, buy.min.y);
 }
 
 // However bad the connection, a bought continue goes on asking until it gets through, and is paid for once.

@@ -29,7 +29,7 @@ ask 'stage 2'
 cat /dev/zero >"$disk/filler" 2>/dev/null || true
 ask autoplay # It ends at the message, without a result.
 ask ui
-expect 'The disk is full' "$answer"
+expect 'storage is full' "$answer"
 eval "exec ${game[1]}>&-"
 wait "$player" || true
 

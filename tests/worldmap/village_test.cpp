@@ -1,5 +1,7 @@
 #include "drive/menu_commands.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scenes.h"
+#include "engine/ui/layout.h"
 #include "masterdata/data_manager.h"
 #include "masterdata/master_database.h"
 #include "screens/outgame_ui_manager.h"
@@ -145,6 +147,43 @@ TEST_F(Village, ABuildingOfAChapterNotYetLoadedShowsItsTrueStateAndARefusedClaim
   driver().Press("Claim");
   Await(Sub::SU_CharacterPuzzle);
   EXPECT_THAT(Account().rewardedBuildings, ElementsAre(kBoathouse));
+}
+
+// A building that asks for few stages gets a well of its rows, not one half empty, and the dialog closes up around it.
+TEST_F(Village, TheWellOfStagesIsSizedToTheRowsItHolds) {
+  LogIn(20, ServerDefine::GoldMedal, /*tutorials=*/false);
+  // Below the screen's dialog, by path.
+  const auto find = [](const char* path) {
+    Object* found = Screens().CurSubUI_ ? Screens().CurSubUI_->object().Find(std::string("Dialog/") + path) : nullptr;
+    EXPECT_TRUE(found) << path;
+    return found;
+  };
+  const auto bounds = [&](const char* path) {
+    const Object* object = find(path);
+    return object ? object->Get<Sprite>()->WorldBounds() : Rect{};
+  };
+  constexpr float kCellHeight = 114, kMostSpare = 40;
+  // The cottage asks for two stages, the bakery for four and the treehouse for five: one, two and three rows.
+  for (const auto& [building, rowCount] : {std::pair(1, 1), std::pair(2, 2), std::pair(4, 3)}) {
+    const auto option = std::make_shared<BuildingRestoreInfoPopupUIOpenOption>();
+    option->restoreTableID_ = building;
+    Screens().OpenSubUI(Sub::SU_BuildingRestoreInfoPopup, option);
+    Await(Sub::SU_BuildingRestoreInfoPopup);
+    driver().RunSeconds(1);
+    const Rect well = bounds("Content/Stages"),
+               dialog = Screens().CurSubUI_->object().Find("Dialog")->Get<Sprite>()->WorldBounds();
+    const Object* rows = find("Content/Stages/Rows");
+    if (!rows) return;
+    const Rect chips = rows->WorldTransform().Apply(MeasureChildren(*rows).value_or(Rect{}));
+    const float scale = well.width() / 574;
+    EXPECT_NEAR(chips.height(), static_cast<float>(rowCount) * kCellHeight * scale, kMostSpare * scale) << building;
+    EXPECT_LT(well.height() - chips.height(), kMostSpare * scale) << building << ": the well hugs its rows";
+    EXPECT_GT(bounds("Content/Location").min.y, well.max.y) << building;
+    EXPECT_LT(bounds("Content/Claim").max.y, well.min.y) << building;
+    EXPECT_GT(bounds("Content/Claim").min.y, dialog.min.y) << building << ": the button stays inside the dialog";
+    Screens().CloseSubUI();
+    driver().RunSeconds(1);
+  }
 }
 
 TEST_F(Village, FourClaimsCompleteAPuzzleIntoACharacterWhoStaysAfterARestart) {

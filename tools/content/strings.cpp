@@ -108,8 +108,10 @@ std::vector<std::string> CheckTerms(Build& build, const std::string& language, c
     });
   }
   for (const auto& [term, entry] : glossary) {
-    if (!marks.contains(term))
-      entry.Fail(engine::Format("the term '{0}' is not in the {1} glossary", term, kBaseLanguage));
+    build.Try([&] {
+      if (!marks.contains(term))
+        entry.Fail(engine::Format("the term '{0}' is not in the {1} glossary", term, kBaseLanguage));
+    });
   }
   return words;
 }

@@ -69,6 +69,7 @@ void DrawList::Build() {
   for (const Placed& placed : placed_) {
     const Visual* visual = placed.item->AsVisual();
     if (!visual || placed.alpha * visual->color.a < kInvisible || placed.clip.IsEmpty()) continue;
+    addingBackdrop_ = placed.backdrop;
     Canvas canvas(*this, *visual, placed);
     CatchAndReport([&] { visual->Draw(canvas); });
   }
@@ -76,8 +77,10 @@ void DrawList::Build() {
 
 void DrawList::Add(Texture& texture, bool grey, std::span<const Corner> corners, std::array<uint8_t, 4> color,
                    float enlargement) {
-  if (batches.empty() || batches.back().texture != &texture || batches.back().grey != grey) {
-    batches.push_back({&texture, grey, static_cast<int>(vertices.size()), 0, static_cast<int>(indices.size()), 0});
+  if (batches.empty() || batches.back().texture != &texture || batches.back().grey != grey ||
+      batches.back().backdrop != addingBackdrop_) {
+    batches.push_back({&texture, grey, static_cast<int>(vertices.size()), 0, static_cast<int>(indices.size()), 0, 0,
+                       addingBackdrop_});
   }
   Batch& batch = batches.back();
   batch.enlargement = std::max(batch.enlargement, enlargement);
@@ -88,6 +91,10 @@ void DrawList::Add(Texture& texture, bool grey, std::span<const Corner> corners,
   }
   batch.vertexCount += count;
   batch.indexCount += 3 * (count - 2);
+}
+
+bool DrawList::HasBackdrop() const {
+  return std::ranges::any_of(batches, [](const Batch& batch) { return batch.backdrop; });
 }
 
 void DrawList::AddSoon(Texture& texture, bool grey, float enlargement) {

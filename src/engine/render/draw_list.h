@@ -26,6 +26,8 @@ class DrawList {
     int firstVertex, vertexCount, firstIndex, indexCount;
     /// The most times its natural size that any picture of the batch is drawn.
     float enlargement = 0;
+    /// Drawn under a panel that is the scene's background.
+    bool backdrop = false;
   };
 
   /// A texture drawn outside the view, though near enough to come into it soon.
@@ -49,8 +51,13 @@ class DrawList {
   /// In the order drawn, each once.
   std::vector<Soon> soon;
 
+  /// Some batch is of the scene's background.
+  bool HasBackdrop() const;
+
  private:
   std::vector<Placed> placed_;
+  /// Whether what is being added is of the scene's background.
+  bool addingBackdrop_ = false;
 };
 
 }  // namespace engine

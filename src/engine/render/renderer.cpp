@@ -336,9 +336,10 @@ void Renderer::DrawScene() {
   DrawBatches();
 }
 
-void Renderer::DrawBatches() {
+void Renderer::DrawBatches(bool backdropOnly) {
   constexpr int kStride = sizeof(DrawList::Vertex);
   for (const DrawList::Batch& batch : list_.batches) {
+    if (backdropOnly && !batch.backdrop) continue;
     SDL_Texture* texture = Upload(*batch.texture, batch.grey);
     if (!texture) continue;
     const DrawList::Vertex& first = list_.vertices[batch.firstVertex];
@@ -363,6 +364,8 @@ void Renderer::DrawBackdrop() {
   const Vec2 window = Screen::WindowPixels();
   const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
   if (game.x >= window.x - 1 && game.y >= window.y - 1) return;
+  // A copy of another scene's background is never shown, not even for the frames until the next is drawn.
+  if (!list_.HasBackdrop()) return backdropDrawnAt_.reset();
 
   const glm::ivec2 first = glm::max(glm::ivec2(glm::ceil(Screen::Size() / kBackdropFirstUnitsPerPixel)), 4);
   std::array<SDL_Texture*, kBackdropSteps> steps{};
@@ -400,7 +403,7 @@ void Renderer::DrawSoftFrame(std::span<SDL_Texture* const> steps, SDL_Texture* s
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = (vertex.position - origin) * shrink;
   SDL_SetRenderTarget(sdl(), steps[0]);
   SDL_RenderClear(sdl());
-  DrawBatches();
+  DrawBatches(true);
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = vertex.position / shrink + origin;
 
   for (size_t step = 1; step < steps.size(); ++step) {

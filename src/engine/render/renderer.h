@@ -76,12 +76,14 @@ class Renderer {
   /// the budget; false if they do not.
   bool MakeRoom(size_t bytes, int64_t keptFrom);
   void Forget(UploadedMap::iterator entry);
-  /// Issues the draw calls of the frame's list, its vertices already in the pixels of the target.
-  void DrawBatches();
-  /// Fills a window that is wider or taller than the game with a soft, darkened copy of the frame, stretched over it.
-  /// The list's vertices are in the window's pixels before and after.
+  /// Issues the draw calls of the frame's list, or of its scene's background only, its vertices already in the pixels
+  /// of the target.
+  void DrawBatches(bool backdropOnly = false);
+  /// Fills a window that is wider or taller than the game with a soft, darkened copy of the scene's background,
+  /// stretched over it; with no background in the frame, the room stays plain. The list's vertices are in the window's
+  /// pixels before and after.
   void DrawBackdrop();
-  /// Draws the frame into the first of `steps`, halves it down the others and blurs the last into `soft`.
+  /// Draws the scene's background into the first of `steps`, halves it down the others and blurs the last into `soft`.
   void DrawSoftFrame(std::span<SDL_Texture* const> steps, SDL_Texture* soft, glm::ivec2 first, glm::ivec2 softSize);
   /// A target texture of this size, made again when the size changes.
   SDL_Texture* Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size);

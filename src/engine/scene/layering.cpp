@@ -22,7 +22,7 @@ RunLocal<std::vector<std::string>> layerNames{[] {
 }  // namespace
 
 REGISTER_COMPONENT(Layered, FIELDS(sortingLayer, sortingOrder));
-REGISTER_COMPONENT(Panel, FIELDS(alpha, sortingLayer, sortingOrder, clipSize, clipCenter, clipOffset));
+REGISTER_COMPONENT(Panel, FIELDS(alpha, sortingLayer, sortingOrder, clipSize, clipCenter, clipOffset, backdrop));
 
 SortingLayer::SortingLayer(std::string_view name) {
   const auto found = std::ranges::find(*layerNames, name);
@@ -44,7 +44,7 @@ class TreeWalker {
     Affine transform;
     Rect clip;
     float alpha = 1;
-    bool grouped = false;
+    bool grouped = false, backdrop = false;
     int layer = 0, groupOrder = 0;
   };
 
@@ -56,7 +56,7 @@ class TreeWalker {
       const int sequence = static_cast<int>(placed.size());
       const SortKey key = state.grouped ? SortKey{state.layer, state.groupOrder, item->sortingOrder, sequence}
                                         : SortKey{item->sortingLayer.index(), item->sortingOrder, 0, sequence};
-      placed.push_back({item, key, state.transform, state.clip, state.alpha});
+      placed.push_back({item, key, state.transform, state.clip, state.alpha, state.backdrop});
     }
     for (const Object* child : object.children_) {
       if (child->active_) Walk(*child, state, placed);
@@ -70,6 +70,7 @@ class TreeWalker {
     if (panel.sortingLayer) state.layer = panel.sortingLayer->index();
     if (panel.sortingOrder) state.groupOrder = *panel.sortingOrder;
     state.grouped = state.grouped || panel.sortingLayer || panel.sortingOrder;
+    state.backdrop = state.backdrop || panel.backdrop;
   }
 };
 

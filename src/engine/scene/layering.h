@@ -55,6 +55,9 @@ class Panel : public Component {
   std::optional<int> sortingOrder;
   /// When not zero, only this box around `clipCenter` + `clipOffset` is drawn and can be hit.
   Vec2 clipSize, clipCenter, clipOffset;
+  /// What is drawn at and below it is the scene's background (a map, a board's backdrop, a screen's picture), of which
+  /// a window wider or taller than the game shows a soft copy beside it. Bars, dialogs and text never are.
+  bool backdrop = false;
 
   bool Clips() const { return clipSize != Vec2(); }
   Rect LocalClip() const { return Rect::Around(clipCenter + clipOffset, clipSize); }
@@ -72,6 +75,8 @@ struct Placed {
   Affine transform;
   Rect clip;
   float alpha;
+  /// Under a panel that is the scene's background.
+  bool backdrop = false;
 };
 
 /// Replaces the contents of `placed` with all that is active, from back to front. Inactive objects cost nothing.

@@ -187,6 +187,41 @@ void suBuildingRestoreInfoPopup::InitScrollView(bool enablePlayBtn) {
                   stages.GetStageClearGrade(stage) >= ServerDefine::GoldMedal, enablePlayBtn);
   }
   elementRootGrid_->Reposition();
+  FitStageRows();
+}
+
+// The well has room for the most stages that a building asks for. One that asks for fewer gets a shorter well and a
+// shorter dialog: what lies above the well comes down, and what lies below it comes up, by half of what is saved each.
+void suBuildingRestoreInfoPopup::FitStageRows() {
+  constexpr float kWellMargin = 24;
+  Object* well = elementRootGrid_->object().parent();
+  Object* content = well ? well->parent() : nullptr;
+  Object* dialog = content ? content->parent() : nullptr;
+  auto* wellPicture = well ? well->Get<Sprite>() : nullptr;
+  auto* dialogPicture = dialog ? dialog->Get<Sprite>() : nullptr;
+  if (!wellPicture || !dialogPicture) return;
+  if (designedPlaces_.empty()) {
+    designedWellHeight_ = wellPicture->size.y;
+    designedDialogHeight_ = dialogPicture->size.y;
+    for (Object* around : {content, dialog}) {
+      for (Object* child : around->children()) {
+        if (child != well && child != content) designedPlaces_.emplace_back(child, child->position);
+      }
+    }
+  }
+  const size_t columns = std::max(elementRootGrid_->columns, 1);
+  const size_t rows = std::max<size_t>((createdElementTable_.size() + columns - 1) / columns, 1);
+  const float needed = static_cast<float>(rows) * elementRootGrid_->cellSize.y + kWellMargin;
+  const float saved = std::max(designedWellHeight_ - needed, 0.0f);
+  wellPicture->size.y = designedWellHeight_ - saved;
+  dialogPicture->size.y = designedDialogHeight_ - saved;
+  // The well's centre in the dialog's space: the content may lie off the dialog's centre.
+  const float middle = well->position.y + content->position.y;
+  for (const auto& [child, place] : designedPlaces_) {
+    if (!child) continue;
+    const float inDialog = place.y + (child->parent() == content ? content->position.y : 0);
+    child->position = {place.x, place.y + (inDialog > middle ? -saved : saved) / 2};
+  }
 }
 
 Routine suBuildingRestoreInfoPopup::StartBuildCompleteEffect() {

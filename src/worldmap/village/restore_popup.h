@@ -75,6 +75,8 @@ class suBuildingRestoreInfoPopup : public uOutGameSubUIBase {
   void Init(const BuildingRestoreInfoPopupUIOpenOption& option, const mst_village_restore& row);
   void InitButton(bool isInitForEffect);
   void InitScrollView(bool enablePlayBtn);
+  /// Sizes the well of stages to the rows that it holds.
+  void FitStageRows();
   void PaintBuilding(bool finished);
   Routine StartBuildCompleteEffect();
   void StartRestoreEffect();
@@ -99,6 +101,9 @@ class suBuildingRestoreInfoPopup : public uOutGameSubUIBase {
 
   mst_village_restore tableInfo_;
   std::map<int, Ref<uBuildingRestoreStateElement>> createdElementTable_;
+  /// The heights of the well and the dialog, and the places of what lies around the well, as the template has them.
+  float designedWellHeight_ = 0, designedDialogHeight_ = 0;
+  std::vector<std::pair<Ref<Object>, Vec2>> designedPlaces_;
   /// The `onEndDel` of its openings. They run once, whichever way it ends.
   Event<> endActions_;
   InputHold openingHold_;

@@ -116,7 +116,7 @@ void UIGameContinueDialog::ShowBonusItems() {
   constexpr struct {
     float button, plus, icon;
   } kLayouts[] = {{0, 0, 0}, {-80, 48, 0}, {-115, 7, 47}};
-  constexpr float kRowY = -160;
+  constexpr float kRowY = -110;
   const MST_ITEM_ADD_TURN& offer = _mstItemAddTurn;
   const std::pair<bool, int> slots[] = {{static_cast<int>(offer.item2_type) != 0, offer.item2_price},
                                         {static_cast<int>(offer.item3_type) != 0, offer.item3_price}};
