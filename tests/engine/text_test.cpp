@@ -1,5 +1,11 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/diagnostics.h"
+#include "engine/render/texture.h"
+#include "engine/text/font.h"
 #include "engine/text/label.h"
 #include "engine/text/line_break.h"
+#include "engine/text/markup.h"
 #include "probe.h"
 
 namespace engine {
@@ -48,6 +54,56 @@ TEST_F(LineBreaking, SplitsOnlyAWordThatCannotFit) {
   // A label that may shrink does so instead.
   EXPECT_EQ(label.PrintedLines(), (std::vector<std::string>{"つぎの", "ステージを"}));
   EXPECT_LE(label.PrintedSize().x, 30);
+}
+
+using Printing = LineBreaking;
+
+// A cluster that stacks marks without end, as a stranger's name may, prints within a few ems of its pen at every size,
+// on a page that holds it.
+TEST_F(Printing, AClusterOfStackedMarksStaysWithinItsBoxAndItsPage) {
+  for (const char32_t base : {U'Z', U'\u05d0', U'\u0915'}) {
+    std::u32string cluster(1, base);
+    cluster.append(500, U'\u0301');
+    Glyph& glyph = Font::Find(cluster, "kr");
+    for (const float pixelsPerEm : {8.0f, 40.0f, 180.0f, 1000.0f}) {
+      const Font::Baked& baked = Font::Bake(glyph, pixelsPerEm, 0.3f);
+      ASSERT_TRUE(baked.texture) << pixelsPerEm;
+      EXPECT_LT(baked.box.size().y, 3.0f) << pixelsPerEm;
+      EXPECT_LT(baked.box.size().x, 4.5f) << pixelsPerEm;
+      EXPECT_GE(baked.uv.min.x, 0);
+      EXPECT_GE(baked.uv.min.y, 0);
+      EXPECT_LE(baked.uv.max.x, 1);
+      EXPECT_LE(baked.uv.max.y, 1);
+    }
+  }
+  Bitmap page(4, 4);
+  EXPECT_THROW(page.at(4, 0), std::out_of_range);
+  EXPECT_THROW(page.at(0, -1), std::out_of_range);
+}
+
+// Names in other scripts print with a face that has their letters, as clusters that the shaper joins, and a run of
+// right-to-left letters reads from the right within a left-to-right line.
+TEST_F(Printing, NamesInAnyScriptShowAndRightToLeftOnesReadFromTheRight) {
+  const size_t missingBefore = Diagnostics::Current().missing.size();
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"שלום", {"םולש"}},
+      {"Dana שלום!", {"Dana םולש!"}},
+      {"(שלום)", {"(םולש)"}},
+      // In the forms that joined letters take: an initial seen, the final ligature of lam and alef, a lone meem.
+      {"سلام", {"\ufee1\ufefc\ufeb3"}},
+      {"नमस्ते", {"नमस्ते"}},
+      {"Zoë", {"Zoë"}},
+  };
+  for (const auto& [text, lines] : cases) EXPECT_EQ(Lines(text, "kr", 0), lines) << text;
+  Label& label = *Make("{Label: {fontSize: 10, text: 'नमस्ते'}}").Get<Label>();
+  // Three clusters: na, ma, and the conjunct of sa and ta with its vowel sign.
+  EXPECT_LT(label.PrintedSize().x, 10 * 3);
+  const std::vector<std::string> missing(Diagnostics::Current().missing.begin() + missingBefore,
+                                         Diagnostics::Current().missing.end());
+  EXPECT_THAT(missing, testing::Each(testing::Not(testing::StartsWith("glyph"))));
 }
 
 }  // namespace
