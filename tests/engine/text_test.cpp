@@ -47,6 +47,37 @@ TEST_F(LineBreaking, KeepsWordsTogetherAndLeavesNoWordAlone) {
   for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.font, c.ems), c.lines) << c.text << " in " << c.ems;
 }
 
+// Korean lines begin only after a blank, so numbers keep their counters and terms their particles; an amount stays with
+// its item in every language; a word that the dictionary lacks stays whole; a short Chinese tail gets company.
+TEST_F(LineBreaking, KeepsCountersParticlesAmountsAndShortTailsWithTheirWords) {
+  LineBreak::KeepWhole({U"하트", U"どうぶつ", U"進行状況"});
+  struct Case {
+    const char* text;
+    const char* font;
+    float ems;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"4회 이동마다 50% 확률로 800점 획득", "kr", 13.5, {"4회 이동마다 50% 확률로", "800점 획득"}},
+      {"60% 확률로 클리어 시 4,000점 추가", "kr", 13, {"60% 확률로 클리어 시", "4,000점 추가"}},
+      {"무지개 1개 생성", "kr", 3.5, {"무지개", "1개 생성"}},
+      {"폭탄 1개 생성", "kr", 3.5, {"폭탄 1개", "생성"}},
+      {"스테이지를 3개 클리어하세요.", "kr", 6, {"스테이지를", "3개", "클리어하세요."}},
+      {"계정을 연동하고 친구와 하트를 주고받으세요!", "kr", 12.5, {"계정을 연동하고 친구와", "하트를 주고받으세요!"}},
+      {"村へようこそ！ルビーx50をどうぞ。", "jp", 10, {"村へようこそ！", "ルビーx50をどうぞ。"}},
+      {"カプセルチケットx2をどうぞ。", "jp", 11, {"カプセルチケットx2を", "どうぞ。"}},
+      {"Here is Ruby x50 for you.", "kr", 6.5, {"Here is", "Ruby x50", "for you."}},
+      {"箱にかかれたどうぶつをそろえて、全部の箱をいっぱいにしよう！",
+       "jp",
+       10,
+       {"箱にかかれた", "どうぶつをそろえて、", "全部の箱をいっぱいに", "しよう！"}},
+      {"アカウントとすべての進行状況を削除しますか？", "jp", 14, {"アカウントとすべての", "進行状況を削除しますか？"}},
+      {"哇！这就是地面吗？好亮啊。", "sc", 11.5, {"哇！这就是地面吗？", "好亮啊。"}},
+      {"不管晴天雨天，一蹦就来帮你！", "sc", 11.5, {"不管晴天雨天，一蹦就", "来帮你！"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.font, c.ems), c.lines) << c.text << " in " << c.ems;
+}
+
 // Only a word too wide for its line is split, between letters where the rules allow it.
 TEST_F(LineBreaking, SplitsOnlyAWordThatCannotFit) {
   EXPECT_EQ(Lines("ステージ", "jp", 3), (std::vector<std::string>{"ステー", "ジ"}));
