@@ -22,12 +22,16 @@ constexpr float kShrinkStep = 0.95f, kSmallestFontSize = 6;
 
 RunLocal<std::string> defaultFont{[] { return std::string("kr"); }};
 
+/// Below these, no character joins the one before it, nor runs from right to left.
+constexpr char32_t kFirstMark = 0x300, kFirstRightToLeft = 0x590;
+
 /// The canonical combining class of a virama, which joins two consonants into one conjunct.
 constexpr uint8_t kVirama = 9;
 
 /// Whether a character prints as one with the one before it: a mark, a vowel sign, a joiner, or a consonant that a
 /// virama joins to the one before.
 bool JoinsBefore(char32_t before, char32_t code) {
+  if (code < kFirstMark) return false;
   switch (u_getIntPropertyValue(static_cast<UChar32>(code), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
     case U_GCB_EXTEND:
     case U_GCB_SPACING_MARK:
@@ -41,11 +45,13 @@ bool JoinsBefore(char32_t before, char32_t code) {
 }
 
 bool IsArabic(char32_t code) {
+  if (code < kFirstRightToLeft) return false;
   const auto direction = u_charDirection(static_cast<UChar32>(code));
   return direction == U_RIGHT_TO_LEFT_ARABIC || (direction == U_DIR_NON_SPACING_MARK && code >= 0x600 && code < 0x700);
 }
 
 bool IsRightToLeft(char32_t code) {
+  if (code < kFirstRightToLeft) return false;
   const auto direction = u_charDirection(static_cast<UChar32>(code));
   return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
 }
@@ -137,7 +143,6 @@ LineBreak::Laid BreakLines(const std::vector<Letter>& letters, float limit) {
 /// other way. The game's languages run left to right, so every line does, with other scripts inside it.
 std::vector<Letter> InPrintOrder(std::span<const Letter> line, std::string_view font) {
   std::vector<Letter> printed(line.begin(), line.end());
-  if (std::ranges::none_of(line, [](const Letter& letter) { return IsRightToLeft(letter.style.code); })) return printed;
   icu::UnicodeString text;
   // The letter of each UTF-16 unit.
   std::vector<size_t> letterAt;
@@ -219,9 +224,14 @@ const Label::Cache& Label::Laid() const {
   Cache laid{key, em, {0, HeightInEms(broken.lines.size(), lineSpacing) * em}};
   for (const LineBreak::Line& line : broken.lines) laid.printed.x = std::max(laid.printed.x, line.width * em);
   Vec2 pen(0, -(Font::kLineHeight / 2 + Font::kBaselineBelowMiddle) * em);
+  const bool turns =
+      std::ranges::any_of(letters, [](const Letter& letter) { return IsRightToLeft(letter.style.code); });
   for (const LineBreak::Line& line : broken.lines) {
     pen.x = (laid.printed.x - line.width * em) * ShareOf(align);
-    for (const Letter& letter : InPrintOrder(std::span(letters).subspan(line.begin, line.end - line.begin), face)) {
+    std::span<const Letter> printed = std::span(letters).subspan(line.begin, line.end - line.begin);
+    std::vector<Letter> turned;
+    if (turns) printed = turned = InPrintOrder(printed, face);
+    for (const Letter& letter : printed) {
       laid.letters.emplace_back(letter).pen = pen;
       pen.x += letter.advance * em;
     }
