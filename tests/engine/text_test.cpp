@@ -48,7 +48,8 @@ TEST_F(LineBreaking, KeepsWordsTogetherAndLeavesNoWordAlone) {
 }
 
 // Korean lines begin only after a blank, so numbers keep their counters and terms their particles; an amount stays with
-// its item in every language; a word that the dictionary lacks stays whole; a short Chinese tail gets company.
+// its item in every language; a word that the dictionary lacks stays whole; a short Chinese tail gets company, and so
+// does the short start of a sentence.
 TEST_F(LineBreaking, KeepsCountersParticlesAmountsAndShortTailsWithTheirWords) {
   LineBreak::KeepWhole({U"하트", U"どうぶつ", U"進行状況"});
   struct Case {
@@ -74,6 +75,10 @@ TEST_F(LineBreaking, KeepsCountersParticlesAmountsAndShortTailsWithTheirWords) {
       {"アカウントとすべての進行状況を削除しますか？", "jp", 14, {"アカウントとすべての", "進行状況を削除しますか？"}},
       {"哇！这就是地面吗？好亮啊。", "sc", 11.5, {"哇！这就是地面吗？", "好亮啊。"}},
       {"不管晴天雨天，一蹦就来帮你！", "sc", 11.5, {"不管晴天雨天，一蹦就", "来帮你！"}},
+      {"但兩位勇敢的夥伴捲起了袖子。我們把一切重新蓋起來！",
+       "tc",
+       17.5,
+       {"但兩位勇敢的夥伴捲起了袖子。", "我們把一切重新蓋起來！"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.font, c.ems), c.lines) << c.text << " in " << c.ems;
 }

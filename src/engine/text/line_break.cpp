@@ -147,6 +147,11 @@ class Layout {
 
   void Paragraph(size_t begin, size_t end, float limit) {
     Laid greedy = Fill(begin, end, limit);
+    if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord) {
+      // A line ends with its sentence rather than with the short start of the next, when that costs no line.
+      Laid sentences = Fill(begin, end, limit, /*endSentences=*/true);
+      if (sentences.lines.size() == greedy.lines.size() && !sentences.splitsWord) greedy = std::move(sentences);
+    }
     // Lines that split a word already are left to the label, which shrinks its text or lets it be.
     if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord && EndsAlone(greedy))
       greedy = Rebalanced(std::move(greedy), begin, end);
@@ -155,7 +160,20 @@ class Layout {
   }
 
  private:
-  Laid Fill(size_t begin, size_t end, float limit) const {
+  /// Where a line that would break at `stop` breaks instead when it ends with its sentence: right after a full stop of
+  /// Chinese or Japanese, when the next sentence would put no more than a short start on the line.
+  size_t AfterItsSentence(size_t start, size_t stop) const {
+    constexpr size_t kShortStart = 3;
+    size_t letters = 0;
+    for (size_t at = stop; at > start + 1 && letters <= kShortStart; --at) {
+      const char32_t before = pieces_[at - 1].code;
+      if ((before == U'。' || before == U'！' || before == U'？') && pieces_[at].before == Chance::Word) return at;
+      letters += IsBlank(before) || u_ispunct(static_cast<UChar32>(before)) ? 0 : 1;
+    }
+    return stop;
+  }
+
+  Laid Fill(size_t begin, size_t end, float limit, bool endSentences = false) const {
     Laid laid;
     for (size_t start = begin; start < end || (start == begin && laid.lines.empty());) {
       size_t stop = start, lastWord = start, lastSplit = start;
@@ -165,7 +183,7 @@ class Layout {
         if (limit <= 0 || stop == start || IsBlank(pieces_[stop].code) || width + pieces_[stop].advance <= limit)
           continue;
         if (lastWord > start) {
-          stop = lastWord;
+          stop = endSentences ? AfterItsSentence(start, lastWord) : lastWord;
         } else {
           laid.splitsWord = true;
           if (lastSplit > start) stop = lastSplit;
@@ -207,7 +225,7 @@ class Layout {
     for (size_t step = begin; step < end; ++step) {
       float widest = 0;
       for (const Line& line : trial.lines) widest = std::max(widest, line.width);
-      trial = Fill(begin, end, widest - kNarrower);
+      trial = Fill(begin, end, widest - kNarrower, /*endSentences=*/true);
       if (trial.lines.size() != greedy.lines.size() || trial.splitsWord) break;
       if (!EndsAlone(trial)) return trial;
       if (LettersAtTheEnd(trial) > LettersAtTheEnd(best)) best = trial;
