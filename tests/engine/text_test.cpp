@@ -21,18 +21,22 @@ class LineBreaking : public SceneTest {
     label.size = {ems * 10, 0};
     return label.PrintedLines();
   }
-};
 
-// Chinese and Japanese lines break between words and phrases, never before a closing mark, and Korean ones at blanks;
-// a last line of one word takes company from the lines above when their number stays.
-TEST_F(LineBreaking, KeepsWordsTogetherAndLeavesNoWordAlone) {
-  LineBreak::KeepWhole({U"关卡"});
   struct Case {
     const char* text;
     const char* font;
     float ems;
     std::vector<std::string> lines;
   };
+  void ExpectLines(std::span<const Case> cases) {
+    for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.font, c.ems), c.lines) << c.text << " in " << c.ems;
+  }
+};
+
+// Chinese and Japanese lines break between words and phrases, never before a closing mark, and Korean ones at blanks;
+// a last line of one word takes company from the lines above when their number stays.
+TEST_F(LineBreaking, KeepsWordsTogetherAndLeavesNoWordAlone) {
+  LineBreak::KeepWhole({U"关卡"});
   const Case cases[] = {
       {"つぎのステージをクリアしよう。", "jp", 7, {"つぎの", "ステージを", "クリアしよう。"}},
       {"つぎのステージをクリアしよう。", "jp", 12, {"つぎのステージを", "クリアしよう。"}},
@@ -44,7 +48,7 @@ TEST_F(LineBreaking, KeepsWordsTogetherAndLeavesNoWordAlone) {
       {"새 친구가 생겼어요! 친구 랭킹", "kr", 5, {"새 친구가", "생겼어요!", "친구 랭킹"}},
       {"one\n\ntwo three", "kr", 3, {"one", "", "two", "three"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.font, c.ems), c.lines) << c.text << " in " << c.ems;
+  ExpectLines(cases);
 }
 
 // Korean lines begin only after a blank, so numbers keep their counters and terms their particles; an amount stays with
@@ -52,12 +56,6 @@ TEST_F(LineBreaking, KeepsWordsTogetherAndLeavesNoWordAlone) {
 // does the short start of a sentence.
 TEST_F(LineBreaking, KeepsCountersParticlesAmountsAndShortTailsWithTheirWords) {
   LineBreak::KeepWhole({U"하트", U"どうぶつ", U"進行状況"});
-  struct Case {
-    const char* text;
-    const char* font;
-    float ems;
-    std::vector<std::string> lines;
-  };
   const Case cases[] = {
       {"4회 이동마다 50% 확률로 800점 획득", "kr", 13.5, {"4회 이동마다 50% 확률로", "800점 획득"}},
       {"60% 확률로 클리어 시 4,000점 추가", "kr", 13, {"60% 확률로 클리어 시", "4,000점 추가"}},
@@ -80,7 +78,7 @@ TEST_F(LineBreaking, KeepsCountersParticlesAmountsAndShortTailsWithTheirWords) {
        17.5,
        {"但兩位勇敢的夥伴捲起了袖子。", "我們把一切重新蓋起來！"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Lines(c.text, c.font, c.ems), c.lines) << c.text << " in " << c.ems;
+  ExpectLines(cases);
 }
 
 // Only a word too wide for its line is split, between letters where the rules allow it.
@@ -121,19 +119,19 @@ TEST_F(Printing, AClusterOfStackedMarksStaysWithinItsBoxAndItsPage) {
 // right-to-left letters reads from the right within a left-to-right line.
 TEST_F(Printing, NamesInAnyScriptShowAndRightToLeftOnesReadFromTheRight) {
   const size_t missingBefore = Diagnostics::Current().missing.size();
-  const struct {
-    const char* text;
-    std::vector<std::string> lines;
-  } cases[] = {
-      {"שלום", {"םולש"}},
-      {"Dana שלום!", {"Dana םולש!"}},
-      {"(שלום)", {"(םולש)"}},
+  const Case cases[] = {
+      {"שלום", "kr", 0, {"םולש"}},
+      {"Dana שלום!", "kr", 0, {"Dana םולש!"}},
+      // Brackets within a right-to-left run face the other way.
+      {"דנה (שלום)", "kr", 0, {"(םולש) הנד"}},
       // In the forms that joined letters take: an initial seen, the final ligature of lam and alef, a lone meem.
-      {"سلام", {"\ufee1\ufefc\ufeb3"}},
-      {"नमस्ते", {"नमस्ते"}},
-      {"Zoë", {"Zoë"}},
+      {"سلام", "kr", 0, {"\ufee1\ufefc\ufeb3"}},
+      {"नमस्ते", "kr", 0, {"नमस्ते"}},
+      {"Zoë", "kr", 0, {"Zoë"}},
+      // Nor may an override in a name turn the text after it around.
+      {"Dana\u202e sent you a heart", "kr", 0, {"Dana sent you a heart"}},
   };
-  for (const auto& [text, lines] : cases) EXPECT_EQ(Lines(text, "kr", 0), lines) << text;
+  ExpectLines(cases);
   Label& label = *Make("{Label: {fontSize: 10, text: 'नमस्ते'}}").Get<Label>();
   // Three clusters: na, ma, and the conjunct of sa and ta with its vowel sign.
   EXPECT_LT(label.PrintedSize().x, 10 * 3);

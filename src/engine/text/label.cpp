@@ -70,7 +70,10 @@ void ShapeArabic(std::vector<StyledCharacter>& characters) {
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length = u_shapeArabic(run.getBuffer(), run.length(), shaped.data(), run.length(),
                                          U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK, &status);
-    if (U_FAILURE(status)) continue;
+    if (U_FAILURE(status)) {
+      begin = end;
+      continue;
+    }
     const icu::UnicodeString result(shaped.data(), length);
     std::vector<StyledCharacter> replaced;
     for (int32_t at = 0; at < result.length(); at = result.moveIndex32(at, 1)) {
@@ -111,6 +114,10 @@ std::vector<Letter> LettersOf(const Label& label, std::string_view font) {
     Letter letter{characters[i++]};
     if (letter.style.code == U'\t') letter.style.code = U' ';
     if (letter.style.code < U' ' && letter.style.code != U'\n') continue;
+    // A label sets its own direction: marks and overrides in a stranger's name must not turn the text around it.
+    if (letter.style.code >= kFirstRightToLeft &&
+        u_hasBinaryProperty(static_cast<UChar32>(letter.style.code), UCHAR_BIDI_CONTROL))
+      continue;
     std::u32string cluster(1, letter.style.code);
     for (; i < characters.size() && JoinsBefore(characters[i - 1].code, characters[i].code); ++i) {
       if (cluster.size() < Font::kMostInCluster) cluster += characters[i].code;
