@@ -31,7 +31,10 @@ constexpr uint8_t kVirama = 9;
 /// Whether a character prints as one with the one before it: a mark, a vowel sign, a joiner, or a consonant that a
 /// virama joins to the one before.
 bool JoinsBefore(char32_t before, char32_t code) {
-  if (code < kFirstMark) return false;
+  // Kana, Han and Hangul syllables, which the voiced sound marks at 0x3099 and 0x309a stand apart from.
+  const bool ideographic =
+      (code >= 0x3041 && code < 0x3097) || (code >= 0x30a0 && code < 0xa000) || (code >= 0xac00 && code < 0xd7a4);
+  if (code < kFirstMark || ideographic) return false;
   switch (u_getIntPropertyValue(static_cast<UChar32>(code), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
     case U_GCB_EXTEND:
     case U_GCB_SPACING_MARK:

@@ -147,7 +147,7 @@ class Layout {
 
   void Paragraph(size_t begin, size_t end, float limit) {
     Laid greedy = Fill(begin, end, limit);
-    if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord) {
+    if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord && EndsASentenceEarly(greedy)) {
       // A line ends with its sentence rather than with the short start of the next, when that costs no line.
       Laid sentences = Fill(begin, end, limit, /*endSentences=*/true);
       if (sentences.lines.size() == greedy.lines.size() && !sentences.splitsWord) greedy = std::move(sentences);
@@ -171,6 +171,15 @@ class Layout {
       letters += IsBlank(before) || u_ispunct(static_cast<UChar32>(before)) ? 0 : 1;
     }
     return stop;
+  }
+
+  /// A line would rather end earlier, with its sentence.
+  bool EndsASentenceEarly(const Laid& laid) const {
+    for (size_t i = 0; i + 1 < laid.lines.size(); ++i) {
+      const size_t next = laid.lines[i + 1].begin;
+      if (AfterItsSentence(laid.lines[i].begin, next) != next) return true;
+    }
+    return false;
   }
 
   Laid Fill(size_t begin, size_t end, float limit, bool endSentences = false) const {
