@@ -75,6 +75,11 @@ TEST(Strings, AStringThatUsesATermMustNameItAsTheGlossaryDoes) {
     EXPECT_THAT(WithGlossary(text).build.errors(), ElementsAre(HasSubstr(message))) << text;
   }
   EXPECT_THAT(WithGlossary("Baru!", "hero: {word: Jagoan, except: [new_hero]}").build.errors(), ElementsAre());
+  // Words kept whole for line breaking alone join the terms, without a mark in English.
+  const WithGlossary unbroken("Jagoan baru!", "hero: {word: Jagoan}\n'@unbroken': [Lengkapi, Mainkan]");
+  EXPECT_THAT(unbroken.build.errors(), ElementsAre());
+  EXPECT_THAT(unbroken.build.AssetsOf("string").at("string_table_IO"),
+              HasSubstr(R"("@glossary":"Jagoan\nLengkapi\nMainkan")"));
   EXPECT_THAT(WithGlossary("Jagoan baru!", "{}").build.errors(),
               ElementsAre(HasSubstr("EN/glossary.yaml:1: the term 'hero' has no word in IO")));
 }

@@ -72,9 +72,28 @@ TEST(Format, FillsPlaceholdersInTheirStyles) {
       {"{{{0}}}", 1, "{1}"},
       {"{0:00}", "text", "text"},
       {"{0:yyyy}년 {0:MM}월 {0:dd}일", date, "2030년 03월 09일"},
+      {"{0:yyyy년 M월 d일}", date, "2030년 3월 9일"},
       {"{0}", date, "2030/03/09 17:05:08"},
   };
   for (const auto& [pattern, value, expected] : cases) EXPECT_EQ(Format(pattern, value), expected) << pattern;
+}
+
+// Counts are grouped as the language being shown writes them; an unknown language groups with commas.
+TEST(Format, GroupsCountsAsTheLanguageDoes) {
+  const struct {
+    const char* language;
+    const char* expected;
+  } cases[] = {{"id", "2.000|4.000 poin|-1.234.567"},
+               {"ko", "2,000|4,000 poin|-1,234,567"},
+               {"ja", "2,000|4,000 poin|-1,234,567"},
+               {"zh-hant", "2,000|4,000 poin|-1,234,567"},
+               {"xx-unknown", "2,000|4,000 poin|-1,234,567"}};
+  for (const auto& [language, expected] : cases) {
+    SetNumberLanguage(language);
+    EXPECT_EQ(Format("{0:N0}|{1:#,##0} poin|{2:N0}", 2000, 4000, -1234567), expected) << language;
+  }
+  SetNumberLanguage("en");
+  EXPECT_EQ(Format("{0:N0}", 2000), "2,000");
 }
 
 TEST(Format, RefusesPatternsThatCannotBeFilled) {

@@ -1,3 +1,4 @@
+#include "engine/render/screenshot.h"
 #include "features/mail/mail_list.h"
 #include "features/social_fixture.h"
 #include "protocol/www_request.h"
@@ -103,6 +104,27 @@ TEST_F(MailTest, MailThatWasTakenAlreadyLeavesWithoutAnError) {
   TakeTop();
   EXPECT_EQ(Screens().PopupKind(), Popup::None);
   EXPECT_TRUE(Part("NoGifts").IsActive());
+}
+
+// Another player's name is drawn in the victim's mailbox, whatever marks it stacks: within the glyph pages, and
+// within the name's row.
+TEST_F(MailTest, ANameOfStackedMarksIsDrawnWithinItsRow) {
+  std::string name = "Z";
+  for (int i = 0; i < 500; ++i) name += "\u0301";
+  LogIn();
+  server().Arrange(Account().uid, [&](Server::Player& player) {
+    player.account().mailbox.clear();
+    player.Deliver(
+        {.message = MailMessage::HeartGift, .goods = {eGoodsType::Heart, 0, 1}, .senderUid = 2, .senderName = name});
+  });
+  WWWRequest::Requestmailbox_info(DelegateSet<cs_mailbox_info_c>::ErrorNDataDel(&UserInfoManager::SetMailInfo));
+  Settle();
+  Press("Mail");
+  Press("FriendTab");
+  EXPECT_GT(engine::TakeScreenshot().width, 0);
+  const auto& message = Part("FromFriends/MailScrollViewElement_000/Message").Require<engine::Label>();
+  EXPECT_THAT(message.PlainText(), HasSubstr("Z"));
+  EXPECT_LE(message.PrintedSize().y, message.size.y);
 }
 
 TEST_F(MailTest, AcceptingARequestSendsAHeart) {

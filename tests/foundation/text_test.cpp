@@ -73,7 +73,7 @@ TEST_F(TextTest, SkillsAndBonusesAreFilledForTheCharactersLevel) {
   skill.goods_vol = 300;
   skill.item_time = 90;
 
-  const std::tuple<int, const char*, int, const char*> cases[] = {{1001, "two", 1, "gold|300(1h30m)"},
+  const std::tuple<int, const char*, int, const char*> cases[] = {{1001, "two", 1, "gold|300(1h 30m)"},
                                                                   {1001, "two", 2, "gold|300(1h)"},
                                                                   {1001, "two", 9, "gold|300(30m)"},
                                                                   {2101, "three", 2, "95|hay|2"},
@@ -93,6 +93,16 @@ TEST_F(TextTest, SkillsAndBonusesAreFilledForTheCharactersLevel) {
   owned.lv = 4;
   EXPECT_EQ(Text::BonusInfo(character, &owned), "3%(+0.3%)");
   EXPECT_EQ(Text::BonusInfo(character, nullptr), "3%");
+  // Units stand apart where the language sets its words apart.
+  skill.skill_type = 1001;
+  skill.skill_name_id = "two";
+  owned.lv = 1;
+  for (const auto& [hour, minute, expected] : {std::tuple{"{0}시간", "{0}분", "gold|300(1시간 30분)"},
+                                               std::tuple{"{0}時間", "{0}分", "gold|300(1時間30分)"}}) {
+    table.SetData(std::string(R"({"two": "{0}|{1}", "Gold": "gold", "hour": ")") + hour + R"(", "minute": ")" + minute +
+                  R"("})");
+    EXPECT_EQ(Text::SkillDesc(skill, character, &owned), expected);
+  }
 }
 
 TEST_F(TextTest, EveryShippedSkillAndMailTextCanBeFilled) {

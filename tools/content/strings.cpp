@@ -16,6 +16,9 @@ using Table = engine::StringMap<Value>;
 constexpr const char* kGlossaryFile = "glossary";
 /// The key under which a table carries its terms, a line each, for the game to keep whole when it breaks lines.
 constexpr const char* kTermsKey = "@glossary";
+/// The member of a language's glossary that lists its words which the line breaker's dictionaries lack, to be kept
+/// whole as the terms are.
+constexpr const char* kKeptWholeKey = "@unbroken";
 
 std::vector<Value> TextsOf(const Value* entry) {
   if (!entry) return {};
@@ -50,6 +53,7 @@ struct Texts {
   engine::StringMap<Table> tables;
   /// By language, then by term.
   engine::StringMap<Table> glossaries;
+  engine::StringMap<std::vector<std::string>> keptWhole;
 };
 
 Texts ReadTables(Build& build) {
@@ -60,7 +64,13 @@ Texts ReadTables(Build& build) {
       if (steps.size() < 2) throw engine::DataError(file.string() + ":1: belongs in a language's folder");
       const Value texts = LoadYaml(file);
       if (steps.back() == kGlossaryFile) {
-        for (const Value::Member& term : texts.members()) read.glossaries[steps.front()].emplace(term.key, term.value);
+        for (const Value::Member& term : texts.members()) {
+          if (term.key != kKeptWholeKey) {
+            read.glossaries[steps.front()].emplace(term.key, term.value);
+            continue;
+          }
+          for (const Value& word : TextsOf(&term.value)) read.keptWhole[steps.front()].push_back(word.AsText());
+        }
         return;
       }
       Table& table = read.tables[steps.front()];
@@ -145,7 +155,9 @@ void CompileStrings(Build& build) {
     if (language != kBaseLanguage) CheckTranslation(build, language, table, base);
     Value json = Value::Map();
     for (const auto& [key, text] : table) json.members().push_back({key, text});
-    const std::vector<std::string> terms = CheckTerms(build, language, read);
+    std::vector<std::string> terms = CheckTerms(build, language, read);
+    if (const auto kept = read.keptWhole.find(language); kept != read.keptWhole.end())
+      terms.insert(terms.end(), kept->second.begin(), kept->second.end());
     if (!terms.empty()) json.members().push_back({kTermsKey, engine::Join(terms, "\n")});
     build.AddToBundle("string", "string_table_" + language, engine::DumpJson(json));
   }

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+
 #include "engine/base/strings.h"
 
 namespace engine {
@@ -18,6 +21,9 @@ constexpr int kDefaultDecimals = 2;
 constexpr int kMaxWidth = 1000;
 constexpr std::string_view kPlainDateStyle = "yyyy/MM/dd HH:mm:ss";
 constexpr auto kNone = std::string_view::npos;
+constexpr std::string_view kComma = ",";
+
+thread_local std::string groupMark(kComma);
 
 // A number as decimal digits, so that a half rounds away from zero as it reads, not as it is stored.
 struct Decimal {
@@ -124,7 +130,7 @@ std::string FormatNumber(Decimal number, std::string_view styleText) {
   std::string digits = std::move(number.whole);
   if (digits.size() < style.minDigits) digits.insert(0, style.minDigits - digits.size(), '0');
   if (style.grouped) {
-    for (auto at = std::ssize(digits) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    for (auto at = std::ssize(digits) - 3; at > 0; at -= 3) digits.insert(at, groupMark);
   }
   number.fraction.resize(std::max(number.fraction.size(), style.minDecimals), '0');
   if (!number.fraction.empty()) digits += "." + number.fraction;
@@ -206,6 +212,15 @@ void Scan(std::string_view pattern, auto&& onCharacter, auto&& onPlaceholder) {
 }
 
 }  // namespace
+
+void SetNumberLanguage(std::string_view language) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale locale = icu::Locale::forLanguageTag(std::string(language), status);
+  const icu::DecimalFormatSymbols symbols(locale, status);
+  std::string mark;
+  if (U_SUCCESS(status)) symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol).toUTF8String(mark);
+  groupMark = mark.empty() ? std::string(kComma) : mark;
+}
 
 std::string FormatValue(const FormatArg& arg, std::string_view style) {
   if (const auto* number = std::get_if<int64_t>(&arg.value)) {

@@ -34,6 +34,10 @@ struct FormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+/// Counts are grouped as this language writes them ("2,000", or "2.000" in Indonesian), by its BCP 47 code; an unknown
+/// one groups with commas. Each thread keeps its own, and only the one that shows text is told.
+void SetNumberLanguage(std::string_view language);
+
 /// One value in a style such as "00", "#,##0", "0.0", "N0" or "yyyy-MM-dd"; an empty style is the plain form.
 std::string FormatValue(const FormatArg& value, std::string_view style);
 

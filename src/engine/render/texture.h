@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,20 @@ struct Bitmap {
 
   Bitmap() = default;
   Bitmap(int width, int height) : width(width), height(height), pixels(static_cast<size_t>(width) * height) {}
-  uint32_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
-  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  /// Throws `std::out_of_range` for a pixel outside the bitmap.
+  uint32_t& at(int x, int y) { return pixels[Index(x, y)]; }
+  uint32_t at(int x, int y) const { return pixels[Index(x, y)]; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
   /// These take the channels as they stand, multiplying and dividing nothing.
   static std::optional<Bitmap> Decode(std::string_view pngOrJpeg);
   std::string EncodePng() const;
+
+ private:
+  size_t Index(int x, int y) const {
+    if (!Contains(x, y)) throw std::out_of_range("a pixel outside its bitmap");
+    return static_cast<size_t>(y) * width + x;
+  }
 };
 
 /// Pixels that can be drawn: a compiled file that is read when needed, or a bitmap in memory.

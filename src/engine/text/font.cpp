@@ -1,11 +1,13 @@
 #include "engine/text/font.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include <SDL_ttf.h>
+#include <unicode/uchar.h>
 
 #include "engine/base/diagnostics.h"
 #include "engine/base/run_local.h"
@@ -22,25 +24,46 @@ namespace {
 constexpr int kMasterSize = 96;
 constexpr int kMasterMargin = 32;
 
+/// The ink that one cluster may print around its pen, in ems. Marks stacked beyond it are cut off, so that a line keeps
+/// its height and every glyph fits its page at the largest size.
+constexpr float kMostAbove = 1.6f, kMostBelow = 0.6f, kMostWide = 3.0f;
+
 struct FaceSource {
   const char* path;
   int index;
   std::string_view hanForms;
   /// Added to its strokes, in ems.
   float weight;
+  /// The script that the shaper is told of, for one whose letters change with their neighbours in a cluster.
+  const char* script = nullptr;
 };
 
 constexpr const char* kCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+constexpr const char* kNoto = "/usr/share/fonts/truetype/noto/";
+/// Tried in this order; a face is opened when a letter needs it.
 constexpr FaceSource kFaces[] = {
     {"/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf", 0, "", 0.012f},
     {kCjk, 0, "jp", 0},
     {kCjk, 1, "kr", 0},
     {kCjk, 2, "sc", 0},
     {kCjk, 3, "tc", 0},
-    {"/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf", 0, "", 0},
-    {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", 0, "", 0},
-    {"/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf", 0, "", 0},
+    {"NotoSansThai-Bold.ttf", 0, "", 0, "Thai"},
+    {"NotoSans-Bold.ttf", 0, "", 0},
+    {"NotoSansHebrew-Bold.ttf", 0, "", 0, "Hebr"},
+    {"NotoSansArabic-Bold.ttf", 0, "", 0, "Arab"},
+    {"NotoSansDevanagari-Bold.ttf", 0, "", 0, "Deva"},
+    {"NotoSansBengali-Bold.ttf", 0, "", 0, "Beng"},
+    {"NotoSansTamil-Bold.ttf", 0, "", 0, "Taml"},
+    {"NotoSansGeorgian-Bold.ttf", 0, "", 0},
+    {"NotoSansArmenian-Bold.ttf", 0, "", 0},
+    {"NotoSansEthiopic-Bold.ttf", 0, "", 0, "Ethi"},
+    {"NotoSansKhmer-Bold.ttf", 0, "", 0, "Khmr"},
+    {"NotoSansSymbols2-Regular.ttf", 0, "", 0},
 };
+
+std::string PathOf(const FaceSource& face) {
+  return face.path[0] == '/' ? std::string(face.path) : std::string(kNoto) + face.path;
+}
 
 /// Opened on first use and kept for the life of the process.
 TTF_Font* OpenFace(size_t index) {
@@ -48,8 +71,14 @@ TTF_Font* OpenFace(size_t index) {
   std::optional<TTF_Font*>& slot = faces[index];
   if (slot) return *slot;
   if (!TTF_WasInit() && TTF_Init() != 0) ThrowSdlError("start the font library");
-  TTF_Font* face = TTF_OpenFontIndex(kFaces[index].path, kMasterSize, kFaces[index].index);
-  face ? TTF_SetFontHinting(face, TTF_HINTING_NONE) : ReportMissing("font", kFaces[index].path);
+  const std::string path = PathOf(kFaces[index]);
+  TTF_Font* face = TTF_OpenFontIndex(path.c_str(), kMasterSize, kFaces[index].index);
+  if (!face) {
+    ReportMissing("font", path);
+  } else {
+    TTF_SetFontHinting(face, TTF_HINTING_NONE);
+    if (kFaces[index].script) TTF_SetFontScriptName(face, kFaces[index].script);
+  }
   slot = face;
   return face;
 }
@@ -104,18 +133,24 @@ DistanceField MakeField(TTF_Font* face, std::u32string_view cluster) {
   if (!drawn) return field;
   int left = 0;
   TTF_GlyphMetrics32(face, cluster[0], &left, nullptr, nullptr, nullptr, nullptr);
-  field.width = drawn->w + 2 * kMasterMargin;
-  field.height = drawn->h + 2 * kMasterMargin;
-  field.pen = Vec2(std::max(-left, 0), TTF_FontAscent(face)) + Vec2(kMasterMargin);
+  // Marks stacked higher than the face's ascent make the surface taller above the baseline.
+  const int baseline = std::max(TTF_FontAscent(face), drawn->h + TTF_FontDescent(face));
+  const int top = std::max(0, baseline - static_cast<int>(kMostAbove * kMasterSize));
+  const int bottom = std::min(drawn->h, baseline + static_cast<int>(kMostBelow * kMasterSize));
+  const int right = std::min(drawn->w, static_cast<int>(kMostWide * kMasterSize));
+  if (bottom <= top || right <= 0) return field;
+  field.width = right + 2 * kMasterMargin;
+  field.height = bottom - top + 2 * kMasterMargin;
+  field.pen = Vec2(std::max(-left, 0), baseline - top) + Vec2(kMasterMargin);
   field.ink = {Vec2(field.width, field.height), {}};
   std::vector<float> coverage(static_cast<size_t>(field.width) * field.height);
-  for (int y = 0; y < drawn->h; ++y) {
+  for (int y = top; y < bottom; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const char*>(drawn->pixels) +
                                                         static_cast<ptrdiff_t>(y) * drawn->pitch);
-    for (int x = 0; x < drawn->w; ++x) {
+    for (int x = 0; x < right; ++x) {
       if (row[x] >> 24 == 0) continue;
-      const glm::ivec2 at(x + kMasterMargin, y + kMasterMargin);
-      coverage[at.y * field.width + at.x] = static_cast<float>(row[x] >> 24) / 255;
+      const glm::ivec2 at(x + kMasterMargin, y - top + kMasterMargin);
+      coverage[static_cast<size_t>(at.y) * field.width + at.x] = static_cast<float>(row[x] >> 24) / 255;
       field.ink = field.ink.Union({at, at + 1});
     }
   }
@@ -128,7 +163,9 @@ class GlyphAtlas {
  public:
   static constexpr int kPageSize = 1024;
 
+  /// A place for a glyph of that size, or a null texture for one larger than a page.
   std::pair<Texture*, glm::ivec2> Allocate(glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0 || size.x > kPageSize || size.y > kPageSize) return {nullptr, {}};
     if (next_.x + size.x > kPageSize) next_ = {0, next_.y + std::exchange(shelfHeight_, 0)};
     if (pages_.empty() || next_.y + size.y > kPageSize) {
       pages_.push_back(std::make_shared<Texture>(Bitmap(kPageSize, kPageSize), /*changing=*/true));
@@ -194,6 +231,7 @@ Font::Baked Cut(const DistanceField& field, float pixelsPerEm, float spread) {
   const Vec2 from = glm::floor((field.ink.min - field.pen) * scale - reach) - 1.0f;
   const glm::ivec2 size = glm::ceil((field.ink.max - field.pen) * scale + reach) + 1.0f - from;
   const auto [texture, corner] = glyphs->atlas.Allocate(size);
+  if (!texture) return {};
   Bitmap& page = texture->Edit();
   for (int y = 0; y < size.y; ++y) {
     for (int x = 0; x < size.x; ++x) {
@@ -211,6 +249,7 @@ Font::Baked Cut(const DistanceField& field, float pixelsPerEm, float spread) {
 }  // namespace
 
 Glyph& Font::Find(std::u32string_view cluster, std::string_view hanForms) {
+  cluster = cluster.substr(0, kMostInCluster);
   const auto [entry, isNew] = glyphs->known.try_emplace({std::u32string(cluster), std::string(hanForms)});
   Glyph& glyph = entry->second;
   if (!isNew) return glyph;
@@ -226,11 +265,19 @@ Glyph& Font::Find(std::u32string_view cluster, std::string_view hanForms) {
   }
   int advance = 0;
   if (glyph.face) TTF_GlyphMetrics32(glyph.face, cluster[0], nullptr, nullptr, nullptr, nullptr, &advance);
+  // Vowel signs and conjuncts take room of their own, which only the shaped cluster tells.
+  const auto takesRoom = [](char32_t code) {
+    return u_getIntPropertyValue(static_cast<UChar32>(code), UCHAR_GRAPHEME_CLUSTER_BREAK) != U_GCB_EXTEND;
+  };
+  if (glyph.face && std::any_of(cluster.begin() + 1, cluster.end(), takesRoom))
+    TTF_SizeUTF8(glyph.face, EncodeUtf8(cluster).c_str(), &advance, nullptr);
   glyph.advance = static_cast<float>(advance) / kMasterSize + glyph.weight;
   return glyph;
 }
 
 float Font::Advance(const Glyph& glyph) { return glyph.advance; }
+
+std::u32string_view Font::Cluster(const Glyph& glyph) { return glyph.cluster; }
 
 size_t Font::HeldFields() { return glyphs->withField.size(); }
 

@@ -21,6 +21,9 @@ inline constexpr float kLineHeight = 1.2f;
 /// From the middle of a line down to its baseline, such that capitals and digits look centred.
 inline constexpr float kBaselineBelowMiddle = 0.35f;
 
+/// The characters of a cluster that are printed; those that a longer one stacks on are left out.
+inline constexpr size_t kMostInCluster = 8;
+
 /// `hanForms` is "kr", "jp", "sc" or "tc".
 Glyph& Find(std::u32string_view cluster, std::string_view hanForms);
 
@@ -31,6 +34,8 @@ struct FaceFile {
 };
 FaceFile CjkFace(std::string_view hanForms);
 float Advance(const Glyph& glyph);
+/// The characters that it prints.
+std::u32string_view Cluster(const Glyph& glyph);
 
 /// A glyph as white pixels in a shared texture.
 struct Baked {

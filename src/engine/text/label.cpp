@@ -1,5 +1,11 @@
 #include "engine/text/label.h"
 
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+#include <unicode/ushape.h>
+
 #include "engine/base/run_local.h"
 #include "engine/render/canvas.h"
 #include "engine/scene/register.h"
@@ -16,10 +22,71 @@ constexpr float kShrinkStep = 0.95f, kSmallestFontSize = 6;
 
 RunLocal<std::string> defaultFont{[] { return std::string("kr"); }};
 
-bool IsWithin(char32_t code, char32_t first, char32_t last) { return code >= first && code <= last; }
+/// Below these, no character joins the one before it, nor runs from right to left.
+constexpr char32_t kFirstMark = 0x300, kFirstRightToLeft = 0x590;
 
-bool IsCombining(char32_t code) {
-  return IsWithin(code, 0x300, 0x36f) || code == 0xe31 || IsWithin(code, 0xe34, 0xe3a) || IsWithin(code, 0xe47, 0xe4e);
+/// The canonical combining class of a virama, which joins two consonants into one conjunct.
+constexpr uint8_t kVirama = 9;
+
+/// Whether a character prints as one with the one before it: a mark, a vowel sign, a joiner, or a consonant that a
+/// virama joins to the one before.
+bool JoinsBefore(char32_t before, char32_t code) {
+  // Kana, Han and Hangul syllables, which the voiced sound marks at 0x3099 and 0x309a stand apart from.
+  const bool ideographic =
+      (code >= 0x3041 && code < 0x3097) || (code >= 0x30a0 && code < 0xa000) || (code >= 0xac00 && code < 0xd7a4);
+  if (code < kFirstMark || ideographic) return false;
+  switch (u_getIntPropertyValue(static_cast<UChar32>(code), UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_EXTEND:
+    case U_GCB_SPACING_MARK:
+    case U_GCB_ZWJ: return true;
+    default: break;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  return u_getCombiningClass(static_cast<UChar32>(before)) == kVirama && u_isalpha(static_cast<UChar32>(code)) &&
+         uscript_getScript(static_cast<UChar32>(before), &status) ==
+             uscript_getScript(static_cast<UChar32>(code), &status);
+}
+
+bool IsArabic(char32_t code) {
+  if (code < kFirstRightToLeft) return false;
+  const auto direction = u_charDirection(static_cast<UChar32>(code));
+  return direction == U_RIGHT_TO_LEFT_ARABIC || (direction == U_DIR_NON_SPACING_MARK && code >= 0x600 && code < 0x700);
+}
+
+bool IsRightToLeft(char32_t code) {
+  if (code < kFirstRightToLeft) return false;
+  const auto direction = u_charDirection(static_cast<UChar32>(code));
+  return direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC;
+}
+
+/// Gives Arabic letters the forms that their neighbours call for, as the faces print each letter alone. A run takes the
+/// style of its first letter, since it may get shorter where two letters make one.
+void ShapeArabic(std::vector<StyledCharacter>& characters) {
+  for (size_t begin = 0; begin < characters.size(); ++begin) {
+    if (!IsArabic(characters[begin].code)) continue;
+    size_t end = begin;
+    icu::UnicodeString run;
+    for (; end < characters.size() && IsArabic(characters[end].code); ++end) {
+      run.append(static_cast<UChar32>(characters[end].code));
+    }
+    std::vector<UChar> shaped(static_cast<size_t>(run.length()));
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = u_shapeArabic(run.getBuffer(), run.length(), shaped.data(), run.length(),
+                                         U_SHAPE_LETTERS_SHAPE | U_SHAPE_LENGTH_GROW_SHRINK, &status);
+    if (U_FAILURE(status)) {
+      begin = end;
+      continue;
+    }
+    const icu::UnicodeString result(shaped.data(), length);
+    std::vector<StyledCharacter> replaced;
+    for (int32_t at = 0; at < result.length(); at = result.moveIndex32(at, 1)) {
+      replaced.push_back({static_cast<char32_t>(result.char32At(at)), characters[begin].color, characters[begin].bold});
+    }
+    characters.erase(characters.begin() + static_cast<ptrdiff_t>(begin),
+                     characters.begin() + static_cast<ptrdiff_t>(end));
+    characters.insert(characters.begin() + static_cast<ptrdiff_t>(begin), replaced.begin(), replaced.end());
+    begin += replaced.size();
+  }
 }
 
 struct Letter {
@@ -40,7 +107,8 @@ std::vector<StyledCharacter> CharactersOf(const Label& label) {
 }
 
 std::vector<Letter> LettersOf(const Label& label, std::string_view font) {
-  const std::vector<StyledCharacter> characters = CharactersOf(label);
+  std::vector<StyledCharacter> characters = CharactersOf(label);
+  ShapeArabic(characters);
   std::vector<Letter> letters;
   std::u32string printed;
   // The place in `printed` where each letter begins.
@@ -49,8 +117,14 @@ std::vector<Letter> LettersOf(const Label& label, std::string_view font) {
     Letter letter{characters[i++]};
     if (letter.style.code == U'\t') letter.style.code = U' ';
     if (letter.style.code < U' ' && letter.style.code != U'\n') continue;
+    // A label sets its own direction: marks and overrides in a stranger's name must not turn the text around it.
+    if (letter.style.code >= kFirstRightToLeft &&
+        u_hasBinaryProperty(static_cast<UChar32>(letter.style.code), UCHAR_BIDI_CONTROL))
+      continue;
     std::u32string cluster(1, letter.style.code);
-    while (i < characters.size() && IsCombining(characters[i].code)) cluster += characters[i++].code;
+    for (; i < characters.size() && JoinsBefore(characters[i - 1].code, characters[i].code); ++i) {
+      if (cluster.size() < Font::kMostInCluster) cluster += characters[i].code;
+    }
     letter.style.bold = letter.style.bold || label.bold;
     if (letter.style.code != U'\n') {
       letter.glyph = &Font::Find(cluster, font);
@@ -73,6 +147,40 @@ LineBreak::Laid BreakLines(const std::vector<Letter>& letters, float limit) {
     pieces.push_back({letter.glyph ? letter.style.code : U'\n', letter.advance, letter.before});
   }
   return LineBreak::Lay(pieces, limit);
+}
+
+/// The letters of a line from left to right: a run of right-to-left letters is turned round, and its brackets face the
+/// other way. The game's languages run left to right, so every line does, with other scripts inside it.
+std::vector<Letter> InPrintOrder(std::span<const Letter> line, std::string_view font) {
+  std::vector<Letter> printed(line.begin(), line.end());
+  icu::UnicodeString text;
+  // The letter of each UTF-16 unit.
+  std::vector<size_t> letterAt;
+  for (size_t i = 0; i < line.size(); ++i) {
+    text.append(static_cast<UChar32>(line[i].style.code));
+    letterAt.resize(static_cast<size_t>(text.length()), i);
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_open(), &ubidi_close);
+  ubidi_setPara(bidi.get(), text.getBuffer(), text.length(), UBIDI_LTR, nullptr, &status);
+  std::vector<int32_t> logical(static_cast<size_t>(text.length()));
+  ubidi_getVisualMap(bidi.get(), logical.data(), &status);
+  if (U_FAILURE(status)) return printed;
+  printed.clear();
+  size_t last = line.size();
+  for (const int32_t unit : logical) {
+    // Both halves of a surrogate pair name the same letter.
+    const size_t index = letterAt[static_cast<size_t>(unit)];
+    if (index == last) continue;
+    last = index;
+    const Letter& letter = line[index];
+    Letter& placed = printed.emplace_back(letter);
+    const auto code = static_cast<UChar32>(letter.style.code);
+    if (ubidi_getLevelAt(bidi.get(), unit) % 2 == 1 && u_isMirrored(code)) {
+      placed.glyph = &Font::Find(std::u32string(1, static_cast<char32_t>(u_charMirror(code))), font);
+    }
+  }
+  return printed;
 }
 
 float HeightInEms(size_t lineCount, float spacing) {
@@ -126,10 +234,16 @@ const Label::Cache& Label::Laid() const {
   Cache laid{key, em, {0, HeightInEms(broken.lines.size(), lineSpacing) * em}};
   for (const LineBreak::Line& line : broken.lines) laid.printed.x = std::max(laid.printed.x, line.width * em);
   Vec2 pen(0, -(Font::kLineHeight / 2 + Font::kBaselineBelowMiddle) * em);
+  const bool turns =
+      std::ranges::any_of(letters, [](const Letter& letter) { return IsRightToLeft(letter.style.code); });
   for (const LineBreak::Line& line : broken.lines) {
     pen.x = (laid.printed.x - line.width * em) * ShareOf(align);
-    for (size_t i = line.begin; i < line.end; pen.x += letters[i++].advance * em) {
-      laid.letters.emplace_back(letters[i]).pen = pen;
+    std::span<const Letter> printed = std::span(letters).subspan(line.begin, line.end - line.begin);
+    std::vector<Letter> turned;
+    if (turns) printed = turned = InPrintOrder(printed, face);
+    for (const Letter& letter : printed) {
+      laid.letters.emplace_back(letter).pen = pen;
+      pen.x += letter.advance * em;
     }
     laid.lineEnds.push_back(laid.letters.size());
     pen.y -= Font::kLineHeight * lineSpacing * em;
@@ -151,7 +265,7 @@ std::vector<std::string> Label::PrintedLines() const {
   size_t begin = 0;
   for (const size_t end : laid.lineEnds) {
     std::u32string line;
-    for (; begin < end; ++begin) line += laid.letters[begin].style.code;
+    for (; begin < end; ++begin) line += Font::Cluster(*laid.letters[begin].glyph);
     lines.push_back(EncodeUtf8(line));
   }
   return lines;

@@ -1,9 +1,12 @@
 #include "engine/text/line_break.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include "engine/base/diagnostics.h"
@@ -50,20 +53,43 @@ bool IsHangul(char32_t code) {
   return (code >= 0xac00 && code <= 0xd7af) || (code >= 0x1100 && code <= 0x11ff) || (code >= 0x3130 && code <= 0x318f);
 }
 
-/// Korean text breaks at its blanks, as Korean readers expect of short texts.
+bool IsBlank(char32_t code) { return code == U' ' || code == U'\n'; }
+
+/// Korean is set with blanks between words, and a line begins only after one: a word that holds Hangul keeps its
+/// numbers, marks and particles.
 void KeepKoreanWords(std::u32string_view text, std::vector<Chance>& chances) {
-  for (size_t i = 1; i < text.size(); ++i) {
-    if (chances[i] == Chance::Word && IsHangul(text[i - 1]) && IsHangul(text[i])) chances[i] = Chance::Split;
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = begin;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    if (std::any_of(text.begin() + begin, text.begin() + end, IsHangul)) {
+      for (size_t i = begin + 1; i < end; ++i) chances[i] = std::min(chances[i], Chance::Split);
+    }
+    begin = end + 1;
   }
 }
 
+bool IsDigit(char32_t code) { return code >= U'0' && code <= U'9'; }
+
+/// An amount such as "x50" begins no line apart from what it counts, nor leaves the particle that follows it.
+void KeepAmountsWithTheirItems(std::u32string_view text, std::vector<Chance>& chances) {
+  const auto isLatin = [](char32_t code) { return code < 0x80 && std::isalnum(static_cast<int>(code)); };
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    const bool times = text[i] == U'x' || text[i] == U'X' || text[i] == U'\u00d7';
+    if (!times || !IsDigit(text[i + 1]) || isLatin(text[i - 1])) continue;
+    chances[i] = std::min(chances[i], Chance::Split);
+    size_t end = i + 1;
+    while (end < text.size() && (IsDigit(text[end]) || text[end] == U',' || text[end] == U'.')) ++end;
+    if (end < text.size() && !IsBlank(text[end])) chances[end] = std::min(chances[end], Chance::Split);
+  }
+}
+
+/// Inside a term a line breaks only where the term cannot fit. Before it a line may begin, as before a word; after it
+/// the chance stays as it was, since a particle or a counter may follow.
 void KeepTermsWhole(std::u32string_view text, std::vector<Chance>& chances) {
   for (const std::u32string& term : *keptWhole) {
     for (size_t at = text.find(term); at != text.npos; at = text.find(term, at + 1)) {
       for (size_t i = at + 1; i < at + term.size(); ++i) chances[i] = std::min(chances[i], Chance::Split);
-      for (const size_t edge : {at, at + term.size()}) {
-        if (edge < chances.size() && chances[edge] == Chance::Split) chances[edge] = Chance::Word;
-      }
+      if (chances[at] == Chance::Split) chances[at] = Chance::Word;
     }
   }
 }
@@ -102,8 +128,9 @@ std::vector<Chance> Chances(std::u32string_view text, std::string_view hanForms)
   for (icu::BreakIterator* iterator : {rules->lines.get(), rules->wordLines.get(), rules->words.get()}) {
     iterator->setText(kNothing);
   }
-  KeepKoreanWords(text, chances);
   KeepTermsWhole(text, chances);
+  if (hanForms == "kr") KeepKoreanWords(text, chances);
+  KeepAmountsWithTheirItems(text, chances);
   return chances;
 }
 
@@ -114,14 +141,17 @@ void KeepWhole(std::vector<std::u32string> words) {
 
 namespace {
 
-bool IsBlank(char32_t code) { return code == U' '; }
-
 class Layout {
  public:
   Layout(std::span<const Piece> pieces, Laid& laid) : pieces_(pieces), laid_(laid) {}
 
   void Paragraph(size_t begin, size_t end, float limit) {
     Laid greedy = Fill(begin, end, limit);
+    if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord && EndsASentenceEarly(greedy)) {
+      // A line ends with its sentence rather than with the short start of the next, when that costs no line.
+      Laid sentences = Fill(begin, end, limit, /*endSentences=*/true);
+      if (sentences.lines.size() == greedy.lines.size() && !sentences.splitsWord) greedy = std::move(sentences);
+    }
     // Lines that split a word already are left to the label, which shrinks its text or lets it be.
     if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord && EndsAlone(greedy))
       greedy = Rebalanced(std::move(greedy), begin, end);
@@ -130,7 +160,29 @@ class Layout {
   }
 
  private:
-  Laid Fill(size_t begin, size_t end, float limit) const {
+  /// Where a line that would break at `stop` breaks instead when it ends with its sentence: right after a full stop of
+  /// Chinese or Japanese, when the next sentence would put no more than a short start on the line.
+  size_t AfterItsSentence(size_t start, size_t stop) const {
+    constexpr size_t kShortStart = 3;
+    size_t letters = 0;
+    for (size_t at = stop; at > start + 1 && letters <= kShortStart; --at) {
+      const char32_t before = pieces_[at - 1].code;
+      if ((before == U'。' || before == U'！' || before == U'？') && pieces_[at].before == Chance::Word) return at;
+      letters += IsBlank(before) || u_ispunct(static_cast<UChar32>(before)) ? 0 : 1;
+    }
+    return stop;
+  }
+
+  /// A line would rather end earlier, with its sentence.
+  bool EndsASentenceEarly(const Laid& laid) const {
+    for (size_t i = 0; i + 1 < laid.lines.size(); ++i) {
+      const size_t next = laid.lines[i + 1].begin;
+      if (AfterItsSentence(laid.lines[i].begin, next) != next) return true;
+    }
+    return false;
+  }
+
+  Laid Fill(size_t begin, size_t end, float limit, bool endSentences = false) const {
     Laid laid;
     for (size_t start = begin; start < end || (start == begin && laid.lines.empty());) {
       size_t stop = start, lastWord = start, lastSplit = start;
@@ -140,7 +192,7 @@ class Layout {
         if (limit <= 0 || stop == start || IsBlank(pieces_[stop].code) || width + pieces_[stop].advance <= limit)
           continue;
         if (lastWord > start) {
-          stop = lastWord;
+          stop = endSentences ? AfterItsSentence(start, lastWord) : lastWord;
         } else {
           laid.splitsWord = true;
           if (lastSplit > start) stop = lastSplit;
@@ -157,30 +209,37 @@ class Layout {
     return laid;
   }
 
-  /// The last line holds one word or one character.
-  bool EndsAlone(const Laid& laid) const {
+  /// The letters of the last line, without blanks and punctuation.
+  size_t LettersAtTheEnd(const Laid& laid) const {
     const Line& last = laid.lines.back();
-    size_t letters = 0;
-    bool oneWord = true;
-    for (size_t i = last.begin; i < last.end; ++i) {
-      letters += IsBlank(pieces_[i].code) ? 0 : 1;
-      if (i > last.begin && pieces_[i].before == Chance::Word) oneWord = false;
-    }
-    return letters <= 1 || oneWord;
+    return std::ranges::count_if(pieces_.subspan(last.begin, last.end - last.begin), [](const Piece& piece) {
+      return !IsBlank(piece.code) && !u_ispunct(static_cast<UChar32>(piece.code));
+    });
   }
 
-  /// Narrows the lines step by step, each time by the last piece of the widest, until the last line has company.
+  /// The last line holds one word, or no more letters than a short tail: "亮啊。" after a line of Chinese.
+  bool EndsAlone(const Laid& laid) const {
+    constexpr size_t kShortTail = 2;
+    const Line& last = laid.lines.back();
+    bool oneWord = true;
+    for (size_t i = last.begin + 1; i < last.end; ++i) oneWord = oneWord && pieces_[i].before != Chance::Word;
+    return oneWord || LettersAtTheEnd(laid) <= kShortTail;
+  }
+
+  /// Narrows the lines step by step, each time by the last piece of the widest, until the last line has company, or
+  /// else as far as it gets most, keeping the number of lines and every word whole.
   Laid Rebalanced(Laid greedy, size_t begin, size_t end) const {
     constexpr float kNarrower = 1e-4f;
-    Laid trial = greedy;
+    Laid trial = greedy, best = greedy;
     for (size_t step = begin; step < end; ++step) {
       float widest = 0;
       for (const Line& line : trial.lines) widest = std::max(widest, line.width);
-      trial = Fill(begin, end, widest - kNarrower);
+      trial = Fill(begin, end, widest - kNarrower, /*endSentences=*/true);
       if (trial.lines.size() != greedy.lines.size() || trial.splitsWord) break;
       if (!EndsAlone(trial)) return trial;
+      if (LettersAtTheEnd(trial) > LettersAtTheEnd(best)) best = trial;
     }
-    return greedy;
+    return best;
   }
 
   std::span<const Piece> pieces_;

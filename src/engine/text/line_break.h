@@ -19,8 +19,9 @@ enum class Chance : uint8_t {
 };
 
 /// A chance for each character of `text`, by the Unicode line-breaking rules with the strict rules for Chinese and
-/// Japanese lines. `hanForms` ("kr", "jp", "sc" or "tc") tells whose rules and dictionaries apply. Korean words
-/// keep together, and so does each word given to `KeepWhole`.
+/// Japanese lines. `hanForms` ("kr", "jp", "sc" or "tc") tells whose rules and dictionaries apply. A line of Korean
+/// begins only after a blank, an amount such as "x50" stays with its item, and each word given to `KeepWhole` keeps
+/// together.
 std::vector<Chance> Chances(std::u32string_view text, std::string_view hanForms);
 
 /// Words that the dictionaries do not know, such as a game's own terms, to be broken only when they cannot fit.
@@ -47,8 +48,9 @@ struct Laid {
 };
 
 /// Fills lines no wider than `limit` (0 is none), breaking at "\n" and between words, and splitting a word only when
-/// it alone is too wide. A paragraph whose last line would hold one word or one character is given narrower lines
-/// when that keeps their number.
+/// it alone is too wide. A paragraph whose last line would hold one word or no more than two letters is given narrower
+/// lines when that keeps their number, and a line of Chinese or Japanese ends with its sentence rather than with the
+/// short start of the next when that costs no line.
 Laid Lay(std::span<const Piece> pieces, float limit);
 
 }  // namespace engine::LineBreak

@@ -86,11 +86,12 @@ std::string uMailScrollViewElementBase::GetRemainTimeText(TimeSpan remaining) co
     return StringLocalUtil::FormatText(unit, Format("{0:00}", count));
   };
   if (remaining.Days() > 0) {
-    return StringLocalUtil::FormatText("day", remaining.Days()) + " " +
-           StringLocalUtil::FormatText("hour", remaining.Hours());
+    return StringLocalUtil::JoinUnits(StringLocalUtil::FormatText("day", remaining.Days()),
+                                      StringLocalUtil::FormatText("hour", remaining.Hours()));
   }
-  if (remaining.Hours() > 0) return padded("hour", remaining.Hours()) + " " + padded("minute", remaining.Minutes());
-  return padded("minute", remaining.Minutes()) + " " + padded("second", remaining.Seconds());
+  if (remaining.Hours() > 0)
+    return StringLocalUtil::JoinUnits(padded("hour", remaining.Hours()), padded("minute", remaining.Minutes()));
+  return StringLocalUtil::JoinUnits(padded("minute", remaining.Minutes()), padded("second", remaining.Seconds()));
 }
 
 void uMailScrollViewElementBase::OnClickRecieveItemButton() {

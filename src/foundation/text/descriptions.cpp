@@ -42,10 +42,10 @@ std::string ProductionDesc(const mst_character_skill& skill, const mst_character
   const std::string goodsKey =
       skill.goods_type == eGoodsType::Item ? Format("item_{0}", skill.goods_price) : EnumName(skill.goods_type);
 
-  std::string text = Text::FormatText(skill.skill_name_id, Text::GetStrTable(goodsKey), skill.goods_vol) + "(";
-  if (minutes / 60 > 0) text += Text::FormatText("hour", minutes / 60);
-  if (minutes % 60 > 0) text += Text::FormatText("minute", minutes % 60);
-  return text + ")";
+  const std::string hours = minutes / 60 > 0 ? Text::FormatText("hour", minutes / 60) : "";
+  const std::string rest = minutes % 60 > 0 ? Text::FormatText("minute", minutes % 60) : "";
+  return Text::FormatText(skill.skill_name_id, Text::GetStrTable(goodsKey), skill.goods_vol) + "(" +
+         Text::JoinUnits(hours, rest) + ")";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "foundation/text/font_manager.h"
 
+#include "engine/base/format.h"
 #include "engine/scene/register.h"
 #include "engine/text/label.h"
 
@@ -17,6 +18,7 @@ void FontManager::Init() {
 
 void FontManager::ChangeFont(const std::string& language) {
   changeLanguage = language;
+  engine::SetNumberLanguage(language);
   if (language == "th") {
     currentLanguage.clear();
     return Apply(THAIFONT);

@@ -1,5 +1,8 @@
 #include "foundation/text/string_local_util.h"
 
+#include <unicode/uscript.h>
+
+#include "engine/text/markup.h"
 #include "foundation/text/string_table.h"
 #include "foundation/upper_layers.h"
 #include "foundation/util.h"
@@ -22,6 +25,14 @@ std::string StringLocalUtil::Fill(const std::string& text, std::span<const Forma
 std::string StringLocalUtil::MIDXToName(int midx) {
   const std::string key = Format("char_{0}", midx);
   return GetStrTable(String_Table::Instance().IsKey(key) ? key : "new_character");
+}
+
+std::string StringLocalUtil::JoinUnits(const std::string& larger, const std::string& smaller) {
+  if (larger.empty() || smaller.empty()) return larger + smaller;
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(static_cast<UChar32>(DecodeUtf8(larger).back()), &status);
+  const bool setClose = script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA;
+  return larger + (setClose ? "" : " ") + smaller;
 }
 
 std::string StringLocalUtil::PackageLimitTIme(int totaltime) {

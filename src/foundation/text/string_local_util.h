@@ -44,6 +44,9 @@ class StringLocalUtil {
   static std::string CountNMaxToString(int cur, int max) { return FormatText("countnmax", cur, max); }
   static std::string PercentToString(int percent) { return FormatText("percent", percent); }
   static std::string PercentToString(float percent) { return FormatText("percent", percent); }
+  /// Two units of a time, such as hours and minutes, with a blank between them where the language sets its words
+  /// apart: "2시간 30분" and "2h 30m", but "2時間30分".
+  static std::string JoinUnits(const std::string& larger, const std::string& smaller);
   /// Days, hours, minutes and seconds.
   static std::string PackageLimitTIme(int totaltime);
   /// The player's text for a server error code.
