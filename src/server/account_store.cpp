@@ -188,7 +188,7 @@ void AccountStore::KeepCopies(const std::stop_token& stop) {
     lock.unlock();
     try {
       WriteGoodCopy(file_, SqliteDatabase::OpenReadOnly(file_));
-    } catch (const MyData::SqliteError& failure) {
+    } catch (const std::exception& failure) {
       Log::Error("No good copy of the accounts was kept: {0}", failure.what());
     }
     lock.lock();
