@@ -35,16 +35,17 @@ constexpr const char* kHelpPage = R"(<!doctype html>
 // are moved by one thread of their own, so that a silent or slow one holds nobody up.
 constexpr size_t kWorkers = 8;
 constexpr size_t kLongestForm = size_t{256} * 1024;
-// A reply goes out a piece at a time, and a file is read a piece at a time, so that a reply that nobody reads holds
-// one piece at most. The pieces read from files and not yet sent share one budget: past it, a reply waits its turn.
-constexpr size_t kPiece = size_t{64} * 1024;
-constexpr size_t kPieceBudget = size_t{16} * 1024 * 1024;
+// A reply goes out a piece at a time, each within its deadline, and a file is read a piece at a time, so that a reply
+// that nobody reads holds one piece at most, and only within the server's budget.
+constexpr size_t kPiece = size_t{16} * 1024;
 // What the kernel may hold of one reply on its way out; the default grows to megabytes.
-constexpr int kSendBuffer = 128 * 1024;
+constexpr int kSendBuffer = 64 * 1024;
 // Descriptors left to the process's own files, the database and the game's: each connection may take two, its socket
 // and a file that it is sent.
 constexpr rlim_t kReservedDescriptors = 256;
 constexpr int kDescriptorsPerConnection = 2;
+// The share of the head deadline that a new connection has while more than half of them are taken.
+constexpr int kCrowdedHeadShare = 8;
 // When the process is out of descriptors, accepting waits for some to be given back.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr unsigned kHttpVersion = 11;
@@ -190,7 +191,8 @@ class GameServer::Impl {
         bodyDeadline_(options.bodyDeadline),
         pieceDeadline_(
             std::max<int64_t>(1, static_cast<int64_t>(kPiece * 1000 / std::max<size_t>(options.leastSendRate, 1)))),
-        connectionLimit_(ConnectionLimit(options.mostConnections)) {
+        connectionLimit_(ConnectionLimit(options.mostConnections)),
+        pieceBudget_(std::max<size_t>(1, options.replyBudget / kPiece)) {
     Listen(options);
   }
 
@@ -294,7 +296,10 @@ class GameServer::Impl {
   }
 
   void ReadHead(const ConnectionPtr& connection) {
-    connection->stream.expires_after(headDeadline_);
+    // While most of the connections are taken, a new one must be quicker about its head, so that the listen queue moves
+    // on past those that trickle.
+    const bool isCrowded = open_ > connectionLimit_ / 2;
+    connection->stream.expires_after(isCrowded ? headDeadline_ / kCrowdedHeadShare : headDeadline_);
     http::async_read_header(connection->stream, connection->buffer, connection->parser,
                             [this, connection](const beast::error_code& error, size_t) {
                               if (error) return Refuse(connection, error);
@@ -395,7 +400,7 @@ class GameServer::Impl {
   }
 
   void TakeFromBudget(std::function<void()> then) {
-    if (piecesOut_ < kPieceBudget / kPiece) {
+    if (piecesOut_ < pieceBudget_) {
       ++piecesOut_;
       return then();
     }
@@ -482,6 +487,7 @@ class GameServer::Impl {
   const std::chrono::milliseconds bodyDeadline_;
   const std::chrono::milliseconds pieceDeadline_;
   const int connectionLimit_;
+  const size_t pieceBudget_;
   // The rest of the connections' state belongs to their thread.
   int open_ = 0;
   bool isAccepting_ = false;

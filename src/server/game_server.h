@@ -41,6 +41,8 @@ struct ServerOptions {
   size_t leastSendRate = size_t{16} * 1024;
   /// Connections held at once, fewer when the process may not open enough descriptors; more wait to be accepted.
   int mostConnections = 512;
+  /// What the pieces of files on their way to readers may hold across the server; past it, a reply waits its turn.
+  size_t replyBudget = size_t{4} * 1024 * 1024;
 };
 
 /// A way in which the server misbehaves for a test.

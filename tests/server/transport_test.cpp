@@ -151,6 +151,25 @@ TEST_F(TransportTest, AReplyThatIsNotReadIsCutOffAndOneThatIsReadArrivesWhole) {
   EXPECT_LT(unread.Receive().size(), bundle.size());
 }
 
+// The pieces of files on their way share a budget: a reply that finds it spent waits, and goes on once it is given
+// back.
+TEST_F(TransportTest, RepliesThatFindTheBudgetSpentWaitForIt) {
+  server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .leastSendRate = 1, .replyBudget = 1});
+  auto unread = std::make_unique<RawConnection>(server->port(), 4096);
+  unread->Send("GET /ab_down/stage HTTP/1.1\r\n\r\n");
+  // Until the kernel takes no more of it, and one piece waits.
+  EXPECT_TRUE(unread->HearsWithin(5000));
+  std::this_thread::sleep_for(300ms);
+  const std::string bundle = Files::Read(Paths::DefaultData() / "AssetBundle" / "Android").value();
+  const RawConnection waiting(server->port());
+  waiting.Send("GET /ab_down/Android HTTP/1.1\r\n\r\n");
+  std::string reply = waiting.Receive(300);
+  EXPECT_THAT(reply, AllOf(StartsWith("HTTP/1.1 200"), Not(EndsWith(bundle))));
+  unread.reset();
+  reply += waiting.Receive();
+  EXPECT_THAT(reply, EndsWith(bundle));
+}
+
 // At most so many connections are held; the others wait to be accepted, and those that were accepted are served.
 TEST_F(TransportTest, ConnectionsPastTheLimitWaitUntilOneEnds) {
   server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = 20s, .mostConnections = 3});
