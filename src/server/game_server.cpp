@@ -163,6 +163,16 @@ bool IsHelpPage(std::string_view path) {
   return page && IsWord(*page);
 }
 
+// What a stranger asked for, as a line of the log can hold it: short, and printable.
+std::string TargetForLog(const HttpRequest& request) {
+  constexpr size_t kLongest = 100;
+  const std::string_view target = request.target();
+  std::string line;
+  for (const char c : target.substr(0, kLongest)) line += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  if (target.size() > kLongest) line += "...";
+  return line;
+}
+
 Player& FindOrThrow(Request& request, int uid) {
   Player* player = request.Find(uid);
   if (!player) throw std::out_of_range(Format("the server has no account {0}", uid));
@@ -268,13 +278,14 @@ class GameServer::Impl {
     }
   }
 
-  // Everything from here to `SendPiece` runs on the connections' thread.
+  // Everything from here to `Route`, but for the tasks that are posted to the workers, runs on the connections' thread.
   void Accept() {
     // Past the limit, new connections wait in the listen queue until one of those held ends.
     isAccepting_ = open_ < connectionLimit_;
     if (!isAccepting_) return;
     acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
       if (!error) {
+        if (std::exchange(isAcceptFailing_, false)) Log::Info("Server: accepting connections again");
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
         socket.set_option(asio::socket_base::send_buffer_size(kSendBuffer), ignored);
@@ -282,7 +293,10 @@ class GameServer::Impl {
         return Accept();
       }
       if (error == asio::error::operation_aborted) return;
-      Log::Warning("Server: cannot accept a connection ({0}), waiting {1} ms", error.message(), kAcceptPause.count());
+      // Once for each spell, not every pause.
+      if (!std::exchange(isAcceptFailing_, true))
+        Log::Warning("Server: cannot accept connections ({0}); trying again every {1} ms", error.message(),
+                     kAcceptPause.count());
       acceptPause_.expires_after(kAcceptPause);
       acceptPause_.async_wait([this](const beast::error_code& waited) {
         if (!waited) Accept();
@@ -328,9 +342,10 @@ class GameServer::Impl {
       try {
         reply = Route(connection->parser.get());
       } catch (const std::exception& failure) {
-        Log::Error("Server: {0} failed: {1}", std::string_view(connection->parser.get().target()), failure.what());
+        Log::Error("Server: {0} failed: {1}", TargetForLog(connection->parser.get()), failure.what());
         reply = {http::status::internal_server_error};
       } catch (...) {
+        Log::Error("Server: {0} failed", TargetForLog(connection->parser.get()));
         reply = {http::status::internal_server_error};
       }
       asio::post(io_, [this, connection = std::move(connection), reply = std::move(reply)]() mutable {
@@ -372,7 +387,7 @@ class GameServer::Impl {
           connection->reply.file->ReadAt(connection->sent, {connection->piece.get(), size});
           isRead = true;
         } catch (const std::exception& failure) {
-          Log::Error("Server: {0} failed: {1}", std::string_view(connection->parser.get().target()), failure.what());
+          Log::Error("Server: {0} failed: {1}", TargetForLog(connection->parser.get()), failure.what());
         }
         asio::post(io_, [this, connection = std::move(connection), size, isRead] {
           if (isRead) return SendPiece(connection, asio::buffer(connection->piece.get(), size));
@@ -491,6 +506,7 @@ class GameServer::Impl {
   // The rest of the connections' state belongs to their thread.
   int open_ = 0;
   bool isAccepting_ = false;
+  bool isAcceptFailing_ = false;
   // Set before the connections that are left are let go with the handlers that hold them.
   std::atomic<bool> stopping_ = false;
   size_t piecesOut_ = 0;

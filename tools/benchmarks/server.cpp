@@ -331,7 +331,7 @@ void ServerUnreadReplies(benchmark::State& state) {
   const double kernelBefore = KernelTcpMegabytes();
   double kernelPeak = 0, queuesPeak = 0, residentPeak = 0;
   std::vector<double> logins;
-  int loginsTried = 0;
+  int loginsTried = 0, loginsAnswered = 0;
   for (auto _ : state) {
     std::vector<int> sockets;
     sockets.reserve(connections);
@@ -359,7 +359,9 @@ void ServerUnreadReplies(benchmark::State& state) {
           const httplib::Result result =
               client.Post("/game_server/cs_lumio_login.php", LoginForm(Format("player-{0}", i)).ToForm().Encode(),
                           "application/x-www-form-urlencoded");
-          if (result && result->status == 200) logins.push_back(bench::MillisecondsSince(start));
+          // One that is not answered counts for as long as it was waited for.
+          logins.push_back(bench::MillisecondsSince(start));
+          if (result && result->status == 200) ++loginsAnswered;
           std::this_thread::sleep_for(kFloodSample * kSamplesPerLogin);
         }
       });
@@ -377,7 +379,7 @@ void ServerUnreadReplies(benchmark::State& state) {
   state.counters["resident_peak_mb"] = residentPeak;
   state.counters["kernel_tcp_peak_mb"] = kernelPeak;
   state.counters["send_queues_peak_mb"] = queuesPeak;
-  state.counters["logins_answered"] = static_cast<double>(logins.size());
+  state.counters["logins_answered"] = loginsAnswered;
   state.counters["logins_tried"] = loginsTried;
   state.counters["login_p50_ms"] = Percentile(logins, 50);
   state.counters["login_max_ms"] = Percentile(logins, 100);
