@@ -228,7 +228,14 @@ class GameServer::Impl {
       parser.body_limit(kLongestForm);
       ++owner.open_;
     }
-    ~Connection() { owner.Closed(); }
+    ~Connection() {
+      try {
+        owner.Closed();
+      } catch (...) {
+        // Out of memory: accepting is tried again when the next connection ends.
+        owner.isAccepting_ = false;
+      }
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -286,9 +293,8 @@ class GameServer::Impl {
     acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
       if (!error) {
         if (std::exchange(isAcceptFailing_, false)) Log::Info("Server: accepting connections again");
-        beast::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        socket.set_option(asio::socket_base::send_buffer_size(kSendBuffer), ignored);
+        SetOption(socket, tcp::no_delay(true));
+        SetOption(socket, asio::socket_base::send_buffer_size(kSendBuffer));
         ReadHead(std::make_shared<Connection>(*this, std::move(socket)));
         return Accept();
       }
@@ -373,15 +379,16 @@ class GameServer::Impl {
     const Reply& reply = connection->reply;
     if (connection->sent == reply.size()) {
       DiscardUnsentOnClose(*connection, false);
-      beast::error_code ignored;
-      connection->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+      beast::error_code error;
+      if (connection->stream.socket().shutdown(tcp::socket::shutdown_send, error))
+        Log::Debug("Server: a reply's end was not sent: {0}", error.message());
       return;
     }
     const size_t size = std::min(kPiece, reply.size() - connection->sent);
     if (!reply.file) return SendPiece(connection, asio::buffer(reply.body.data() + connection->sent, size));
     TakeFromBudget([this, connection, size] {
       connection->piece = std::make_unique_for_overwrite<char[]>(size);
-      asio::post(workers_, [this, connection, size]() mutable {
+      asio::post(workers_, [this, connection = ConnectionPtr(connection), size]() mutable {
         bool isRead = false;
         try {
           connection->reply.file->ReadAt(connection->sent, {connection->piece.get(), size});
@@ -400,8 +407,14 @@ class GameServer::Impl {
 
   // Whether closing the socket resets the connection, rather than leaving the kernel to deliver what it holds.
   static void DiscardUnsentOnClose(Connection& connection, bool discards) {
-    beast::error_code ignored;
-    connection.stream.socket().set_option(asio::socket_base::linger(discards, 0), ignored);
+    SetOption(connection.stream.socket(), asio::socket_base::linger(discards, 0));
+  }
+
+  // A setting that a socket refuses costs it no more than what the setting would have saved.
+  template <class Option>
+  static void SetOption(tcp::socket& socket, const Option& option) {
+    beast::error_code error;
+    if (socket.set_option(option, error)) Log::Debug("Server: a socket refused a setting: {0}", error.message());
   }
 
   void SendPiece(const ConnectionPtr& connection, asio::const_buffer piece) {

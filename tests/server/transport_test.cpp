@@ -173,8 +173,8 @@ TEST_F(TransportTest, RepliesThatFindTheBudgetSpentWaitForIt) {
 // At most so many connections are held; the others wait to be accepted, and those that were accepted are served.
 TEST_F(TransportTest, ConnectionsPastTheLimitWaitUntilOneEnds) {
   server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = 20s, .mostConnections = 3});
-  std::vector<std::unique_ptr<RawConnection>> held;
-  for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(server->port()));
+  std::vector<std::unique_ptr<RawConnection>> held(3);
+  for (auto& connection : held) connection = std::make_unique<RawConnection>(server->port());
   const std::string help = "GET /customer/en/help.html HTTP/1.1\r\n\r\n";
   const RawConnection waiting(server->port());
   waiting.Send(help);
