@@ -2,6 +2,11 @@
 #include <set>
 #include <thread>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "engine/base/paths.h"
 #include "engine/io/files.h"
 #include "platform/local_accounts.h"
