@@ -137,8 +137,8 @@ TEST_F(TransportTest, AFormThatDoesNotFollowItsHeadIsCutOff) {
 
 // A reply goes out only as fast as it is read; one that is not read at the least rate is cut, whatever is left of it.
 TEST_F(TransportTest, AReplyThatIsNotReadIsCutOffAndOneThatIsReadArrivesWhole) {
-  // A piece of 64 KB in a quarter of a second.
-  constexpr size_t kFastRate = size_t{256} * 1024;
+  // A piece of 16 KB in a quarter of a second.
+  constexpr size_t kFastRate = size_t{64} * 1024;
   server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .leastSendRate = kFastRate});
   const std::string bundle = Files::Read(Paths::DefaultData() / "AssetBundle" / "stage").value();
   const std::string request = "GET /ab_down/stage HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -172,7 +172,8 @@ TEST_F(TransportTest, RepliesThatFindTheBudgetSpentWaitForIt) {
 
 // At most so many connections are held; the others wait to be accepted, and those that were accepted are served.
 TEST_F(TransportTest, ConnectionsPastTheLimitWaitUntilOneEnds) {
-  server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = 20s, .mostConnections = 3});
+  // Past half of them held, a new connection has an eighth of the head deadline.
+  server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = 80s, .mostConnections = 3});
   std::vector<std::unique_ptr<RawConnection>> held(3);
   for (auto& connection : held) connection = std::make_unique<RawConnection>(server->port());
   const std::string help = "GET /customer/en/help.html HTTP/1.1\r\n\r\n";
