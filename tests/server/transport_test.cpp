@@ -229,6 +229,8 @@ class DescriptorsTaken {
 TEST_F(TransportTest, RunningOutOfDescriptorsIsAnsweredAndSurvived) {
   server.emplace(ServerOptions{
       .dataFolder = Paths::DefaultData(), .databaseFile = folder.path() / "server.db", .headDeadline = 20s});
+  // The accounts are open by then: what runs short of descriptors here is the transport.
+  server->AwaitStart();
   const RawConnection accepted(server->port());
   accepted.Send("GET /ab_down/stage HTTP/1.1\r\n");
   // Connections are accepted in turn, so the first one is held once this one is answered.
