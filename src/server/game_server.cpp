@@ -1,12 +1,19 @@
 #include "server/game_server.h"
 
-#include <regex>
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <deque>
+#include <span>
 #include <thread>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <httplib.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/io/files.h"
 #include "engine/net/web_request.h"
@@ -28,9 +35,17 @@ constexpr const char* kHelpPage = R"(<!doctype html>
 // are moved by one thread of their own, so that a silent or slow one holds nobody up.
 constexpr size_t kWorkers = 8;
 constexpr size_t kLongestForm = size_t{256} * 1024;
-// Once the head has come, the body of a form follows at once; a reply may be a large bundle over a slow network.
-constexpr auto kBodyDeadline = std::chrono::seconds(10);
-constexpr auto kReplyDeadline = std::chrono::seconds(120);
+// A reply goes out a piece at a time, each within its deadline, and a file is read a piece at a time, so that a reply
+// that nobody reads holds one piece at most, and only within the server's budget.
+constexpr size_t kPiece = size_t{16} * 1024;
+// What the kernel may hold of one reply on its way out; the default grows to megabytes.
+constexpr int kSendBuffer = 64 * 1024;
+// Descriptors left to the process's own files, the database and the game's: each connection may take two, its socket
+// and a file that it is sent.
+constexpr rlim_t kReservedDescriptors = 256;
+constexpr int kDescriptorsPerConnection = 2;
+// The share of the head deadline that a new connection has while more than half of them are taken.
+constexpr int kCrowdedHeadShare = 8;
 // When the process is out of descriptors, accepting waits for some to be given back.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr unsigned kHttpVersion = 11;
@@ -44,6 +59,53 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using HttpRequest = http::request<http::string_body>;
 
+/// A regular file that is being sent; its descriptor is closed with it.
+class ServedFile {
+ public:
+  /// Nothing when the entry is missing or is no regular file that can be read. Throws `std::system_error` when it
+  /// cannot be opened for another reason, such as a lack of descriptors.
+  static std::shared_ptr<const ServedFile> Open(const std::filesystem::path& path) {
+    // Not blocking, so that a pipe in the folder does not hold a worker until someone writes to it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (descriptor < 0) {
+      if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == EACCES || errno == ENAMETOOLONG)
+        return nullptr;
+      throw std::system_error(errno, std::generic_category(), "cannot open " + path.string());
+    }
+    auto file = std::shared_ptr<ServedFile>(new ServedFile(descriptor));
+    struct stat status{};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+    file->size_ = static_cast<size_t>(status.st_size);
+    return file;
+  }
+
+  ~ServedFile() { ::close(descriptor_); }
+  ServedFile(const ServedFile&) = delete;
+  ServedFile& operator=(const ServedFile&) = delete;
+
+  /// As of its opening.
+  size_t size() const { return size_; }
+
+  /// Fills `piece` from `offset` on. Throws `std::system_error`, also when the file has become shorter.
+  void ReadAt(size_t offset, std::span<char> piece) const {
+    size_t got = 0;
+    while (got < piece.size()) {
+      const ssize_t count =
+          ::pread(descriptor_, piece.data() + got, piece.size() - got, static_cast<off_t>(offset + got));
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) throw std::system_error(errno, std::generic_category(), "cannot read a served file");
+      if (count == 0) throw std::system_error(EIO, std::generic_category(), "a served file became shorter");
+      got += static_cast<size_t>(count);
+    }
+  }
+
+ private:
+  explicit ServedFile(int descriptor) : descriptor_(descriptor) {}
+
+  int descriptor_;
+  size_t size_ = 0;
+};
+
 /// What a request is answered with.
 struct Reply {
   http::status status = http::status::ok;
@@ -51,16 +113,65 @@ struct Reply {
   std::string contentType = {};
   /// Promises a body and then hangs up.
   bool breaks = false;
+  /// Sent in place of `body`.
+  std::shared_ptr<const ServedFile> file = {};
+
+  size_t size() const { return file ? file->size() : body.size(); }
 };
 
-/// One connection, from its acceptance until its reply has gone.
-struct Connection {
-  explicit Connection(tcp::socket socket) : stream(std::move(socket)) { parser.body_limit(kLongestForm); }
+// How many connections the process can hold without running out of descriptors for everything else.
+int ConnectionLimit(int most) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return most;
+  const rlim_t spare = limit.rlim_cur > kReservedDescriptors ? limit.rlim_cur - kReservedDescriptors : 0;
+  return static_cast<int>(std::clamp<rlim_t>(spare / kDescriptorsPerConnection, 1, std::max(most, 1)));
+}
 
-  beast::tcp_stream stream;
-  beast::flat_buffer buffer;
-  http::request_parser<http::string_body> parser;
-};
+// The words of the server's addresses: letters, digits and "_".
+bool IsWord(std::string_view text) {
+  return !text.empty() &&
+         std::ranges::all_of(text, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// What follows `prefix` in `text`, when it begins with it.
+std::optional<std::string_view> After(std::string_view text, std::string_view prefix) {
+  if (!text.starts_with(prefix)) return std::nullopt;
+  return text.substr(prefix.size());
+}
+
+// `text` without `suffix`, when it ends with it and something is left.
+std::optional<std::string_view> Before(std::string_view text, std::string_view suffix) {
+  if (text.size() <= suffix.size() || !text.ends_with(suffix)) return std::nullopt;
+  return text.substr(0, text.size() - suffix.size());
+}
+
+// The page of "/front_server/<page>.php" or "/game_server/<page>.php".
+std::optional<std::string_view> PageOf(std::string_view path) {
+  std::optional<std::string_view> file = After(path, "/front_server/");
+  if (!file) file = After(path, "/game_server/");
+  const std::optional<std::string_view> page = file ? Before(*file, ".php") : std::nullopt;
+  return page && IsWord(*page) ? page : std::nullopt;
+}
+
+// "/customer/<folder>/<page>.html".
+bool IsHelpPage(std::string_view path) {
+  const std::optional<std::string_view> rest = After(path, "/customer/");
+  if (!rest) return false;
+  const size_t slash = rest->find('/');
+  if (slash == std::string_view::npos || !IsWord(rest->substr(0, slash))) return false;
+  const std::optional<std::string_view> page = Before(rest->substr(slash + 1), ".html");
+  return page && IsWord(*page);
+}
+
+// What a stranger asked for, as a line of the log can hold it: short, and printable.
+std::string TargetForLog(const HttpRequest& request) {
+  constexpr size_t kLongest = 100;
+  const std::string_view target = request.target();
+  std::string line;
+  for (const char c : target.substr(0, kLongest)) line += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+  if (target.size() > kLongest) line += "...";
+  return line;
+}
 
 Player& FindOrThrow(Request& request, int uid) {
   Player* player = request.Find(uid);
@@ -71,10 +182,12 @@ Player& FindOrThrow(Request& request, int uid) {
 }  // namespace
 
 WebForm ParseForm(const std::string& body) {
-  httplib::Params fields;
-  httplib::detail::parse_query_text(body, fields);
+  // In the order of their names, in which the digests of earlier forms were taken.
+  WebForm decoded = WebForm::Decode(body);
+  std::vector<WebForm::Field> fields = decoded.fields();
+  std::ranges::stable_sort(fields, {}, &WebForm::Field::first);
   WebForm form;
-  for (const auto& [name, value] : fields) form.AddField(name, value);
+  for (auto& [name, value] : fields) form.AddField(std::move(name), std::move(value));
   return form;
 }
 
@@ -84,16 +197,23 @@ class GameServer::Impl {
       : service(options),
         bundles_(options.dataFolder / kBundleFolder),
         pictures_(options.dataFolder / kPictureFolder),
-        headDeadline_(options.headDeadline) {
+        headDeadline_(options.headDeadline),
+        bodyDeadline_(options.bodyDeadline),
+        pieceDeadline_(
+            std::max<int64_t>(1, static_cast<int64_t>(kPiece * 1000 / std::max<size_t>(options.leastSendRate, 1)))),
+        connectionLimit_(ConnectionLimit(options.mostConnections)),
+        pieceBudget_(std::max<size_t>(1, options.replyBudget / kPiece)) {
     Listen(options);
   }
 
   ~Impl() {
     faults.Clear();
+    stopping_ = true;
     io_.stop();
     ioThread_.join();
     // A worker's reply now goes nowhere.
     workers_.join();
+    budgetQueue_.clear();
   }
 
   GameService service;
@@ -102,6 +222,34 @@ class GameServer::Impl {
   std::string url;
 
  private:
+  /// One connection, from its acceptance until its reply has gone. It is let go on the connections' thread.
+  struct Connection {
+    Connection(Impl& owner, tcp::socket socket) : owner(owner), stream(std::move(socket)) {
+      parser.body_limit(kLongestForm);
+      ++owner.open_;
+    }
+    ~Connection() {
+      try {
+        owner.Closed();
+      } catch (...) {
+        // Out of memory: accepting is tried again when the next connection ends.
+        owner.isAccepting_ = false;
+      }
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Impl& owner;
+    beast::tcp_stream stream;
+    beast::flat_buffer buffer;
+    http::request_parser<http::string_body> parser;
+    Reply reply;
+    size_t sent = 0;
+    /// The piece of a file on its way, while it holds a share of the budget.
+    std::unique_ptr<char[]> piece;
+  };
+  using ConnectionPtr = std::shared_ptr<Connection>;
+
   void Listen(const ServerOptions& options) {
     try {
       const tcp::endpoint endpoint =
@@ -120,19 +268,41 @@ class GameServer::Impl {
     const bool isIpv6 = options.host.find(':') != std::string::npos;
     url = Format(isIpv6 ? "http://[{0}]:{1}" : "http://{0}:{1}", options.host, port);
     Accept();
-    ioThread_ = std::thread([this] { io_.run(); });
+    ioThread_ = std::thread([this] { MoveConnections(); });
   }
 
-  // Everything from here to `Write` runs on the connections' thread.
+  // A handler that throws ends only itself.
+  void MoveConnections() {
+    for (;;) {
+      try {
+        io_.run();
+        return;
+      } catch (const std::exception& failure) {
+        Log::Error("Server: a connection failed: {0}", failure.what());
+      } catch (...) {
+        Log::Error("Server: a connection failed");
+      }
+    }
+  }
+
+  // Everything from here to `Route`, but for the tasks that are posted to the workers, runs on the connections' thread.
   void Accept() {
+    // Past the limit, new connections wait in the listen queue until one of those held ends.
+    isAccepting_ = open_ < connectionLimit_;
+    if (!isAccepting_) return;
     acceptor_.async_accept([this](const beast::error_code& error, tcp::socket socket) {
       if (!error) {
-        beast::error_code ignored;
-        socket.set_option(tcp::no_delay(true), ignored);
-        ReadHead(std::make_shared<Connection>(std::move(socket)));
+        if (std::exchange(isAcceptFailing_, false)) Log::Info("Server: accepting connections again");
+        SetOption(socket, tcp::no_delay(true));
+        SetOption(socket, asio::socket_base::send_buffer_size(kSendBuffer));
+        ReadHead(std::make_shared<Connection>(*this, std::move(socket)));
         return Accept();
       }
       if (error == asio::error::operation_aborted) return;
+      // Once for each spell, not every pause.
+      if (!std::exchange(isAcceptFailing_, true))
+        Log::Warning("Server: cannot accept connections ({0}); trying again every {1} ms", error.message(),
+                     kAcceptPause.count());
       acceptPause_.expires_after(kAcceptPause);
       acceptPause_.async_wait([this](const beast::error_code& waited) {
         if (!waited) Accept();
@@ -140,12 +310,20 @@ class GameServer::Impl {
     });
   }
 
-  void ReadHead(const std::shared_ptr<Connection>& connection) {
-    connection->stream.expires_after(headDeadline_);
+  void Closed() {
+    --open_;
+    if (!stopping_ && !isAccepting_) Accept();
+  }
+
+  void ReadHead(const ConnectionPtr& connection) {
+    // While most of the connections are taken, a new one must be quicker about its head, so that the listen queue moves
+    // on past those that trickle.
+    const bool isCrowded = open_ > connectionLimit_ / 2;
+    connection->stream.expires_after(isCrowded ? headDeadline_ / kCrowdedHeadShare : headDeadline_);
     http::async_read_header(connection->stream, connection->buffer, connection->parser,
                             [this, connection](const beast::error_code& error, size_t) {
                               if (error) return Refuse(connection, error);
-                              connection->stream.expires_after(kBodyDeadline);
+                              connection->stream.expires_after(bodyDeadline_);
                               http::async_read(connection->stream, connection->buffer, connection->parser,
                                                [this, connection](const beast::error_code& read, size_t) {
                                                  if (read) return Refuse(connection, read);
@@ -155,52 +333,136 @@ class GameServer::Impl {
   }
 
   // A connection that timed out or hung up is dropped; one that sent nonsense is told so.
-  void Refuse(const std::shared_ptr<Connection>& connection, const beast::error_code& error) {
+  void Refuse(const ConnectionPtr& connection, const beast::error_code& error) {
     static const boost::system::error_category& kMalformed = make_error_code(http::error::bad_method).category();
     if (error.category() != kMalformed || error == http::error::end_of_stream || error == http::error::partial_message)
       return;
     Write(connection, {error == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request});
   }
 
-  // Only a whole request reaches a worker.
-  void Hand(const std::shared_ptr<Connection>& connection) {
+  // Only a whole request reaches a worker. Whatever its work throws is answered, and the server goes on.
+  void Hand(ConnectionPtr connection) {
     connection->stream.expires_never();
-    asio::post(workers_, [this, connection] {
-      Reply reply = Route(connection->parser.get());
-      asio::post(io_, [this, connection, reply = std::move(reply)]() mutable { Write(connection, std::move(reply)); });
+    asio::post(workers_, [this, connection = std::move(connection)]() mutable {
+      Reply reply;
+      try {
+        reply = Route(connection->parser.get());
+      } catch (const std::exception& failure) {
+        Log::Error("Server: {0} failed: {1}", TargetForLog(connection->parser.get()), failure.what());
+        reply = {http::status::internal_server_error};
+      } catch (...) {
+        Log::Error("Server: {0} failed", TargetForLog(connection->parser.get()));
+        reply = {http::status::internal_server_error};
+      }
+      asio::post(io_, [this, connection = std::move(connection), reply = std::move(reply)]() mutable {
+        Write(connection, std::move(reply));
+      });
     });
   }
 
-  void Write(const std::shared_ptr<Connection>& connection, Reply reply) {
-    auto response = std::make_shared<http::response<http::string_body>>(reply.status, kHttpVersion);
-    response->keep_alive(false);
-    if (!reply.contentType.empty()) response->set(http::field::content_type, reply.contentType);
-    response->body() = std::move(reply.body);
-    response->prepare_payload();
-    if (reply.breaks) response->content_length(1);
-    connection->stream.expires_after(kReplyDeadline);
-    http::async_write(connection->stream, *response, [connection, response](const beast::error_code&, size_t) {
-      beast::error_code ignored;
-      connection->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  void Write(const ConnectionPtr& connection, Reply reply) {
+    auto head = std::make_shared<http::response<http::empty_body>>(reply.status, kHttpVersion);
+    head->keep_alive(false);
+    if (!reply.contentType.empty()) head->set(http::field::content_type, reply.contentType);
+    head->content_length(reply.size() + (reply.breaks ? 1 : 0));
+    connection->reply = std::move(reply);
+    // A connection that is cut gives back at once what the kernel holds of its reply.
+    DiscardUnsentOnClose(*connection, true);
+    connection->stream.expires_after(pieceDeadline_);
+    http::async_write(connection->stream, *head, [this, connection, head](const beast::error_code& error, size_t) {
+      if (!error) SendBody(connection);
     });
+  }
+
+  // A piece at a time, each within its deadline; a connection that falls behind is cut.
+  void SendBody(const ConnectionPtr& connection) {
+    const Reply& reply = connection->reply;
+    if (connection->sent == reply.size()) {
+      DiscardUnsentOnClose(*connection, false);
+      beast::error_code error;
+      if (connection->stream.socket().shutdown(tcp::socket::shutdown_send, error))
+        Log::Debug("Server: a reply's end was not sent: {0}", error.message());
+      return;
+    }
+    const size_t size = std::min(kPiece, reply.size() - connection->sent);
+    if (!reply.file) return SendPiece(connection, asio::buffer(reply.body.data() + connection->sent, size));
+    TakeFromBudget([this, connection, size] {
+      connection->piece = std::make_unique_for_overwrite<char[]>(size);
+      asio::post(workers_, [this, connection = ConnectionPtr(connection), size]() mutable {
+        bool isRead = false;
+        try {
+          connection->reply.file->ReadAt(connection->sent, {connection->piece.get(), size});
+          isRead = true;
+        } catch (const std::exception& failure) {
+          Log::Error("Server: {0} failed: {1}", TargetForLog(connection->parser.get()), failure.what());
+        }
+        asio::post(io_, [this, connection = std::move(connection), size, isRead] {
+          if (isRead) return SendPiece(connection, asio::buffer(connection->piece.get(), size));
+          // The reply breaks off short of its length, so that nobody takes it for whole.
+          GiveBackPiece(*connection);
+        });
+      });
+    });
+  }
+
+  // Whether closing the socket resets the connection, rather than leaving the kernel to deliver what it holds.
+  static void DiscardUnsentOnClose(Connection& connection, bool discards) {
+    SetOption(connection.stream.socket(), asio::socket_base::linger(discards, 0));
+  }
+
+  // A setting that a socket refuses costs it no more than what the setting would have saved.
+  template <class Option>
+  static void SetOption(tcp::socket& socket, const Option& option) {
+    beast::error_code error;
+    if (socket.set_option(option, error)) Log::Debug("Server: a socket refused a setting: {0}", error.message());
+  }
+
+  void SendPiece(const ConnectionPtr& connection, asio::const_buffer piece) {
+    connection->stream.expires_after(pieceDeadline_);
+    asio::async_write(connection->stream, piece, [this, connection](const beast::error_code& error, size_t written) {
+      if (connection->piece) GiveBackPiece(*connection);
+      if (error) return;
+      connection->sent += written;
+      SendBody(connection);
+    });
+  }
+
+  void TakeFromBudget(std::function<void()> then) {
+    if (piecesOut_ < pieceBudget_) {
+      ++piecesOut_;
+      return then();
+    }
+    budgetQueue_.push_back(std::move(then));
+  }
+
+  void GiveBackPiece(Connection& connection) {
+    connection.piece.reset();
+    if (budgetQueue_.empty()) {
+      --piecesOut_;
+      return;
+    }
+    // The share goes straight to the reply that has waited longest.
+    const std::function<void()> next = std::move(budgetQueue_.front());
+    budgetQueue_.pop_front();
+    next();
   }
 
   // On a worker.
   Reply Route(const HttpRequest& request) {
-    static const std::regex kPage(R"(/(?:front|game)_server/(\w+)\.php)");
-    static const std::regex kBundle(R"(/ab_down/(?:.*/)?([^/]+))");
-    static const std::regex kPicture(R"(/pictures/([^/]+\.png))");
-    static const std::regex kHelp(R"(/customer/\w+/\w+\.html)");
     const std::string_view target = request.target();
-    const std::string path(target.substr(0, target.find('?')));
-    std::smatch match;
-    if (request.method() == http::verb::post && std::regex_match(path, match, kPage)) {
-      return AnswerPage(match[1], request);
+    const std::string_view path = target.substr(0, target.find('?'));
+    if (request.method() == http::verb::post) {
+      if (const std::optional<std::string_view> page = PageOf(path)) return AnswerPage(std::string(*page), request);
     }
     if (request.method() != http::verb::get) return {http::status::not_found};
-    if (std::regex_match(path, match, kBundle)) return ServeFile(match[1], bundles_, "application/zip");
-    if (std::regex_match(path, match, kPicture)) return ServeFile(match[1], pictures_, "image/png");
-    if (std::regex_match(path, kHelp)) return {http::status::ok, kHelpPage, "text/html; charset=utf-8"};
+    if (const std::optional<std::string_view> bundle = After(path, "/ab_down/")) {
+      return ServeFile(std::string(bundle->substr(bundle->rfind('/') + 1)), bundles_, "application/zip");
+    }
+    if (const std::optional<std::string_view> picture = After(path, "/pictures/");
+        picture && Before(*picture, ".png")) {
+      return ServeFile(std::string(*picture), pictures_, "image/png");
+    }
+    if (IsHelpPage(path)) return {http::status::ok, kHelpPage, "text/html; charset=utf-8"};
     return {http::status::not_found};
   }
 
@@ -208,22 +470,23 @@ class GameServer::Impl {
     if (request[http::field::content_type].starts_with("multipart/form-data")) return {http::status::bad_request};
     // The sender knows best under which name this machine can be reached.
     const std::string host(request[http::field::host]);
-    return Respond(page, kJson, [&] {
-      return service.Answer(page, ParseForm(request.body()), host.empty() ? url : "http://" + host);
+    return Respond(page, kJson, [&]() -> Reply {
+      std::optional<std::string> body =
+          service.Answer(page, ParseForm(request.body()), host.empty() ? url : "http://" + host);
+      if (!body) return {http::status::not_found};
+      return {http::status::ok, std::move(*body), kJson};
     });
   }
 
   Reply ServeFile(const std::string& name, const std::filesystem::path& folder, const char* contentType) {
-    return Respond(name, contentType,
-                   [&] { return Files::IsSafeName(name) ? Files::Read(folder / name) : std::nullopt; });
+    return Respond(name, contentType, [&]() -> Reply {
+      std::shared_ptr<const ServedFile> file = Files::IsSafeName(name) ? ServedFile::Open(folder / name) : nullptr;
+      if (!file) return {http::status::not_found};
+      return {.contentType = contentType, .file = std::move(file)};
+    });
   }
 
-  Reply Respond(const std::string& target, const char* contentType,
-                const std::function<std::optional<std::string>()>& makeBody) {
-    const auto carryOut = [&]() -> Reply {
-      if (std::optional<std::string> body = makeBody()) return {http::status::ok, std::move(*body), contentType};
-      return {http::status::not_found};
-    };
+  Reply Respond(const std::string& target, const char* contentType, const std::function<Reply()>& carryOut) {
     const std::optional<FaultPlan::Strike> strike = faults.Arrive(target);
     if (!strike) return carryOut();
     switch (strike->fault.kind) {
@@ -233,6 +496,7 @@ class GameServer::Impl {
       case Fault::Kind::LoseReply: {
         Reply reply = carryOut();
         reply.body.clear();
+        reply.file.reset();
         reply.breaks = true;
         return reply;
       }
@@ -248,6 +512,18 @@ class GameServer::Impl {
   const std::filesystem::path bundles_;
   const std::filesystem::path pictures_;
   const std::chrono::milliseconds headDeadline_;
+  const std::chrono::milliseconds bodyDeadline_;
+  const std::chrono::milliseconds pieceDeadline_;
+  const int connectionLimit_;
+  const size_t pieceBudget_;
+  // The rest of the connections' state belongs to their thread.
+  int open_ = 0;
+  bool isAccepting_ = false;
+  bool isAcceptFailing_ = false;
+  // Set before the connections that are left are let go with the handlers that hold them.
+  std::atomic<bool> stopping_ = false;
+  size_t piecesOut_ = 0;
+  std::deque<std::function<void()>> budgetQueue_;
   asio::io_context io_{1};
   tcp::acceptor acceptor_{io_};
   asio::steady_timer acceptPause_{io_};

@@ -35,6 +35,14 @@ struct ServerOptions {
   std::string keySecret = {};
   /// A connection that has not sent a whole request head by then is closed.
   std::chrono::milliseconds headDeadline = std::chrono::seconds(2);
+  /// Once its head has come, a form's body must have come by then.
+  std::chrono::milliseconds bodyDeadline = std::chrono::seconds(10);
+  /// Bytes a second: a reply goes out in pieces, and a connection that takes a piece more slowly than this is cut.
+  size_t leastSendRate = size_t{16} * 1024;
+  /// Connections held at once, fewer when the process may not open enough descriptors; more wait to be accepted.
+  int mostConnections = 512;
+  /// What the pieces of files on their way to readers may hold across the server; past it, a reply waits its turn.
+  size_t replyBudget = size_t{4} * 1024 * 1024;
 };
 
 /// A way in which the server misbehaves for a test.

@@ -31,6 +31,31 @@ TEST_F(NetTest, AFormIsPostedInOrderAndAnsweredOnTheNextFrame) {
   EXPECT_THAT(received.fields, ElementsAre(Pair("nick", "a&b=c+d 별"), Pair("uid", "42")));
 }
 
+// What the game encodes, the server decodes to the same fields; and what other clients write is read as they mean it.
+TEST(WebFormTest, ADecodedFormIsTheEncodedOneAndOtherClientsSpellingsAreRead) {
+  std::string everyByte;
+  for (int byte = 0; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+  WebForm form;
+  form.AddField("uid", 42);
+  form.AddField("nick", "a&b=c+d %41 별");
+  form.AddField("", "");
+  form.AddField("nick", everyByte);
+  form.AddField("empty", "");
+  EXPECT_EQ(WebForm::Decode(form.Encode()), form);
+
+  const struct {
+    std::string_view body;
+    std::vector<WebForm::Field> fields;
+  } kCases[] = {
+      {"a=x+y&b=%7e%7E", {{"a", "x y"}, {"b", "~~"}}},
+      {"&&a&=v&b==", {{"a", ""}, {"", "v"}, {"b", "="}}},
+      {"a=%&b=%4&c=%zz&d=%%41", {{"a", "%"}, {"b", "%4"}, {"c", "%zz"}, {"d", "%A"}}},
+      {"n%61me=1", {{"name", "1"}}},
+      {"", {}},
+  };
+  for (const auto& [body, fields] : kCases) EXPECT_EQ(WebForm::Decode(body).fields(), fields) << body;
+}
+
 TEST_F(NetTest, EveryFailureEndsWithAnErrorAndNoBody) {
   server.Script("/broken", {Reply::Status(500)});
   server.Script("/cut", {Reply::CutOff("half of this arrives")});

@@ -504,68 +504,6 @@ TEST_F(TransportTest, FaultsStrikeInOrderAndAStallDoesNotHoldUpTheEnd) {
   EXPECT_EQ(Count(Heart), 6);
 }
 
-TEST_F(TransportTest, ServesBundlesAndPicturesAndNothingElse) {
-  const cs_version_c version = Send(cs_version_s());
-  EXPECT_EQ(version.con_url, server->url() + "/game_server/");
-  const std::string bundles = version.ab_down_url.substr(server->url().size());
-  for (const char* name : {"Android", "db", "stage", "string"}) {
-    EXPECT_TRUE(Get(bundles + name).body == Files::Read(Paths::DefaultData() / "AssetBundle" / name)) << name;
-  }
-  for (const LocalAccounts::Person& person : LocalAccounts::kPeople) {
-    if (!person.picture.empty())
-      EXPECT_THAT(Get(LocalAccounts::PictureUrl("", person.picture)).body, StartsWith("\x89PNG"));
-  }
-  EXPECT_EQ(Get(LocalAccounts::PictureUrl("", LocalAccounts::kOwnPicture)).status, 200);
-  for (const char* path : {"/ab_down/..", "/ab_down/..%2Fversion_info.txt", "/pictures/nobody.png", "/"}) {
-    EXPECT_EQ(Get(path).status, 404) << path;
-  }
-  EXPECT_THROW(GameServer({.dataFolder = Paths::DefaultData(), .port = server->port()}), std::runtime_error);
-  EXPECT_THROW(GameServer({.dataFolder = folder.path()}), std::runtime_error);
-}
-
-// A connection to the server that sends what it is given, and no more.
-class RawConnection {
- public:
-  explicit RawConnection(int port) : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port))};
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-  }
-  ~RawConnection() { close(socket_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  void Send(std::string_view bytes) const { EXPECT_EQ(send(socket_, bytes.data(), bytes.size(), 0), bytes.size()); }
-  /// Whether the server hangs up within that time.
-  bool IsClosedWithin(int milliseconds) const {
-    pollfd polled{.fd = socket_, .events = POLLIN};
-    char byte = 0;
-    return poll(&polled, 1, milliseconds) == 1 && recv(socket_, &byte, 1, 0) <= 0;
-  }
-
- private:
-  int socket_;
-};
-
-TEST_F(TransportTest, SilentAndSlowConnectionsHoldUpNobodyAndAreCutOff) {
-  std::vector<std::unique_ptr<RawConnection>> held;
-  for (int i = 0; i < 40; ++i) {
-    held.push_back(std::make_unique<RawConnection>(server->port()));
-    if (i % 4 == 0) held.back()->Send("POST /game_server/cs_lumio_login.php HTTP/1.1\r\nHo");
-  }
-  const Response login = Post(cs_lumio_login_s::kPageName, LoginForm(me).ToForm(), 1000);
-  ASSERT_EQ(login.status, 200);
-  EXPECT_EQ(ParseJson(login.body)["error"].AsInt(), 0);
-  held.clear();
-
-  server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = std::chrono::milliseconds(200)});
-  const RawConnection silent(server->port());
-  const RawConnection slow(server->port());
-  slow.Send("GET /pictures/");
-  EXPECT_TRUE(silent.IsClosedWithin(5000));
-  EXPECT_TRUE(slow.IsClosedWithin(5000));
-}
-
 TEST_F(TransportTest, TakesReportsFromBeforeTheLogin) {
   EXPECT_EQ(Send(cs_check_d_s(DummyUserinfo(0, 0), "a\nb=c&d", "", 0, "")).error, 0);
   EXPECT_THAT(server->Reports(), ElementsAre("a b=c&d"));

@@ -1,18 +1,26 @@
 // A stage's start and its result should each take 10 ms at most, in 99 cases out of 100, and 50 ms while idle and slow
-// connections are held open. A flood of letters from made-up accounts is measured too.
+// connections are held open. A flood of letters from made-up accounts, and one of connections that never read their
+// replies against the real server program, are measured too.
+#include <fstream>
 #include <thread>
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 
 #include "benchmarks/session.h"
 #include "engine/base/paths.h"
 #include "engine/net/web_request.h"
 #include "server/game_server.h"
 #include "server/rules/player.h"
+
+extern char** environ;
 
 namespace Tumbleroo::Server {
 namespace {
@@ -30,6 +38,11 @@ constexpr int kTimedRequests = 50;
 constexpr size_t kLongName = 1000;
 constexpr auto kLoiterersTick = std::chrono::milliseconds(100);
 constexpr int kTicksPerByte = 10;
+// As a desktop session starts a program.
+constexpr rlim_t kFloodedDescriptors = 1024;
+constexpr auto kFloodHold = std::chrono::seconds(10);
+constexpr auto kFloodSample = std::chrono::milliseconds(100);
+constexpr int kSamplesPerLogin = 5;
 
 // A whole exchange over a new connection, as the game makes it.
 template <class Form>
@@ -210,6 +223,168 @@ void ServerLetterFlood(benchmark::State& state) {
                     {"mailbox_after_p50_ms", Percentile(mailboxAfter, 50)}};
 }
 
+/// The real server program beside this one, or the one that TUMBLEROO_BENCH_SERVER names, on a database of its own and
+/// with at most so many descriptors (0: as many as this process may open). Ended on destruction.
+class ServerProgram {
+ public:
+  ServerProgram(const std::filesystem::path& folder, rlim_t descriptors) {
+    const char* chosen = std::getenv("TUMBLEROO_BENCH_SERVER");
+    std::string program =
+        chosen ? std::string(chosen)
+               : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tumbleroo-server").string();
+    int output[2];
+    if (pipe(output) != 0) throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string db = (folder / "server.db").string();
+    std::string data = Paths::DefaultData().string();
+    std::vector<char*> arguments{program.data(),
+                                 const_cast<char*>("--port"),
+                                 const_cast<char*>("0"),
+                                 const_cast<char*>("--db"),
+                                 db.data(),
+                                 const_cast<char*>("--data"),
+                                 data.data(),
+                                 nullptr};
+    // The child takes the limit with it; this process has its own back at once.
+    rlimit own{};
+    getrlimit(RLIMIT_NOFILE, &own);
+    rlimit lowered = own;
+    if (descriptors) lowered.rlim_cur = std::min(descriptors, own.rlim_cur);
+    setrlimit(RLIMIT_NOFILE, &lowered);
+    const int failed = posix_spawn(&pid_, program.c_str(), &actions, nullptr, arguments.data(), environ);
+    setrlimit(RLIMIT_NOFILE, &own);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    if (failed) throw std::runtime_error("cannot start " + program);
+    FILE* lines = fdopen(output[0], "r");
+    char line[256] = {};
+    const bool listens = fgets(line, sizeof line, lines) != nullptr;
+    fclose(lines);
+    const std::string_view text(line);
+    const size_t colon = text.rfind(':');
+    if (!listens || colon == std::string_view::npos) throw std::runtime_error(program + " did not start");
+    port_ = std::stoi(std::string(text.substr(colon + 1)));
+  }
+  ~ServerProgram() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  ServerProgram(const ServerProgram&) = delete;
+  ServerProgram& operator=(const ServerProgram&) = delete;
+
+  int port() const { return port_; }
+  std::string url() const { return Format("http://127.0.0.1:{0}", port_); }
+  bool IsRunning() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+  /// Resident megabytes: "VmRSS" now, "VmHWM" the peak.
+  double Megabytes(std::string_view field) const {
+    std::ifstream status(Format("/proc/{0}/status", pid_));
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with(field)) return std::stod(line.substr(field.size() + 1)) / 1024;
+    }
+    return 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int port_ = 0;
+};
+
+// What every TCP socket of the machine holds in the kernel, in megabytes.
+double KernelTcpMegabytes() {
+  std::ifstream sockstat("/proc/net/sockstat");
+  for (std::string line; std::getline(sockstat, line);) {
+    const size_t mem = line.find(" mem ");
+    if (line.starts_with("TCP:") && mem != std::string::npos)
+      return std::stod(line.substr(mem + 5)) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+  }
+  return 0;
+}
+
+// What the kernel holds, unsent or unacknowledged, in the send queues of the server's own sockets, in megabytes.
+double SendQueuesMegabytes(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);
+  double bytes = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues;
+    fields >> slot >> local >> remote >> state >> queues;
+    if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) == port)
+      bytes += static_cast<double>(std::stoul(queues.substr(0, queues.find(':')), nullptr, 16));
+  }
+  return bytes / (1024 * 1024);
+}
+
+// Connections that ask for the largest bundle and never read a byte of it, against the server program alone, with as
+// many descriptors as this process has or with a desktop's 1,024 and slow connections besides that send a request
+// head a byte a second; a player logs in now and then meanwhile. The kernel's
+// figure is the machine's, and on loopback it holds the flood's own receive queues too.
+void ServerUnreadReplies(benchmark::State& state) {
+  const int connections = static_cast<int>(state.range(0));
+  const bench::TemporaryFolder folder;
+  const ServerProgram server(folder.path, state.range(2) ? kFloodedDescriptors : 0);
+  const Loiterers loiterers(server.port(), 0, static_cast<int>(state.range(1)));
+  const double kernelBefore = KernelTcpMegabytes();
+  double kernelPeak = 0, queuesPeak = 0, residentPeak = 0;
+  std::vector<double> logins;
+  int loginsTried = 0, loginsAnswered = 0;
+  for (auto _ : state) {
+    std::vector<int> sockets;
+    sockets.reserve(connections);
+    for (int i = 0; i < connections; ++i) {
+      const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(server.port()))};
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      if (socket < 0 || connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (socket >= 0) close(socket);
+        break;
+      }
+      static constexpr std::string_view kRequest = "GET /ab_down/stage HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+      send(socket, kRequest.data(), kRequest.size(), MSG_NOSIGNAL);
+      sockets.push_back(socket);
+    }
+    state.counters["connected"] = static_cast<double>(sockets.size());
+    const bench::Clock::time_point end = bench::Clock::now() + kFloodHold;
+    {
+      // One after another, each on a new connection that waits its turn behind the flood.
+      const std::jthread player([&] {
+        for (int i = 0; bench::Clock::now() < end; ++i, ++loginsTried) {
+          const bench::Clock::time_point start = bench::Clock::now();
+          httplib::Client client(server.url());
+          client.set_read_timeout(kFloodHold);
+          const httplib::Result result =
+              client.Post("/game_server/cs_lumio_login.php", LoginForm(Format("player-{0}", i)).ToForm().Encode(),
+                          "application/x-www-form-urlencoded");
+          // One that is not answered counts for as long as it was waited for.
+          logins.push_back(bench::MillisecondsSince(start));
+          if (result && result->status == 200) ++loginsAnswered;
+          std::this_thread::sleep_for(kFloodSample * kSamplesPerLogin);
+        }
+      });
+      while (bench::Clock::now() < end && server.IsRunning()) {
+        std::this_thread::sleep_for(kFloodSample);
+        kernelPeak = std::max(kernelPeak, KernelTcpMegabytes() - kernelBefore);
+        queuesPeak = std::max(queuesPeak, SendQueuesMegabytes(server.port()));
+        residentPeak = std::max(residentPeak, server.Megabytes("VmRSS:"));
+      }
+    }
+    for (const int socket : sockets) close(socket);
+  }
+  state.counters["server_alive"] = server.IsRunning() ? 1 : 0;
+  state.counters["slow_reopened"] = loiterers.reopened;
+  state.counters["resident_peak_mb"] = residentPeak;
+  state.counters["kernel_tcp_peak_mb"] = kernelPeak;
+  state.counters["send_queues_peak_mb"] = queuesPeak;
+  state.counters["logins_answered"] = loginsAnswered;
+  state.counters["logins_tried"] = loginsTried;
+  state.counters["login_p50_ms"] = Percentile(logins, 50);
+  state.counters["login_max_ms"] = Percentile(logins, 100);
+}
+
 void ServerStartAndStop(benchmark::State& state) {
   for (auto _ : state) const GameServer server({.dataFolder = Paths::DefaultData()});
 }
@@ -217,6 +392,13 @@ void ServerStartAndStop(benchmark::State& state) {
 BENCHMARK(ServerStageStartAndResult)->Iterations(kPlays)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ServerAmongIdleConnections)->Iterations(kPlaysAmongLoiterers)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ServerLetterFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(ServerUnreadReplies)
+    ->Args({1500, 0, 0})
+    ->Args({1500, 1100, 1})
+    ->ArgNames({"unread", "slow", "descriptors1024"})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK(ServerStartAndStop)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

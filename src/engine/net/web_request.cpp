@@ -48,6 +48,42 @@ std::string UrlEncode(std::string_view text) {
   return encoded;
 }
 
+std::string UrlDecode(std::string_view text) {
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      decoded += ' ';
+    } else if (c == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += c;
+    }
+  }
+  return decoded;
+}
+
+WebForm WebForm::Decode(std::string_view body) {
+  WebForm form;
+  while (!body.empty()) {
+    const size_t end = std::min(body.find('&'), body.size());
+    const std::string_view field = body.substr(0, end);
+    body.remove_prefix(std::min(end + 1, body.size()));
+    if (field.empty()) continue;
+    const size_t equals = std::min(field.find('='), field.size());
+    form.AddField(UrlDecode(field.substr(0, equals)), UrlDecode(field.substr(std::min(equals + 1, field.size()))));
+  }
+  return form;
+}
+
 std::string WebForm::Encode() const {
   std::string body;
   for (const auto& [name, value] : fields_) {

@@ -15,6 +15,10 @@ bool IsWebAddress(std::string_view url);
 /// Percent-encodes everything but letters, digits and "-._~".
 std::string UrlEncode(std::string_view text);
 
+/// Undoes the encoding of a form's name or value: "%41" is "A" and "+" a space. A "%" that two hexadecimal digits do
+/// not follow stands for itself.
+std::string UrlDecode(std::string_view text);
+
 /// The fields of an url-encoded form, in the order they were added.
 class WebForm {
  public:
@@ -26,6 +30,8 @@ class WebForm {
   const std::vector<Field>& fields() const { return fields_; }
   /// The request body: "name=value&name=value".
   std::string Encode() const;
+  /// The fields of such a body, in its order. A field without "=" has an empty value; empty pieces are skipped.
+  static WebForm Decode(std::string_view body);
 
   bool operator==(const WebForm&) const = default;
 

@@ -18,8 +18,7 @@ struct WindowOptions {
 /// Opens the window and runs frames until the game quits or the window is closed. Throws when it cannot open.
 void RunInWindow(Runtime& runtime, const WindowOptions& options);
 
-/// Shows a message in a box of its own and waits until it is closed. Does nothing without a display, nor where the
-/// variable CI is set, since nobody would close it there.
+/// Shows a message in a box of its own and waits until it is closed. Without a display it only logs that it could not.
 void ShowErrorBox(const std::string& title, const std::string& text);
 
 /// Hands an address to the desktop, without a shell.
