@@ -15,6 +15,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/read_ahead.h"
 #include "engine/io/text_resources.h"
+#include "support/descriptors.h"
 #include "support/engine_test.h"
 
 namespace engine {
@@ -183,6 +184,28 @@ TEST_F(IoTest, AKeptFileIsReadOnlyFromARegularFileWithinItsSize) {
       Repairs::Take();
     }
   }
+}
+
+// A process that has run out of descriptors, or may not read the file, learns nothing of what the file holds: setting
+// it aside then would start the player afresh with the account's only key still on the disk.
+TEST_F(IoTest, AKeptFileThatCannotBeReadNowIsNeitherSetAsideNorWrittenOver) {
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  const std::filesystem::path file = home.path() / "kept.json";
+  KeptFile(file, SmallObjects()).Write("{\"a\": 1}");
+  KeptFile kept(file, SmallObjects());
+  {
+    const test_support::DescriptorsTaken taken;
+    EXPECT_THROW(kept.Read(), std::system_error);
+  }
+  EXPECT_THROW(kept.Write("{\"a\": 2}"), std::system_error) << "what was not read is not written over";
+  for (const std::filesystem::path& written : {file, Files::GoodCopyOf(file)}) {
+    EXPECT_EQ(Files::Read(written), "{\"a\": 1}") << written;
+    EXPECT_FALSE(std::filesystem::exists(written.string() + ".damaged")) << written;
+  }
+  EXPECT_TRUE(Repairs::Take().empty());
+  EXPECT_EQ(KeptFile(file, SmallObjects()).Read(), "{\"a\": 1}");
 }
 
 TEST_F(IoTest, AKeptFileSetsAsideWhatStandsInThePlaceOfItsCopy) {

@@ -16,8 +16,10 @@
 #include "engine/io/kept_file.h"
 #include "masterdata/sqlite.h"
 #include "platform/local_accounts.h"
+#include "server/account_store.h"
 #include "server/request.h"
 #include "server/server_test.h"
+#include "support/descriptors.h"
 
 namespace Tumbleroo::Server {
 namespace {
@@ -148,6 +150,24 @@ TEST_F(AccountTest, ADamagedBackUpNeverReplacesTheDatabasesCopy) {
   EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
   EXPECT_EQ(server->Read(me.uid).identity.playerId, me.playerId) << "restored from the copy";
   EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
+}
+
+// A server that starts with no descriptor left must not take the accounts for damaged and start without them.
+TEST_F(AccountTest, AStartWithoutDescriptorsLeavesTheAccountsAsTheyAre) {
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
+  const std::filesystem::path file = folder.path() / "server.db";
+  server.reset();
+  {
+    const test_support::DescriptorsTaken taken;
+    EXPECT_THROW(AccountStore store(file), std::exception);
+  }
+  for (const std::filesystem::path& kept : {file, Files::GoodCopyOf(file)})
+    EXPECT_FALSE(std::filesystem::exists(kept.string() + ".damaged")) << kept;
+  Restart();
+  server->AwaitStart();
+  EXPECT_EQ(server->Read(me.uid).identity.playerId, me.playerId);
 }
 
 // With no secret set, the server makes one of its own and keeps it outside the database, so that a copy of the accounts

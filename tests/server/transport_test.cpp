@@ -13,6 +13,7 @@
 #include "engine/io/files.h"
 #include "platform/local_accounts.h"
 #include "server/server_test.h"
+#include "support/descriptors.h"
 
 namespace Tumbleroo::Server {
 namespace {
@@ -186,43 +187,7 @@ TEST_F(TransportTest, ConnectionsPastTheLimitWaitUntilOneEnds) {
   EXPECT_THAT(held.back()->Receive(), StartsWith("HTTP/1.1 200"));
 }
 
-// Takes every descriptor that the process has left, and gives them back.
-class DescriptorsTaken {
- public:
-  DescriptorsTaken() {
-    getrlimit(RLIMIT_NOFILE, &limit_);
-    // A handful past the highest one in use, so that taking the rest is quick.
-    const int first = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    EXPECT_GE(first, 0);
-    taken_.push_back(first);
-    rlimit lowered = limit_;
-    lowered.rlim_cur = std::min<rlim_t>(limit_.rlim_cur, static_cast<rlim_t>(first) + 64);
-    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-    TakeTheRest();
-    TakeWhatIsGivenBack();
-  }
-  ~DescriptorsTaken() {
-    for (const int taken : taken_) close(taken);
-    setrlimit(RLIMIT_NOFILE, &limit_);
-  }
-  DescriptorsTaken(const DescriptorsTaken&) = delete;
-  DescriptorsTaken& operator=(const DescriptorsTaken&) = delete;
-
-  /// Those that the server lets go of meanwhile.
-  void TakeWhatIsGivenBack() {
-    std::this_thread::sleep_for(100ms);
-    TakeTheRest();
-  }
-
- private:
-  void TakeTheRest() {
-    for (int taken = dup(taken_.front()); taken >= 0; taken = dup(taken_.front())) taken_.push_back(taken);
-    EXPECT_EQ(errno, EMFILE);
-  }
-
-  rlimit limit_{};
-  std::vector<int> taken_;
-};
+using test_support::DescriptorsTaken;
 
 // Neither a file that cannot be opened for want of descriptors nor a connection that cannot be accepted ends the
 // server: the one is answered, the other waits, and both are served once descriptors are free again.

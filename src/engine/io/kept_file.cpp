@@ -1,6 +1,10 @@
 #include "engine/io/kept_file.h"
 
+#include <cerrno>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
@@ -18,6 +22,28 @@ RunLocal<std::vector<FileRepair>> repairs;
 bool IsThere(const fs::path& file) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(file, ignored));
+}
+
+/// Errors that tell of the process or the system, not of what the file holds.
+bool IsNoFaultOfTheFile(int error) {
+  return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS || error == EAGAIN ||
+         error == EINTR || error == EACCES || error == EPERM;
+}
+
+/// A check may fail because the process has no descriptor or memory left, or may not read the file: that says
+/// nothing of the file, which must not be set aside for it. Then this throws, and the file is left as it is.
+void ThrowUnlessDamage(const fs::path& file, const std::exception& failure) {
+  if (const auto* system = dynamic_cast<const std::system_error*>(&failure);
+      system && system->code().category() == std::generic_category() && IsNoFaultOfTheFile(system->code().value()))
+    throw std::system_error(system->code(), file.string() + " cannot be read now");
+  // Whatever the check used underneath (a database, say) may have put it otherwise: try the file once more.
+  const int probe = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (probe >= 0) {
+    ::close(probe);
+    return;
+  }
+  if (const int error = errno; IsNoFaultOfTheFile(error))
+    throw std::system_error(error, std::generic_category(), file.string() + " cannot be read now");
 }
 
 }  // namespace
@@ -61,6 +87,7 @@ std::optional<FileRepair> OpenKept(const fs::path& file, const Keeping& keeping)
   try {
     if (keeping.check(file)) return std::nullopt;
   } catch (const std::exception& damage) {
+    ThrowUnlessDamage(file, damage);
     Log::Error("{0} is damaged: {1}", file.string(), damage.what());
     isDamaged = true;
     repair.setAside = keeping.setAside(file).value_or(fs::path());
@@ -71,6 +98,7 @@ std::optional<FileRepair> OpenKept(const fs::path& file, const Keeping& keeping)
   try {
     isCopyGood = keeping.check(copy);
   } catch (const std::exception& damage) {
+    ThrowUnlessDamage(copy, damage);
     Log::Error("The last good copy of {0} is damaged too: {1}", file.string(), damage.what());
     isCopyDamaged = true;
     keeping.setAside(copy);
@@ -137,7 +165,14 @@ std::optional<std::string> KeptFile::Read() {
             return false;
           },
   };
-  std::optional<FileRepair> repair = OpenKept(file_, keeping);
+  std::optional<FileRepair> repair;
+  try {
+    repair = OpenKept(file_, keeping);
+  } catch (const std::system_error&) {
+    // What could not be read now must not be written over with what was not read.
+    isBlocked_ = true;
+    throw;
+  }
   if (!repair) return checked;
   Repairs::Report(std::move(*repair));
   return content;

@@ -56,7 +56,9 @@ struct Keeping {
 
 /// The file if it passes its check; else its last good copy, which takes its place; else, after `salvage`, a fresh
 /// start. What was done about damage, for the player to be told; nothing when the file was whole, or when neither it
-/// nor its copy was there, as on a first run. A file in the place of the file's folder is set aside too.
+/// nor its copy was there, as on a first run. A file in the place of the file's folder is set aside too. Throws
+/// std::system_error, setting nothing aside, when the file cannot be read for want of descriptors or memory, or of
+/// the right to read it.
 std::optional<FileRepair> OpenKept(const std::filesystem::path& file, const Keeping& keeping);
 
 /// Content that its own reader would refuse: a fault of the program, which writes nothing.
@@ -86,6 +88,7 @@ class KeptFile {
   /// The content that passes the check: the file's, or else that of the last good copy, which then takes the damaged
   /// file's place, or else what can be salvaged of either. Nothing when neither exists, as on a first run, or when
   /// nothing passes, which is reported as a fresh start. A damaged file or copy is set aside and the repair reported.
+  /// Throws std::system_error when the file cannot be read now (see `OpenKept`); it is then not written either.
   std::optional<std::string> Read();
   /// Replaces the file and its last good copy. Throws `RefusedWrite`, writing nothing, for content that fails the
   /// check; std::system_error, also when a damaged file that could not be set aside stands in the way.
