@@ -52,8 +52,8 @@ TEST_F(LineBreaking, KeepsWordsTogetherAndLeavesNoWordAlone) {
 }
 
 // Korean lines begin only after a blank, so numbers keep their counters and terms their particles; an amount stays with
-// its item in every language; a word that the dictionary lacks stays whole; a short Chinese tail gets company, and so
-// does the short start of a sentence.
+// its item in every language; a word that the dictionary lacks stays whole; a short Chinese tail, a number and its
+// counter among them, gets company, and so does the short start of a sentence.
 TEST_F(LineBreaking, KeepsCountersParticlesAmountsAndShortTailsWithTheirWords) {
   LineBreak::KeepWhole({U"하트", U"どうぶつ", U"進行状況"});
   const Case cases[] = {
@@ -77,6 +77,8 @@ TEST_F(LineBreaking, KeepsCountersParticlesAmountsAndShortTailsWithTheirWords) {
        "tc",
        17.5,
        {"但兩位勇敢的夥伴捲起了袖子。", "我們把一切重新蓋起來！"}},
+      {"過關時有60%機率額外獲得4,000分", "tc", 12.5, {"過關時有60%機率額外", "獲得4,000分"}},
+      {"過關時有60%機率額外獲得4,000分", "tc", 14, {"過關時有60%機率額外", "獲得4,000分"}},
   };
   ExpectLines(cases);
 }

@@ -1,4 +1,5 @@
 #include "engine/render/screenshot.h"
+#include "engine/scene/screen.h"
 #include "features/mail/mail_list.h"
 #include "features/social_fixture.h"
 #include "protocol/www_request.h"
@@ -104,6 +105,32 @@ TEST_F(MailTest, MailThatWasTakenAlreadyLeavesWithoutAnError) {
   TakeTop();
   EXPECT_EQ(Screens().PopupKind(), Popup::None);
   EXPECT_TRUE(Part("NoGifts").IsActive());
+}
+
+// A popup's dimmer darkens the room above and below the game as it darkens the game, rather than leaving the map's
+// soft copy bright around a dark frame.
+TEST_F(MailTest, APopupDarkensTheRoomBesideTheGame) {
+  LogIn();
+  engine::Screen::SetWindowPixels({150, 400});
+  driver().RunSeconds(0.5);
+  const auto bandLight = [] {
+    const engine::Bitmap shot = engine::TakeScreenshot();
+    int64_t sum = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < shot.width; ++x) {
+        const uint32_t pixel = shot.at(x, y);
+        sum += (pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff);
+      }
+    }
+    return sum / (40 * shot.width);
+  };
+  const int64_t open = bandLight();
+  Press("Mail");
+  driver().RunSeconds(1);
+  const int64_t behind = bandLight();
+  engine::Screen::SetWindowPixels({720, 1280});
+  EXPECT_GT(open, 60) << "the map's soft copy fills the band";
+  EXPECT_LT(behind, open / 2) << "the band is dimmed with the game";
 }
 
 // Another player's name is drawn in the victim's mailbox, whatever marks it stacks: within the glyph pages, and

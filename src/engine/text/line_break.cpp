@@ -209,12 +209,25 @@ class Layout {
     return laid;
   }
 
-  /// The letters of the last line, without blanks and punctuation.
+  /// The letters of the last line, without blanks and punctuation. A number, grouping marks and all, reads as one, so
+  /// that "4,000分" is as short a tail as "亮啊".
   size_t LettersAtTheEnd(const Laid& laid) const {
     const Line& last = laid.lines.back();
-    return std::ranges::count_if(pieces_.subspan(last.begin, last.end - last.begin), [](const Piece& piece) {
-      return !IsBlank(piece.code) && !u_ispunct(static_cast<UChar32>(piece.code));
-    });
+    size_t letters = 0;
+    bool inNumber = false;
+    for (const Piece& piece : pieces_.subspan(last.begin, last.end - last.begin)) {
+      const auto code = static_cast<UChar32>(piece.code);
+      if (u_isdigit(code)) {
+        letters += inNumber ? 0 : 1;
+        inNumber = true;
+      } else if (IsBlank(piece.code) || u_ispunct(code)) {
+        inNumber = inNumber && (code == U',' || code == U'.');
+      } else {
+        ++letters;
+        inNumber = false;
+      }
+    }
+    return letters;
   }
 
   /// The last line holds one word, or no more letters than a short tail: "亮啊。" after a line of Chinese.

@@ -48,9 +48,9 @@ struct Laid {
 };
 
 /// Fills lines no wider than `limit` (0 is none), breaking at "\n" and between words, and splitting a word only when
-/// it alone is too wide. A paragraph whose last line would hold one word or no more than two letters is given narrower
-/// lines when that keeps their number, and a line of Chinese or Japanese ends with its sentence rather than with the
-/// short start of the next when that costs no line.
+/// it alone is too wide. A paragraph whose last line would hold one word or no more than two letters (a number counting
+/// as one) is given narrower lines when that keeps their number, and a line of Chinese or Japanese ends with its
+/// sentence rather than with the short start of the next when that costs no line.
 Laid Lay(std::span<const Piece> pieces, float limit);
 
 }  // namespace engine::LineBreak
