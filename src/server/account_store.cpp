@@ -1,5 +1,6 @@
 #include "server/account_store.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/io/files.h"
@@ -197,6 +198,22 @@ void AccountStore::KeepCopies(const std::stop_token& stop) {
   }
 }
 
+void AccountStore::Transaction::Commit() {
+  transaction_.Commit();
+  store_.KeepSaved();
+}
+
+void AccountStore::KeepSaved() {
+  for (auto& [uid, saved] : saved_) {
+    saved.lastUse = ++uses_;
+    kept_.insert_or_assign(uid, std::move(saved));
+  }
+  saved_.clear();
+  while (kept_.size() > kMostKeptAccounts) {
+    kept_.erase(std::ranges::min_element(kept_, {}, [](const auto& entry) { return entry.second.lastUse; }));
+  }
+}
+
 Account AccountStore::Create(const std::string& playerId) {
   database_.Run("INSERT INTO accounts (player_id) VALUES (?)", playerId);
   Account account;
@@ -206,6 +223,10 @@ Account AccountStore::Create(const std::string& playerId) {
 }
 
 std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
+  if (const auto kept = kept_.find(uid); kept != kept_.end()) {
+    kept->second.lastUse = ++uses_;
+    return std::pair(kept->second.account, kept->second.document);
+  }
   SqliteQuery query = database_.Query("SELECT document FROM accounts WHERE uid = ?", uid);
   if (!query.Step()) return std::nullopt;
   std::string document = query.GetText("document");
@@ -215,8 +236,10 @@ std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
 
 void AccountStore::Save(const Account& account, std::string_view loaded) {
   // A request loads every friend that it shows, and a made-up friend's thousands of records are not written back.
-  const std::string document = ToJson(account);
-  if (!loaded.empty() && document == loaded) return;
+  std::string document = ToJson(account);
+  // Kept once the transaction commits, as what the file then holds.
+  const auto keep = [&] { saved_.insert_or_assign(account.uid, Kept{account, std::move(document)}); };
+  if (!loaded.empty() && document == loaded) return keep();
   const Identity& identity = account.identity;
   const bool openToStrangers =
       account.options.randomFriends && account.activeCharacter != 0 && account.withdrawsAt == 0;
@@ -225,9 +248,14 @@ void AccountStore::Save(const Account& account, std::string_view loaded) {
       " document = ? WHERE uid = ?",
       identity.playerId, identity.facebookId, identity.madeUp, openToStrangers, account.stageMax, document,
       account.uid);
+  keep();
 }
 
-void AccountStore::Delete(int uid) { database_.Run("DELETE FROM accounts WHERE uid = ?", uid); }
+void AccountStore::Delete(int uid) {
+  database_.Run("DELETE FROM accounts WHERE uid = ?", uid);
+  kept_.erase(uid);
+  saved_.erase(uid);
+}
 
 std::optional<int> AccountStore::FindByPlayerId(const std::string& playerId) {
   return FirstUid(database_.Query("SELECT uid FROM accounts WHERE player_id = ?", playerId));

@@ -164,6 +164,7 @@ struct Codec<std::vector<T>> {
   }
   static Value Write(const std::vector<T>& in) {
     Value list = Value::List();
+    list.items().reserve(in.size());
     for (const T& item : in) list.Append(ToValue(item));
     return list;
   }
@@ -190,6 +191,7 @@ struct Codec<std::map<Key, T, Compare>> {
   }
   static Value Write(const std::map<Key, T, Compare>& in) {
     Value map = Value::Map();
+    map.members().reserve(in.size());
     for (const auto& [key, item] : in) map.members().push_back({ToValue(key).AsText(), ToValue(item)});
     return map;
   }
@@ -206,9 +208,13 @@ struct Codec<T> {
     });
     if (context.strict) detail::RejectUnknownKeys(value, known);
   }
+  // A record's names differ, so none is looked up among those before it.
   static Value Write(const T& in) {
     Value map = Value::Map();
-    ForEachField(in, [&](const char* name, const auto& field) { map.Set(name, ToValue(field)); });
+    map.members().reserve(
+        boost::mp11::mp_size<
+            boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>>::value);
+    ForEachField(in, [&](const char* name, const auto& field) { map.members().push_back({name, ToValue(field)}); });
     return map;
   }
 };
