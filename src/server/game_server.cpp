@@ -165,8 +165,10 @@ class GameServer::Impl {
   // Only a whole request reaches a worker.
   void Hand(const std::shared_ptr<Connection>& connection) {
     connection->stream.expires_never();
-    asio::post(workers_, [this, connection] {
-      Reply reply = Route(connection->parser.get());
+    beast::error_code unknown;
+    const tcp::endpoint peer = connection->stream.socket().remote_endpoint(unknown);
+    asio::post(workers_, [this, connection, address = unknown ? "" : peer.address().to_string()] {
+      Reply reply = Route(connection->parser.get(), address);
       asio::post(io_, [this, connection, reply = std::move(reply)]() mutable { Write(connection, std::move(reply)); });
     });
   }
@@ -186,7 +188,8 @@ class GameServer::Impl {
   }
 
   // On a worker.
-  Reply Route(const HttpRequest& request) {
+  // `address` is the client's, for the service to count its wrong keys by.
+  Reply Route(const HttpRequest& request, const std::string& address) {
     static const std::regex kPage(R"(/(?:front|game)_server/(\w+)\.php)");
     static const std::regex kBundle(R"(/ab_down/(?:.*/)?([^/]+))");
     static const std::regex kPicture(R"(/pictures/([^/]+\.png))");
@@ -195,7 +198,7 @@ class GameServer::Impl {
     const std::string path(target.substr(0, target.find('?')));
     std::smatch match;
     if (request.method() == http::verb::post && std::regex_match(path, match, kPage)) {
-      return AnswerPage(match[1], request);
+      return AnswerPage(match[1], request, address);
     }
     if (request.method() != http::verb::get) return {http::status::not_found};
     if (std::regex_match(path, match, kBundle)) return ServeFile(match[1], bundles_, "application/zip");
@@ -204,12 +207,12 @@ class GameServer::Impl {
     return {http::status::not_found};
   }
 
-  Reply AnswerPage(const std::string& page, const HttpRequest& request) {
+  Reply AnswerPage(const std::string& page, const HttpRequest& request, const std::string& address) {
     if (request[http::field::content_type].starts_with("multipart/form-data")) return {http::status::bad_request};
     // The sender knows best under which name this machine can be reached.
     const std::string host(request[http::field::host]);
     return Respond(page, kJson, [&] {
-      return service.Answer(page, ParseForm(request.body()), host.empty() ? url : "http://" + host);
+      return service.Answer(page, ParseForm(request.body()), host.empty() ? url : "http://" + host, address);
     });
   }
 
