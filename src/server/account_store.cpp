@@ -16,6 +16,9 @@ using MyData::SqliteQuery;
 
 constexpr int kSchemaVersion = 1;
 constexpr std::chrono::seconds kLeastTimeBetweenCopies{1};
+// How often the log of commits is copied into the file while requests come. Many players at once fill it with some
+// thousands of pages a second.
+constexpr std::chrono::milliseconds kCheckpointPause{100};
 
 /// Not damage: the file is kept as it is for the server that wrote it.
 struct NewerDatabase : std::runtime_error {
@@ -94,9 +97,9 @@ SqliteDatabase OpenChecked(const fs::path& file) {
   // A commit then survives a crash of the program without waiting for the disk, and a power cut cannot damage the file.
   database.Run("PRAGMA synchronous = NORMAL");
   database.Run("PRAGMA journal_mode = WAL");
-  // The request that fills the log pays for its checkpoint. An account spans many pages, so the default is soon
-  // reached.
-  database.Run("PRAGMA wal_autocheckpoint = 4000");
+  // The log is copied into the file on a thread of its own (`CopyLogIntoFile`), which waits for the disk so that no
+  // request does. Only a request that finds the log this long, as when that thread cannot keep up, copies it itself.
+  database.Run("PRAGMA wal_autocheckpoint = 16000");
   CreateSchema(database);
   CheckWhole(database);
   return database;
@@ -162,11 +165,14 @@ void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
 AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file, repair_)) {
   // Whole, but no request could be served.
   if (database_.IsReadOnly()) throw std::runtime_error(file.string() + " cannot be written to");
-  if (!file_.empty()) keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
+  if (file_.empty()) return;
+  keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
+  checkpointer_ = std::jthread([this](const std::stop_token& stop) { CopyLogIntoFile(stop); });
 }
 
 AccountStore::~AccountStore() {
   if (file_.empty()) return;
+  checkpointer_ = {};
   keeper_.request_stop();
   if (keeper_.joinable()) keeper_.join();
   WriteGoodCopy(file_, database_);
@@ -204,6 +210,10 @@ void AccountStore::Transaction::Commit() {
 }
 
 void AccountStore::KeepSaved() {
+  if (!file_.empty()) {
+    const std::scoped_lock lock(logMutex_);
+    isLogGrown_ = true;
+  }
   for (auto& [uid, saved] : saved_) {
     saved.lastUse = ++uses_;
     kept_.insert_or_assign(uid, std::move(saved));
@@ -211,6 +221,25 @@ void AccountStore::KeepSaved() {
   saved_.clear();
   while (kept_.size() > kMostKeptAccounts) {
     kept_.erase(std::ranges::min_element(kept_, {}, [](const auto& entry) { return entry.second.lastUse; }));
+  }
+}
+
+// With a connection of its own, and without waiting for the requests: a passive checkpoint copies what no reader needs.
+void AccountStore::CopyLogIntoFile(const std::stop_token& stop) {
+  std::optional<SqliteDatabase> connection;
+  std::unique_lock lock(logMutex_);
+  while (!logPause_.wait_for(lock, stop, kCheckpointPause, [] { return false; })) {
+    if (stop.stop_requested()) return;
+    if (!std::exchange(isLogGrown_, false)) continue;
+    lock.unlock();
+    try {
+      if (!connection) connection.emplace(SqliteDatabase::OpenOrCreate(file_));
+      connection->Run("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const MyData::SqliteError& failure) {
+      Log::Warning("The log of the accounts was not copied into their file: {0}", failure.what());
+      connection.reset();
+    }
+    lock.lock();
   }
 }
 

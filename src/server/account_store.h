@@ -84,6 +84,7 @@ class AccountStore {
   };
 
   void KeepCopies(const std::stop_token& stop);
+  void CopyLogIntoFile(const std::stop_token& stop);
   /// Keeps what the transaction saved, making room by forgetting the accounts used least recently.
   void KeepSaved();
 
@@ -97,8 +98,12 @@ class AccountStore {
   std::mutex copyMutex_;
   std::condition_variable_any copyWanted_;
   bool isCopyWanted_ = false;
-  // Last, so that it starts once the rest is there.
+  std::mutex logMutex_;
+  std::condition_variable_any logPause_;
+  bool isLogGrown_ = false;
+  // Last, so that they start once the rest is there.
   std::jthread keeper_;
+  std::jthread checkpointer_;
 };
 
 }  // namespace Tumbleroo::Server
