@@ -67,6 +67,8 @@ figure ServerStageStartAndResult result_p99_ms most 10 ms "server: stage result,
 figure ServerAmongIdleConnections login_p99_ms most 50 ms "server, 200 idle and 50 slow connections: login, p99"
 figure ServerAmongIdleConnections start_p99_ms most 50 ms "the same: stage start, p99"
 figure ServerAmongIdleConnections result_p99_ms most 50 ms "the same: stage result, p99"
+figure ServerCrowd rate_ratio least 0.5 x "server, 50 players at once: requests a second against a fixed reply"
+figure ServerCrowd p99_ratio most 3 x "the same: p99 against the fixed reply's"
 figure ServerLetterFlood letters most 200 letters "letters from 500 made-up accounts in one mailbox"
 figure ServerLetterFlood request_after_p50_ms most 10 ms "the flooded player's requests, median"
 echo
