@@ -16,9 +16,10 @@ using MyData::SqliteQuery;
 
 constexpr int kSchemaVersion = 1;
 constexpr std::chrono::seconds kLeastTimeBetweenCopies{1};
-// How often the log of commits is copied into the file while requests come. Many players at once fill it with some
-// thousands of pages a second.
+// How often the log of commits is looked at while requests come, and after how many commits it is copied into the file:
+// some 4,000 pages, as SQLite's own default would. Many players at once make some thousands of commits a second.
 constexpr std::chrono::milliseconds kCheckpointPause{100};
+constexpr int kCommitsBetweenCheckpoints = 500;
 
 /// Not damage: the file is kept as it is for the server that wrote it.
 struct NewerDatabase : std::runtime_error {
@@ -212,7 +213,7 @@ void AccountStore::Transaction::Commit() {
 void AccountStore::KeepSaved() {
   if (!file_.empty()) {
     const std::scoped_lock lock(logMutex_);
-    isLogGrown_ = true;
+    ++commitsSinceCheckpoint_;
   }
   for (auto& [uid, saved] : saved_) {
     saved.lastUse = ++uses_;
@@ -227,16 +228,21 @@ void AccountStore::KeepSaved() {
 // With a connection of its own, and without waiting for the requests: a passive checkpoint copies what no reader needs.
 void AccountStore::CopyLogIntoFile(const std::stop_token& stop) {
   std::optional<SqliteDatabase> connection;
+  // Once for a run of failures, as on a full disk, rather than ten times a second.
+  bool isFailing = false;
   std::unique_lock lock(logMutex_);
   while (!logPause_.wait_for(lock, stop, kCheckpointPause, [] { return false; })) {
     if (stop.stop_requested()) return;
-    if (!std::exchange(isLogGrown_, false)) continue;
+    if (commitsSinceCheckpoint_ < kCommitsBetweenCheckpoints) continue;
+    commitsSinceCheckpoint_ = 0;
     lock.unlock();
     try {
       if (!connection) connection.emplace(SqliteDatabase::OpenOrCreate(file_));
       connection->Run("PRAGMA wal_checkpoint(PASSIVE)");
+      isFailing = false;
     } catch (const MyData::SqliteError& failure) {
-      Log::Warning("The log of the accounts was not copied into their file: {0}", failure.what());
+      if (!std::exchange(isFailing, true))
+        Log::Warning("The log of the accounts was not copied into their file: {0}", failure.what());
       connection.reset();
     }
     lock.lock();

@@ -100,7 +100,7 @@ class AccountStore {
   bool isCopyWanted_ = false;
   std::mutex logMutex_;
   std::condition_variable_any logPause_;
-  bool isLogGrown_ = false;
+  int commitsSinceCheckpoint_ = 0;
   // Last, so that they start once the rest is there.
   std::jthread keeper_;
   std::jthread checkpointer_;

@@ -16,7 +16,7 @@ namespace Tumbleroo::Server {
 /// checks for twice as long as the one before, from a second up to `kLongestClosure`; and once the whole server has had
 /// `kWrongKeysPerSecond` wrong keys in a second, only addresses that have sent none are heard for the rest of it. While
 /// an address is not heard, none of its keys is compared, the right one neither. An address's count lasts as long as
-/// the run, or until `kMostAddresses` others have guessed since.
+/// the run; when `kMostAddresses` have one, the half that guessed longest ago are forgotten.
 class SessionKeys {
  public:
   static constexpr int kFreeGuesses = 10;

@@ -36,15 +36,21 @@ constexpr size_t kLongName = 1000;
 constexpr auto kLoiterersTick = std::chrono::milliseconds(100);
 constexpr int kTicksPerByte = 10;
 
-// A whole exchange over a new connection, as the game makes it.
+// A whole exchange over a new connection, as the game makes it, timed.
 template <class Form>
-typename Form::Reply Send(const GameServer& server, const Form& form, std::vector<double>& milliseconds) {
+httplib::Result Exchange(const GameServer& server, const Form& form, std::vector<double>& milliseconds) {
   const bench::Clock::time_point start = bench::Clock::now();
   httplib::Client client(server.url());
   client.set_tcp_nodelay(true);
-  const httplib::Result result = client.Post(Format("/game_server/{0}.php", Form::kPageName), form.ToForm().Encode(),
-                                             "application/x-www-form-urlencoded");
+  httplib::Result result = client.Post(Format("/game_server/{0}.php", Form::kPageName), form.ToForm().Encode(),
+                                       "application/x-www-form-urlencoded");
   milliseconds.push_back(bench::MillisecondsSince(start));
+  return result;
+}
+
+template <class Form>
+typename Form::Reply Send(const GameServer& server, const Form& form, std::vector<double>& milliseconds) {
+  const httplib::Result result = Exchange(server, form, milliseconds);
   const auto reply = FromJson<typename Form::Reply>(result ? result->body : "");
   if (reply.error != 0) throw std::runtime_error(Format("{0} answered {1}", Form::kPageName, reply.error));
   return reply;
@@ -257,12 +263,7 @@ class CrowdMember {
  private:
   template <class Form>
   typename Form::Reply Post(const Form& form) {
-    const bench::Clock::time_point start = bench::Clock::now();
-    httplib::Client client(server_.url());
-    client.set_tcp_nodelay(true);
-    const httplib::Result result = client.Post(Format("/game_server/{0}.php", Form::kPageName), form.ToForm().Encode(),
-                                               "application/x-www-form-urlencoded");
-    milliseconds.push_back(bench::MillisecondsSince(start));
+    const httplib::Result result = Exchange(server_, form, milliseconds);
     if (!result || result->status != 200) {
       ++failures;
       return {};
