@@ -70,6 +70,8 @@ figure ServerAmongIdleConnections result_p99_ms most 50 ms "the same: stage resu
 figure ServerUnreadReplies/unread:1500/slow:0 send_queues_peak_mb most 100 MB "server, 1,500 unread bundle replies: its send queues, peak"
 figure ServerUnreadReplies/unread:1500/slow:1100 server_alive least 1 "" "the same, 1,100 slow ones too, 1,024 descriptors: running"
 figure ServerUnreadReplies/unread:1500/slow:1100 login_max_ms most 10000 ms "the same: the slowest login meanwhile"
+figure ServerCrowd rate_ratio least 0.5 x "server, 50 players at once: requests a second against a fixed reply"
+figure ServerCrowd p99_ratio most 3 x "the same: p99 against the fixed reply's"
 figure ServerLetterFlood letters most 200 letters "letters from 500 made-up accounts in one mailbox"
 figure ServerLetterFlood request_after_p50_ms most 10 ms "the flooded player's requests, median"
 echo

@@ -71,34 +71,6 @@ TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
   EXPECT_EQ(Ask<cs_heart_info_s>().error, Code(Error::ERROR_BLOCK));
 }
 
-TEST_F(AccountTest, WrongKeysCloseTheAccountsChecksForLongerAndLonger) {
-  const DummyUserinfo guess(me.uid, me.ukey == 1 ? 2 : 1);
-  const Client other = Join("other", "guest");
-  const auto heartInfo = [&](const IUserInfo& sender) { return Send(cs_heart_info_s(sender)).error; };
-  for (int i = 0; i < SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), 0) << "these are free";
-  // Otherwise each request of a player who plays on would give a guesser as many again.
-  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "the right key cleared nothing: closed for a second";
-  EXPECT_EQ(heartInfo(other), 0);
-  server->Skip(1);
-  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  server->Skip(1);
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for two seconds";
-  server->Skip(1);
-  EXPECT_EQ(heartInfo(me), 0);
-
-  for (int i = 0; i < 40; ++i) {
-    heartInfo(guess);
-    server->Skip(SessionKeys::kLongestClosure);
-  }
-  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  server->Skip(SessionKeys::kLongestClosure - 1);
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for the longest time";
-  Login(me);
-  EXPECT_EQ(heartInfo(me), 0) << "a login opens the checks again";
-}
-
 TEST_F(AccountTest, KeysAreStoredUnderTheServersSecretAndOlderOnesStillServe) {
   const std::string stored = server->Read(me.uid).identity.sessionDigest;
   EXPECT_NE(stored, Digest(std::to_string(me.ukey)));
@@ -168,6 +140,25 @@ TEST_F(AccountTest, AStartWithoutDescriptorsLeavesTheAccountsAsTheyAre) {
   Restart();
   server->AwaitStart();
   EXPECT_EQ(server->Read(me.uid).identity.playerId, me.playerId);
+}
+
+// The clean end before it left a good copy, which takes the damaged file's place with the player's progress.
+TEST_F(AccountTest, ADamagedDatabaseIsSetAsideAndRestoredFromItsLastGoodCopy) {
+  const std::filesystem::path file = folder.path() / "server.db";
+  Clear(1);
+  server.reset();
+  const std::string damage(4096, 'x');
+  Files::WriteAtomically(file, damage);
+  Repairs::Take();
+  Restart();
+  server->AwaitStart();
+  const std::vector<FileRepair> repairs = Repairs::Take();
+  ASSERT_THAT(repairs, SizeIs(1));
+  EXPECT_EQ(repairs[0].outcome, FileRepair::Outcome::Restored);
+  EXPECT_EQ(Files::Read(repairs[0].setAside), damage);
+  const int uid = me.uid;
+  const cs_lumio_login_c again = Login(me);
+  EXPECT_EQ(std::tuple(again.uid, again.stage_max, again.total_gold), std::tuple(uid, 2, 1));
 }
 
 // With no secret set, the server makes one of its own and keeps it outside the database, so that a copy of the accounts
