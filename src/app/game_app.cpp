@@ -7,6 +7,8 @@
 #include "foundation/app_settings.h"
 #include "foundation/resources/asset_bundle_manager.h"
 #include "platform/local_platform.h"
+#include "protocol/prompts.h"
+#include "screens/outgame_ui_manager.h"
 
 namespace Tumbleroo {
 namespace {
@@ -36,6 +38,13 @@ void NameTheTimeZoneFile() {
   if (!std::getenv("TZ")) setenv("TZ", ":/etc/localtime", 0);
 }
 
+// Once there are screens to tell it on, since the start writes its files before the title is there.
+void TellTheDiskIsFull() {
+  constexpr float kLookAgainSeconds = 0.25f;
+  if (OutGame::OutGameUIManager::Instance()) return OutGame::Prompts::TellAndQuit("disk_full");
+  platform::LocalPlatform::After(kLookAgainSeconds, TellTheDiskIsFull);
+}
+
 RuntimeOptions RuntimeOptionsFor(const GameOptions& options) {
   return {PathsFor(options), options.seed.value_or(std::random_device()()), options.windowPixels, options.virtualStart};
 }
@@ -59,6 +68,9 @@ GameApp::GameApp(const GameOptions& options) : home_(PathsFor(options).home), ru
     if (options.virtualStart) server_->SetTime(*options.virtualStart);
   }
   while (settings.frontHost.ends_with('/')) settings.frontHost.pop_back();
+
+  // A file of the player's that cannot be written, even in the reserve, would be lost without a word.
+  engine::HomeFolder::OnFull(TellTheDiskIsFull);
 
   platform::LocalPlatform& device = platform::LocalPlatform::Current();
   device.serverUrl = settings.frontHost;

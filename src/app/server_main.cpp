@@ -1,4 +1,6 @@
+#include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
@@ -13,6 +15,21 @@ namespace {
 
 constexpr int kDefaultPort = 8470;
 constexpr int kHighestPort = 65535;
+constexpr const char* kKeySecretVariable = "TUMBLEROO_KEY_SECRET";
+// A secret is a line of text; more is no secret file.
+constexpr size_t kMostSecretBytes = 4096;
+
+// From the file when one is named, else from the environment; empty for the server's own.
+std::string KeySecret(const std::string& file) {
+  if (file.empty()) {
+    const char* secret = std::getenv(kKeySecretVariable);
+    return secret ? secret : "";
+  }
+  std::string secret = engine::Files::ReadRegular(file, kMostSecretBytes).value_or("");
+  while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back()))) secret.pop_back();
+  if (secret.empty()) throw std::runtime_error("no secret in " + file);
+  return secret;
+}
 
 // Holds the signals that end the server back from this thread and from those that it starts.
 sigset_t BlockStopSignals() {
@@ -40,14 +57,16 @@ int main(int argc, char** argv) {
     arguments.add_option("--db", options.databaseFile, "The file that holds the accounts");
     arguments.add_option("--data", options.dataFolder, "The compiled content");
     arguments.add_option("--seed", options.seed, "Makes the draws repeatable");
-    arguments
-        .add_option(
-            "--key-secret", options.keySecret,
-            "The secret under which session keys are stored (default: a random one kept in the database's file name"
-            " with .secret)")
-        ->envname("TUMBLEROO_KEY_SECRET");
+    // Never from the command line, which every user of the machine can read.
+    std::string keySecretFile;
+    arguments.add_option("--key-secret-file", keySecretFile,
+                         "A file that holds the secret under which session keys are stored; the variable " +
+                             std::string(kKeySecretVariable) +
+                             " may hold it instead (default: a random one kept in the database's file name with"
+                             " .secret)");
     arguments.add_option("--notices", noticesFile, "A JSON list of notices to show")->check(CLI::ExistingFile);
     CLI11_PARSE(arguments, argc, argv);
+    options.keySecret = KeySecret(keySecretFile);
 
     const sigset_t stopSignals = BlockStopSignals();
     Server::GameServer server(options);

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/base/diagnostics.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/run_local.h"
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
+#include "engine/io/home_folder.h"
 #include "engine/scene/register.h"
 
 namespace platform {
@@ -32,6 +34,9 @@ class PlatformAnswers : public Component {
 REGISTER_COMPONENT(PlatformAnswers);
 
 namespace {
+
+// Far more than the few keys and accounts that it holds.
+constexpr size_t kMostMemoryBytes = size_t{1024} * 1024;
 
 fs::path MemoryFile() { return Paths::Current().home / "platform" / "state.json"; }
 
@@ -80,20 +85,35 @@ void LocalPlatform::After(float seconds, std::function<void()> call) {
 Value& LocalPlatform::Memory() {
   if (!memory_.IsNull()) return memory_;
   memory_ = Value::Map();
-  // It holds the only key to the player's account, so a damaged one is kept and the last good copy taken instead.
-  if (const std::optional<std::string> text = memoryFile_.emplace(MemoryFile()).Read(CheckMemory))
-    memory_ = ParseJson(*text);
+  // It holds the only key to the player's account, so a damaged one is kept and the last good copy taken instead, and
+  // when both are damaged every key that can still be read.
+  memoryFile_.emplace(MemoryFile(),
+                      KeptFile::Kind{.mostBytes = kMostMemoryBytes, .check = CheckMemory, .salvage = SalvageMemory});
+  if (const std::optional<std::string> text = memoryFile_->Read()) memory_ = ParseJson(*text);
   return memory_;
 }
 
 const Value& LocalPlatform::Recall(std::string_view key) { return Memory()[key]; }
 
 void LocalPlatform::Remember(std::string_view key, Value value) {
-  Memory().Set(key, std::move(value));
+  const Value* kept = Memory().Find(key);
+  const std::optional<Value> before = kept ? std::optional(*kept) : std::nullopt;
+  memory_.Set(key, std::move(value));
   try {
-    fs::create_directories(MemoryFile().parent_path());
-    fs::permissions(MemoryFile().parent_path(), fs::perms::owner_all);
-    memoryFile_->Write(DumpJson(memory_));
+    // As the settings are, since it holds the account's only key; a disk too full even so is told to the player.
+    HomeFolder::WriteEvenIfFull(Paths::Current().home, [&] {
+      fs::create_directories(MemoryFile().parent_path());
+      fs::permissions(MemoryFile().parent_path(), fs::perms::owner_all);
+      memoryFile_->Write(DumpJson(memory_));
+    });
+  } catch (const RefusedWrite& fault) {
+    // The file keeps the value before, and so does the memory, so that both say the same.
+    if (before) {
+      memory_.Set(key, *before);
+    } else {
+      memory_.Erase(key);
+    }
+    ReportException(fault.what());
   } catch (const std::system_error& failure) {
     Log::Error("The platform's memory lasts only for this run: {0}", failure.what());
   }
@@ -111,15 +131,33 @@ void LocalPlatform::TextOrNull(const Value& value) {
 void LocalPlatform::CheckMemory(const std::string& text) {
   const Value memory = ParseJson(text);
   if (!memory.IsMap()) throw DataError("not a JSON object");
+  for (const auto& [key, value] : memory.members()) CheckShape(key, value);
+}
+
+std::optional<std::string> LocalPlatform::SalvageMemory(const std::string& text) {
+  Value memory = ParseJson(text);
+  if (!memory.IsMap()) return std::nullopt;
+  std::vector<std::string> damaged;
   for (const auto& [key, value] : memory.members()) {
-    for (const auto& [declared, shape] : Shapes()) {
-      const bool matches = declared.ends_with(':') ? key.starts_with(declared) : key == declared;
-      if (!matches) continue;
-      try {
-        shape(value);
-      } catch (const DataError& error) {
-        throw DataError(Format("{0}: {1}", key, error.what()));
-      }
+    try {
+      CheckShape(key, value);
+    } catch (const DataError& error) {
+      Log::Error("The platform's memory drops {0}", error.what());
+      damaged.push_back(key);
+    }
+  }
+  for (const std::string& key : damaged) memory.Erase(key);
+  return DumpJson(memory);
+}
+
+void LocalPlatform::CheckShape(const std::string& key, const Value& value) {
+  for (const auto& [declared, shape] : Shapes()) {
+    const bool matches = declared.ends_with(':') ? key.starts_with(declared) : key == declared;
+    if (!matches) continue;
+    try {
+      shape(value);
+    } catch (const DataError& error) {
+      throw DataError(Format("{0}: {1}", key, error.what()));
     }
   }
 }

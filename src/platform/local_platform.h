@@ -48,7 +48,9 @@ class LocalPlatform {
   /// A delayed call that no scene change or restart of the start-up cancels.
   static void After(float seconds, std::function<void()> call);
 
-  /// Kept in a file of the player's home folder that only the player can read, with a last good copy.
+  /// Kept in a file of the player's home folder that only the player can read, with a last good copy, and written as
+  /// the settings are, through the home's reserve on a full disk. A value that its key's shape refuses is a fault of
+  /// the program: it is reported, and neither kept nor written.
   const engine::Value& Recall(std::string_view key);
   void Remember(std::string_view key, engine::Value value);
 
@@ -63,6 +65,10 @@ class LocalPlatform {
  private:
   engine::Value& Memory();
   static void CheckMemory(const std::string& text);
+  /// The memory without the keys that hold what they cannot; nothing when it is no JSON object.
+  static std::optional<std::string> SalvageMemory(const std::string& text);
+  /// Throws `DataError`, naming the key, for a value of the wrong shape.
+  static void CheckShape(const std::string& key, const engine::Value& value);
 
   engine::StringMap<std::deque<Mishap>> mishaps_;
   engine::Value memory_;

@@ -1,6 +1,8 @@
 #include "server/account_store.h"
 
 #include <chrono>
+#include <exception>
+#include <limits>
 
 #include "engine/io/files.h"
 #include "engine/io/kept_file.h"
@@ -10,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::FileRepair;
+using engine::Keeping;
+using engine::OpenKept;
 using MyData::SqliteDatabase;
 using MyData::SqliteQuery;
 
@@ -82,13 +86,18 @@ void CheckWhole(SqliteDatabase& database) {
   }
 }
 
+// SQLite would take a missing or empty file for a new database; no file of ours ever is, unless its log holds the
+// data. A pipe or a device would be read without end.
+void CheckIsFile(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) throw DataError("it is no file");
+  if (fs::file_size(file, error) == 0 && !fs::exists(file.string() + "-wal", error)) throw DataError("it is empty");
+}
+
 // Throws for a damaged file, mostly `SqliteError` or `DataError`.
 SqliteDatabase OpenChecked(const fs::path& file) {
   std::error_code error;
-  if (fs::exists(file, error) && !fs::is_regular_file(file, error)) throw DataError("it is no file");
-  // SQLite would take an empty file for a new database; no file of ours ever is, unless its log holds the data.
-  if (fs::is_regular_file(file, error) && fs::file_size(file, error) == 0 && !fs::exists(file.string() + "-wal", error))
-    throw DataError("it is empty");
+  if (fs::exists(fs::symlink_status(file, error))) CheckIsFile(file);
   SqliteDatabase database = SqliteDatabase::OpenOrCreate(file);
   // A commit then survives a crash of the program without waiting for the disk, and a power cut cannot damage the file.
   database.Run("PRAGMA synchronous = NORMAL");
@@ -101,12 +110,20 @@ SqliteDatabase OpenChecked(const fs::path& file) {
   return database;
 }
 
+// A copy, or a draft of one, as the file would be checked on opening, but left as it is.
+void CheckCopy(const fs::path& file) {
+  CheckIsFile(file);
+  // Written for reading, so that its log is taken in and removed when it closes.
+  SqliteDatabase database = SqliteDatabase::OpenOrCreate(file);
+  if (SchemaVersion(database) != kSchemaVersion) throw DataError("it was written by another version of the server");
+  CheckWhole(database);
+}
+
 // With the files of its log, which belong to it. Where the file itself went.
-fs::path SetAsideWithLog(const fs::path& file) {
+std::optional<fs::path> SetAsideWithLog(const fs::path& file) {
   const std::optional<fs::path> aside = Files::SetAside(file);
-  if (!aside) throw std::runtime_error("the damaged " + file.string() + " cannot be moved out of the way");
   for (const char* log : {"-wal", "-shm"}) Files::SetAside(file.string() + log);
-  return *aside;
+  return aside;
 }
 
 SqliteDatabase Open(const fs::path& file, std::optional<FileRepair>& done) {
@@ -116,43 +133,63 @@ SqliteDatabase Open(const fs::path& file, std::optional<FileRepair>& done) {
     return database;
   }
   fs::create_directories(fs::absolute(file).parent_path());
-  try {
-    return OpenChecked(file);
-  } catch (const std::exception& damage) {
-    if (dynamic_cast<const NewerDatabase*>(&damage)) throw;
-    Log::Error("The accounts in {0} are damaged: {1}", file.string(), damage.what());
-  }
-  FileRepair& repair = done.emplace(FileRepair{.file = file, .setAside = SetAsideWithLog(file)});
-  const fs::path copy = Files::GoodCopyOf(file);
-  std::error_code error;
-  if (fs::exists(copy, error)) {
-    try {
-      Files::WriteAtomically(file, Files::Read(copy).value_or(""));
-      SqliteDatabase database = OpenChecked(file);
-      Log::Warning("The accounts in {0} are restored from their last good copy", file.string());
-      return database;
-    } catch (const std::exception& damage) {
-      Log::Error("The last good copy of {0} is damaged too: {1}", file.string(), damage.what());
-    }
-    // What was restored is the copy's twin, and its log must not pass into the empty database.
-    for (const char* part : {"", "-wal", "-shm"}) fs::remove(file.string() + part, error);
-    Files::SetAside(copy);
-  }
-  repair.outcome = FileRepair::Outcome::StartedAfresh;
-  return OpenChecked(file);
+  std::optional<SqliteDatabase> opened;
+  std::exception_ptr newer;
+  const Keeping keeping{
+      .check =
+          [&](const fs::path& path) {
+            std::error_code error;
+            if (!fs::exists(fs::symlink_status(path, error))) return false;
+            if (path != file) {
+              CheckCopy(path);
+              return true;
+            }
+            try {
+              opened.emplace(OpenChecked(path));
+            } catch (const NewerDatabase&) {
+              // Not damage: the file is kept as it is for the server that wrote it.
+              newer = std::current_exception();
+            }
+            return true;
+          },
+      .setAside =
+          [&](const fs::path& path) {
+            std::optional<fs::path> aside = SetAsideWithLog(path);
+            if (!aside && path == file)
+              throw std::runtime_error("the damaged " + file.string() + " cannot be moved out of the way");
+            return aside;
+          },
+      .restore =
+          [&](const fs::path& copy) {
+            Files::WriteAtomically(file, Files::ReadRegular(copy, std::numeric_limits<size_t>::max()).value_or(""));
+            opened.emplace(OpenChecked(file));
+          },
+  };
+  done = OpenKept(file, keeping);
+  if (newer) std::rethrow_exception(newer);
+  // Else a first run, or a fresh start in place of a damaged file.
+  return opened ? std::move(*opened) : OpenChecked(file);
 }
 
+void RemoveDraft(const fs::path& draft) {
+  std::error_code ignored;
+  for (const char* part : {"", "-wal", "-shm"}) fs::remove(draft.string() + part, ignored);
+}
+
+// Only a draft that passes the same check as the file replaces the copy, so that the copy stays good whatever the
+// database came to hold.
 void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
   const fs::path copy = Files::GoodCopyOf(file);
   const fs::path draft = copy.string() + ".tmp";
   try {
-    std::error_code ignored;
-    fs::remove(draft, ignored);
+    RemoveDraft(draft);
     database.BackUpTo(draft);
+    CheckCopy(draft);
     Files::SetAsideUnlessFile(copy);
     fs::rename(draft, copy);
   } catch (const std::exception& failure) {
     Log::Error("No good copy of the accounts was kept: {0}", failure.what());
+    RemoveDraft(draft);
   }
 }
 
@@ -186,10 +223,13 @@ void AccountStore::KeepCopies(const std::stop_token& stop) {
   while (copyWanted_.wait(lock, stop, [this] { return isCopyWanted_; })) {
     isCopyWanted_ = false;
     lock.unlock();
+    // Nothing that a copy meets ends the thread, and with it the server.
     try {
       WriteGoodCopy(file_, SqliteDatabase::OpenReadOnly(file_));
-    } catch (const MyData::SqliteError& failure) {
+    } catch (const std::exception& failure) {
       Log::Error("No good copy of the accounts was kept: {0}", failure.what());
+    } catch (...) {
+      Log::Error("No good copy of the accounts was kept");
     }
     lock.lock();
     // The results that come meanwhile share the next copy, which keeps the disk to a copy a second at most.

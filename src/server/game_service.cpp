@@ -44,15 +44,19 @@ std::string KeySecretOf(const ServerOptions& options) {
   if (!options.keySecret.empty()) return options.keySecret;
   if (options.databaseFile.empty()) return NewKeySecret();
   const std::filesystem::path file = options.databaseFile.string() + ".secret";
-  Files::SetAsideUnlessFile(file);
-  std::string secret = Files::Read(file).value_or("");
+  std::string secret;
+  try {
+    secret = Files::ReadRegular(file, 2 * kSecretBytes).value_or("");
+  } catch (const std::system_error& damage) {
+    Log::Error("The session keys' secret is made anew: {0}", damage.what());
+    Files::SetAside(file);
+  }
   const bool isWhole = secret.size() == 2 * kSecretBytes &&
                        std::ranges::all_of(secret, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
   if (isWhole) return secret;
   if (!secret.empty()) Files::SetAside(file);
   secret = NewKeySecret();
-  Files::WriteAtomically(file, secret);
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  Files::WriteAtomically(file, secret, Files::Access::OwnerOnly);
   return secret;
 }
 

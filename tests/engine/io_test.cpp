@@ -2,6 +2,8 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/base/log.h"
 #include "engine/base/strings.h"
@@ -63,6 +65,23 @@ TEST_F(IoTest, AFileIsReadWholeWhateverSizeItAnnounces) {
   EXPECT_FALSE(Files::Read(home.path() / "absent"));
 }
 
+// A draft that a killed run left, readable by all, or a link that someone put in its place.
+TEST_F(IoTest, AWriteMakesADraftOfItsOwnWhateverStandsInItsPlace) {
+  const std::filesystem::path file = home.path() / "secret";
+  const std::filesystem::path draft = file.string() + "." + std::to_string(getpid()) + ".tmp";
+  Files::WriteAtomically(draft, "left");
+  std::filesystem::permissions(draft, std::filesystem::perms{0644});
+  Files::WriteAtomically(file, "mine", Files::Access::OwnerOnly);
+  EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms{0600});
+
+  const std::filesystem::path victim = home.path() / "victim";
+  Files::WriteAtomically(victim, "kept");
+  std::filesystem::create_symlink(victim, draft);
+  EXPECT_THROW(Files::WriteAtomically(file, "through the link"), std::system_error);
+  EXPECT_EQ(Files::Read(victim), "kept");
+  EXPECT_EQ(Files::Read(file), "mine");
+}
+
 TEST_F(IoTest, SettingsOutlastTheRun) {
   Prefs::SetInt("count", -3);
   Prefs::SetFloat("volume", 0.1f);
@@ -90,23 +109,27 @@ TEST_F(IoTest, DamagedSettingsAreSetAsideAndReported) {
   }
 }
 
+// A JSON object of at most 64 bytes.
+KeptFile::Kind SmallObjects() {
+  return {.mostBytes = 64, .check = [](const std::string& text) {
+            if (!ParseJson(text).IsMap()) throw DataError("not a JSON object");
+          }};
+}
+
 TEST_F(IoTest, AKeptFileFallsBackOnItsLastGoodCopyAndStartsAfreshOnlyWithoutOne) {
   const std::filesystem::path file = home.path() / "kept.json";
-  const auto check = [](const std::string& text) {
-    if (!ParseJson(text).IsMap()) throw DataError("not a JSON object");
-  };
-  EXPECT_FALSE(KeptFile(file).Read(check));
+  EXPECT_FALSE(KeptFile(file, SmallObjects()).Read());
   EXPECT_TRUE(Repairs::Take().empty()) << "a first run is no repair";
 
-  KeptFile(file).Write("{\"a\": 1}");
+  KeptFile(file, SmallObjects()).Write("{\"a\": 1}");
   for (const char* damage : {"[]", ""}) {
     Files::WriteAtomically(file, damage);
-    EXPECT_EQ(KeptFile(file).Read(check), "{\"a\": 1}");
+    EXPECT_EQ(KeptFile(file, SmallObjects()).Read(), "{\"a\": 1}");
   }
   EXPECT_EQ(Files::Read(file.string() + ".damaged"), "[]");
   EXPECT_EQ(Files::Read(file.string() + ".damaged-2"), "");
   std::filesystem::remove(file);
-  EXPECT_EQ(KeptFile(file).Read(check), "{\"a\": 1}");
+  EXPECT_EQ(KeptFile(file, SmallObjects()).Read(), "{\"a\": 1}");
   EXPECT_EQ(Files::Read(file), "{\"a\": 1}");
   const std::vector<FileRepair> repairs = Repairs::Take();
   ASSERT_EQ(repairs.size(), 3u);
@@ -114,15 +137,58 @@ TEST_F(IoTest, AKeptFileFallsBackOnItsLastGoodCopyAndStartsAfreshOnlyWithoutOne)
   EXPECT_EQ(repairs[2].outcome, FileRepair::Outcome::Restored);
 
   for (const std::filesystem::path& damaged : {file, Files::GoodCopyOf(file)}) Files::WriteAtomically(damaged, "{");
-  EXPECT_FALSE(KeptFile(file).Read(check));
+  EXPECT_FALSE(KeptFile(file, SmallObjects()).Read());
   EXPECT_EQ(Repairs::Take().at(0).outcome, FileRepair::Outcome::StartedAfresh);
   EXPECT_EQ(Files::Read(Files::GoodCopyOf(file).string() + ".damaged"), "{");
+}
+
+// The day the game writes what its own reader refuses, the copy must still hold the last content that it accepted.
+TEST_F(IoTest, AWriteThatItsCheckRefusesLeavesTheFileAndItsCopyAsTheyWere) {
+  const std::filesystem::path file = home.path() / "kept.json";
+  KeptFile kept(file, SmallObjects());
+  kept.Write("{\"a\": 1}");
+  for (const std::string& refused : {std::string("[]"), "{\"a\": \"" + std::string(64, 'x') + "\"}"})
+    EXPECT_THROW(kept.Write(refused), RefusedWrite) << refused;
+  for (const std::filesystem::path& written : {file, Files::GoodCopyOf(file)})
+    EXPECT_EQ(Files::Read(written), "{\"a\": 1}") << written;
+  EXPECT_EQ(KeptFile(file, SmallObjects()).Read(), "{\"a\": 1}");
+  EXPECT_TRUE(Repairs::Take().empty());
+}
+
+// Anyone who may write to the home folder can leave a pipe, a device or a large file where a kept file or its copy
+// lies: each is set aside as damage, at once and within the kind's size, and the other one is read.
+TEST_F(IoTest, AKeptFileIsReadOnlyFromARegularFileWithinItsSize) {
+  const std::filesystem::path file = home.path() / "kept.json";
+  const std::filesystem::path copy = Files::GoodCopyOf(file);
+  const std::vector<std::pair<const char*, std::function<void(const std::filesystem::path&)>>> intruders = {
+      {"pipe", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"endless device", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+      {"large file",
+       [](const std::filesystem::path& at) {
+         Files::WriteAtomically(at, "{\"a\": \"" + std::string(100, 'x') + "\"}");
+       }},
+  };
+  for (const auto& [name, intrude] : intruders) {
+    for (const bool isCopy : {false, true}) {
+      std::filesystem::remove_all(home.path());
+      std::filesystem::create_directories(home.path());
+      KeptFile(file, SmallObjects()).Write("{\"a\": 1}");
+      const std::filesystem::path victim = isCopy ? copy : file;
+      std::filesystem::remove(victim);
+      intrude(victim);
+      if (isCopy) Files::WriteAtomically(file, "{");
+      EXPECT_EQ(KeptFile(file, SmallObjects()).Read(), isCopy ? std::nullopt : std::optional<std::string>("{\"a\": 1}"))
+          << name << (isCopy ? " as the copy" : " as the file");
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(victim.string() + ".damaged"))) << name;
+      Repairs::Take();
+    }
+  }
 }
 
 TEST_F(IoTest, AKeptFileSetsAsideWhatStandsInThePlaceOfItsCopy) {
   const std::filesystem::path file = home.path() / "kept.json";
   std::filesystem::create_directories(Files::GoodCopyOf(file) / "inside");
-  KeptFile(file).Write("{}");
+  KeptFile(file, SmallObjects()).Write("{}");
   EXPECT_EQ(Files::Read(Files::GoodCopyOf(file)), "{}");
   EXPECT_TRUE(std::filesystem::is_directory(Files::GoodCopyOf(file).string() + ".damaged"));
 }
@@ -130,8 +196,8 @@ TEST_F(IoTest, AKeptFileSetsAsideWhatStandsInThePlaceOfItsCopy) {
 TEST_F(IoTest, AFileInThePlaceOfAKeptFilesFolderIsSetAsideAndTheFreshStartReported) {
   const std::filesystem::path folder = home.path() / "kept";
   Files::WriteAtomically(folder, "in the way");
-  KeptFile kept(folder / "kept.json");
-  EXPECT_FALSE(kept.Read([](const std::string&) {}));
+  KeptFile kept(folder / "kept.json", SmallObjects());
+  EXPECT_FALSE(kept.Read());
   const std::vector<FileRepair> repairs = Repairs::Take();
   ASSERT_EQ(repairs.size(), 1u);
   EXPECT_EQ(repairs[0].outcome, FileRepair::Outcome::StartedAfresh);

@@ -1,14 +1,20 @@
+#include <array>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/io/files.h"
+#include "engine/io/kept_file.h"
+#include "masterdata/sqlite.h"
 #include "platform/local_accounts.h"
 #include "server/request.h"
 #include "server/server_test.h"
@@ -120,6 +126,30 @@ TEST_F(AccountTest, WhatStandsInThePlaceOfTheDatabasesCopyIsSetAside) {
   EXPECT_TRUE(std::filesystem::is_directory(copy.string() + ".damaged"));
 }
 
+// A database that came to hold what its own reader refuses must not pass it on to its copy, which is then all that is
+// left to restore it from.
+TEST_F(AccountTest, ADamagedBackUpNeverReplacesTheDatabasesCopy) {
+  const std::filesystem::path file = folder.path() / "server.db";
+  const std::filesystem::path copy = Files::GoodCopyOf(file);
+  server.reset();
+  const std::string good = Files::Read(copy).value();
+  Restart();
+  server->AwaitStart();
+  // Damage within a document, which SQLite's own check passes.
+  MyData::SqliteDatabase::OpenOrCreate(file).Run("UPDATE accounts SET document = '{}' WHERE uid = ?", me.uid);
+  const Log::Capture log;
+  server.reset();
+  EXPECT_THAT(log.text(), HasSubstr("No good copy of the accounts was kept"));
+  EXPECT_EQ(Files::Read(copy), good);
+  EXPECT_FALSE(std::filesystem::exists(copy.string() + ".tmp"));
+
+  Restart();
+  server->AwaitStart();
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+  EXPECT_EQ(server->Read(me.uid).identity.playerId, me.playerId) << "restored from the copy";
+  EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
+}
+
 // With no secret set, the server makes one of its own and keeps it outside the database, so that a copy of the accounts
 // gives no live key; a lost secret ends the sessions that it kept, and nothing else.
 TEST_F(AccountTest, ASecretOfItsOwnIsKeptBesideTheDatabaseAndALostOneEndsOnlyTheSessions) {
@@ -142,6 +172,45 @@ TEST_F(AccountTest, ASecretOfItsOwnIsKeptBesideTheDatabaseAndALostOneEndsOnlyThe
   Login(me);
   EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
   EXPECT_EQ(server->Read(me.uid).uid, me.uid) << "the account itself is kept";
+}
+
+// The secret is as good as every player's session key, so no other user of the machine may read it, not even for the
+// moment between its file's creation and its first write.
+TEST_F(AccountTest, TheSecretsFileIsOwnersOnlyFromTheMomentItAppears) {
+  const std::filesystem::path file = folder.path() / "server.db.secret";
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+  constexpr const char* kDone = "done";
+  // Each entry of the secret's, drafts among them, with its mode when it was first seen.
+  std::vector<std::pair<std::string, unsigned>> seen;
+  std::thread watcher([&] {
+    alignas(inotify_event) std::array<char, 4096> events;
+    for (;;) {
+      const ssize_t size = read(watch, events.data(), events.size());
+      if (size <= 0) return;
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name == kDone) return;
+        struct stat status{};
+        if (name.starts_with(file.filename().string()) && lstat((folder.path() / name).c_str(), &status) == 0)
+          seen.emplace_back(name, status.st_mode & 0777U);
+      }
+    }
+  });
+  constexpr int kNewSecrets = 25;
+  for (int secret = 0; secret < kNewSecrets; ++secret) {
+    server.reset();
+    std::filesystem::remove(file);
+    Restart();
+  }
+  Files::WriteAtomically(folder.path() / kDone, "");
+  watcher.join();
+  close(watch);
+  EXPECT_GE(seen.size(), size_t{kNewSecrets});
+  for (const auto& [name, mode] : seen) EXPECT_EQ(mode, 0600U) << name;
 }
 
 // Not damage, so nothing is set aside, but no request could be served: the server says why it cannot start.

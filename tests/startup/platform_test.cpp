@@ -1,4 +1,6 @@
 #include "engine/base/log.h"
+#include "engine/io/files.h"
+#include "engine/io/kept_file.h"
 #include "login_fixture.h"
 #include "startup/account_wrappers.h"
 #include "startup/device_info_manager.h"
@@ -126,6 +128,31 @@ TEST_F(PlatformTest, ARememberedLoginWithoutAPlayerIsReportedAndEnded) {
   EXPECT_EQ(OutcomeOfPopup("22"), "restart");
   EXPECT_FALSE(Platform().IsIDPLogin);
   EXPECT_THAT(server.Reports(), Contains(HasSubstr("cachedLocalPlayer is Null")));
+}
+
+// The memory holds the only key to the player's account: a value that its reader would refuse is never written, and
+// one that an earlier game left in the file and its copy alike costs that key alone.
+TEST_F(PlatformTest, TheMemoryLosesNoKeyForAnotherThatHasTheWrongShape) {
+  SignIn(Provider::Guest);
+  const std::string player = Platform().PlayerID();
+  LocalPlatform::Current().Remember("loggedInWith", 5);
+  EXPECT_THAT(TakeExceptions(), ElementsAre(HasSubstr("loggedInWith: not a text")));
+  EXPECT_EQ(LocalPlatform::Current().Recall("loggedInWith"), Value("guest"));
+
+  const std::filesystem::path file = Paths::Current().home / "platform" / "state.json";
+  for (const std::filesystem::path& written : {file, Files::GoodCopyOf(file)}) {
+    Value memory = ParseJson(Files::Read(written).value());
+    memory.Set("deviceId", 5);
+    Files::WriteAtomically(written, DumpJson(memory));
+  }
+  NextRun();
+  Platform().StartPlatform(Note());
+  EXPECT_EQ(Answers(), "Success");
+  EXPECT_EQ(Platform().PlayerID(), player);
+  EXPECT_THAT(Files::Read(file.string() + ".damaged").value_or(""), HasSubstr("\"deviceId\":5"));
+  const std::vector<FileRepair> repairs = Repairs::Take();
+  ASSERT_EQ(repairs.size(), 1u);
+  EXPECT_EQ(repairs[0].outcome, FileRepair::Outcome::Restored);
 }
 
 TEST_F(PlatformTest, LumioFriendsAreCachedAndCanBeWrittenTo) {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/base/format.h"
 
 namespace engine::Files {
 namespace {
@@ -15,7 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr mode_t kFileMode = 0644;
+constexpr mode_t kOwnersMode = 0600;
 constexpr size_t kReadChunk = size_t{64} * 1024;
+constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 
 [[noreturn]] void Fail(const char* action, const fs::path& file) {
   const int error = errno;
@@ -25,7 +30,8 @@ constexpr size_t kReadChunk = size_t{64} * 1024;
 // Plain descriptors, because streams cannot tell why they failed.
 class Descriptor {
  public:
-  Descriptor(const fs::path& file, int flags) : id_(::open(file.c_str(), flags | O_CLOEXEC, kFileMode)) {}
+  Descriptor(const fs::path& file, int flags, mode_t mode = kFileMode)
+      : id_(::open(file.c_str(), flags | O_CLOEXEC, mode)) {}
   ~Descriptor() {
     if (IsOpen()) ::close(id_);
   }
@@ -39,10 +45,12 @@ class Descriptor {
   int id_;
 };
 
-void Write(const fs::path& file, int mode, std::string_view content) {
+void Write(const fs::path& file, int flags, std::string_view content, mode_t mode = kFileMode) {
   if (file.has_parent_path()) fs::create_directories(file.parent_path());
-  const Descriptor output(file, O_WRONLY | O_CREAT | mode);
+  const Descriptor output(file, O_WRONLY | O_CREAT | flags, mode);
   if (!output.IsOpen()) Fail("create", file);
+  // A file that was there before keeps its mode through the open, so it is narrowed before anything is written.
+  if (mode != kFileMode && ::fchmod(output.Id(), mode) != 0) Fail("protect", file);
   while (!content.empty()) {
     const ssize_t written = ::write(output.Id(), content.data(), content.size());
     if (written < 0 && errno != EINTR) Fail("write", file);
@@ -50,10 +58,9 @@ void Write(const fs::path& file, int mode, std::string_view content) {
   }
 }
 
-}  // namespace
-
-std::optional<std::string> Read(const fs::path& file) {
-  const Descriptor input(file, O_RDONLY);
+// Nothing when there is no file.
+std::optional<std::string> ReadWithin(const fs::path& file, int flags, bool isRegularOnly, size_t mostBytes) {
+  const Descriptor input(file, O_RDONLY | flags);
   if (!input.IsOpen()) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     Fail("open", file);
@@ -61,8 +68,19 @@ std::optional<std::string> Read(const fs::path& file) {
   // Sized once from the file and read in place: a large file grown chunk by chunk is copied over several times.
   // The size is only a guess, since the file may change meanwhile, and some files report none.
   struct stat status{};
+  if (::fstat(input.Id(), &status) != 0) Fail("inspect", file);
+  if (isRegularOnly && !S_ISREG(status.st_mode))
+    throw std::system_error(EINVAL, std::generic_category(), file.string() + " is no regular file");
+  const auto tooLarge = [&](size_t size) {
+    if (size > mostBytes)
+      throw std::system_error(EFBIG, std::generic_category(),
+                              Format("{0} holds more than {1} bytes", file.string(), mostBytes));
+  };
   std::string content;
-  if (::fstat(input.Id(), &status) == 0 && status.st_size > 0) content.resize(static_cast<size_t>(status.st_size));
+  if (status.st_size > 0) {
+    tooLarge(static_cast<size_t>(status.st_size));
+    content.resize(static_cast<size_t>(status.st_size));
+  }
   size_t got = 0;
   while (got < content.size()) {
     const ssize_t count = ::read(input.Id(), content.data() + got, content.size() - got);
@@ -75,16 +93,29 @@ std::optional<std::string> Read(const fs::path& file) {
   std::array<char, kReadChunk> chunk;
   while (const ssize_t count = ::read(input.Id(), chunk.data(), chunk.size())) {
     if (count < 0 && errno != EINTR) Fail("read", file);
-    if (count > 0) content.append(chunk.data(), static_cast<size_t>(count));
+    if (count > 0) {
+      tooLarge(content.size() + static_cast<size_t>(count));
+      content.append(chunk.data(), static_cast<size_t>(count));
+    }
   }
   return content;
 }
 
-void WriteAtomically(const fs::path& file, std::string_view content) {
+}  // namespace
+
+std::optional<std::string> Read(const fs::path& file) { return ReadWithin(file, 0, false, kNoLimit); }
+
+std::optional<std::string> ReadRegular(const fs::path& file, size_t mostBytes) {
+  // Not waiting for a writer to open a pipe, and not taking a terminal for the game's own.
+  return ReadWithin(file, O_NONBLOCK | O_NOCTTY, true, mostBytes);
+}
+
+void WriteAtomically(const fs::path& file, std::string_view content, Access access) {
   // The process id keeps two running games from writing into each other's draft.
   const fs::path draft = file.string() + "." + std::to_string(::getpid()) + ".tmp";
   try {
-    Write(draft, O_TRUNC, content);
+    // Never through a link that someone left in the draft's place.
+    Write(draft, O_TRUNC | O_NOFOLLOW, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
     fs::rename(draft, file);
   } catch (const std::system_error&) {
     std::error_code ignored;

@@ -8,6 +8,7 @@
 
 #include "engine/base/format.h"
 #include "engine/base/log.h"
+#include "engine/base/run_local.h"
 #include "engine/io/files.h"
 #include "engine/io/kept_file.h"
 #include "engine/io/prefs.h"
@@ -20,6 +21,8 @@ namespace fs = std::filesystem;
 constexpr const char* kReserveFile = "reserve";
 constexpr size_t kReserveBytes = size_t{64} * 1024;
 constexpr std::uintmax_t kLeastFreeBytes = std::uintmax_t{1024} * 1024;
+
+RunLocal<std::function<void()>> fullListener;
 
 bool MeansFull(std::error_code error) { return error.value() == ENOSPC || error.value() == EDQUOT; }
 
@@ -68,6 +71,8 @@ HomeFolder::HomeFolder(const fs::path& folder) {
 
 HomeFolder::~HomeFolder() { ::close(lock_); }
 
+void HomeFolder::OnFull(std::function<void()> listener) { *fullListener = std::move(listener); }
+
 bool HomeFolder::IsFull(const fs::path& folder) {
   std::error_code error;
   const fs::space_info space = fs::space(folder, error);
@@ -76,11 +81,16 @@ bool HomeFolder::IsFull(const fs::path& folder) {
 
 void HomeFolder::WriteEvenIfFull(const fs::path& folder, const std::function<void()>& write) {
   try {
-    return write();
+    try {
+      return write();
+    } catch (const std::system_error& failure) {
+      if (!MeansFull(failure.code()) || !fs::remove(folder / kReserveFile)) throw;
+    }
+    write();
   } catch (const std::system_error& failure) {
-    if (!MeansFull(failure.code()) || !fs::remove(folder / kReserveFile)) throw;
+    if (MeansFull(failure.code()) && *fullListener) (*fullListener)();
+    throw;
   }
-  write();
   try {
     FillReserve(folder);
   } catch (const std::system_error& failure) {

@@ -24,8 +24,11 @@ class HomeFolder {
 
   /// Whether the folder's disk has too little room left to play on.
   static bool IsFull(const std::filesystem::path& folder);
-  /// Runs `write`; when that finds the disk full, runs it again in the room that was set aside at the start.
+  /// Runs `write`; when that finds the disk full, runs it again in the room that was set aside at the start. When that
+  /// fails too, tells the listener of `OnFull` before it throws.
   static void WriteEvenIfFull(const std::filesystem::path& folder, const std::function<void()>& write);
+  /// Whom to tell, for the rest of the run, that a file of the player's was not written for want of room. Main thread.
+  static void OnFull(std::function<void()> listener);
 
  private:
   int lock_ = -1;

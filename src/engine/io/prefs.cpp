@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/base/diagnostics.h"
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/run_local.h"
@@ -12,13 +13,16 @@
 namespace engine::Prefs {
 namespace {
 
+// Far more than the game's settings ever take, and little enough to read at every start.
+constexpr size_t kMostBytes = size_t{4} * 1024 * 1024;
+
 class Store {
  public:
   Store() {
     if (Paths::Current().home.empty()) return;
-    file_.emplace(Paths::Current().home / kFileName);
+    file_.emplace(Paths::Current().home / kFileName, KeptFile::Kind{.mostBytes = kMostBytes, .check = Check});
     // The file may hold the only copy of the account's id, so a damaged one is kept for repair.
-    if (const std::optional<std::string> text = file_->Read(Check)) values_ = ParseJson(*text);
+    if (const std::optional<std::string> text = file_->Read()) values_ = ParseJson(*text);
   }
   ~Store() { Save(); }
   Store(const Store&) = delete;
@@ -35,6 +39,8 @@ class Store {
     try {
       HomeFolder::WriteEvenIfFull(file_->file().parent_path(), [&] { file_->Write(DumpJson(values_) + "\n"); });
       changed_ = false;
+    } catch (const RefusedWrite& fault) {
+      ReportException(fault.what());
     } catch (const std::exception& failure) {
       Log::Error("The settings were not saved: {0}", failure.what());
     }
