@@ -278,7 +278,7 @@ BlockInfo::Type GameStageManager::SettledColorAt(Point at) const {
   if (!cell || cell->IsEmpty()) return BlockInfo::Type::NONE;
   const auto colorOf = [](const Cell* holder) {
     return holder->linkBlock && holder->linkBlock->blockInfo.IsMatchBlock() ? holder->linkBlock->blockInfo.type
-                                                                             : BlockInfo::Type::NONE;
+                                                                            : BlockInfo::Type::NONE;
   };
   if (!IsOpen(cell)) return colorOf(cell);
 
@@ -296,9 +296,42 @@ BlockInfo::Type GameStageManager::SettledColorAt(Point at) const {
 }
 
 bool GameStageManager::MatchesWhenSettled(BlockInfo::Type color, Point at) const {
-  return std::ranges::any_of(MatchPattern::three, [&](const MatchPattern::Pattern& pattern) {
-    return std::ranges::all_of(pattern, [&](Point step) { return SettledColorAt(at + step) == color; });
-  });
+  const auto lines = [&](const MatchPattern::Table& table) {
+    return std::ranges::any_of(table, [&](const MatchPattern::Pattern& pattern) {
+      return std::ranges::all_of(pattern, [&](Point step) { return SettledColorAt(at + step) == color; });
+    });
+  };
+  return lines(MatchPattern::three) || lines(MatchPattern::square);
+}
+
+void GameStageManager::RecolorMatchesWhenSettled() {
+  constexpr int kMostDraws = 50;
+  const auto landingOf = [](const Cell& cell) {
+    const Cell* below = cell.bottomCell();
+    const Cell* landing = below && !below->IsLock() ? below->SettlingCell() : nullptr;
+    return landing ? landing : &cell;
+  };
+  const auto recolor = [&](Cell& cell) {
+    BlockBase& block = *cell.linkBlock;
+    const Point at = landingOf(cell)->coord;
+    if (!MatchesWhenSettled(block.blockInfo.type, at)) return;
+    BlockInfo other = block.blockInfo;
+    for (int draws = 0; draws < kMostDraws; ++draws) {
+      other.type = stageInfo.createMatchBlockInfo.GetBlockType();
+      if (other.IsPlain() && !MatchesWhenSettled(other.type, at)) return block.SetBlock(other);
+    }
+  };
+  // The blocks that will move change first, so that those the player has already seen keep their colour where
+  // they can.
+  const auto plain = [](const Cell& cell) {
+    return !cell.IsLock() && cell.linkBlock && cell.linkBlock->blockInfo.IsPlain();
+  };
+  for (Cell* cell : cellList.list) {
+    if (plain(*cell) && landingOf(*cell) != cell) recolor(*cell);
+  }
+  for (Cell* cell : cellList.list) {
+    if (plain(*cell) && landingOf(*cell) == cell) recolor(*cell);
+  }
 }
 
 const BossInfo* GameStageManager::GetBossInfo() const {

@@ -101,6 +101,9 @@ class GameStageManager : public Component {
   /// Whether a block of that colour, settling at that cell, would line up three with the board as it will stand once
   /// every block now on it has fallen straight down its column.
   bool MatchesWhenSettled(BlockInfo::Type color, Point at) const;
+  /// Gives another colour to each plain block that would line up where it comes to rest, so that the board, once
+  /// settled, holds no match that nobody made.
+  void RecolorMatchesWhenSettled();
 
  protected:
   void OnCreate() override { _instance = this; }
