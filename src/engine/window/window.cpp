@@ -1,5 +1,6 @@
 #include "engine/window/window.h"
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -20,14 +21,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// As tall as the desktop comfortably allows, in the shape of the design.
-glm::ivec2 FirstSize() {
+}  // namespace
+
+glm::ivec2 FirstWindowSize() {
   constexpr float kShareOfDesktop = 0.92f;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return Screen::kDesignSize;
   return Screen::kDesignSize * std::min(1.0f, static_cast<float>(desktop.h) * kShareOfDesktop / Screen::kDesignSize.y);
 }
+
+namespace {
 
 void SetIcon(SDL_Window* window, const Image& icon) {
   if (!icon) return;
@@ -127,31 +131,60 @@ class DeveloperOverlay {
 class Window {
  public:
   explicit Window(const WindowOptions& options)
-      : renderer_(options.title, FirstSize(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, /*vsync=*/true) {
+      : renderer_(options.title, FirstWindowSize(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, /*vsync=*/true) {
     const glm::ivec2 smallest = Screen::kDesignSize / 4.0f;
     SDL_SetWindowMinimumSize(renderer_.window(), smallest.x, smallest.y);
     SetIcon(renderer_.window(), options.icon);
     if (options.developerPanels) overlay_.emplace(renderer_, options.developerPanels);
+    SDL_RendererInfo info;
+    waitsForRefresh_ = SDL_GetRendererInfo(renderer_.sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   }
 
   void Run(Runtime& runtime) {
     const Application& application = Application::Current();
-    for (Clock::time_point last = Clock::now(); !application.quitRequested;) {
+    Clock::time_point last = Clock::now(), due = last;
+    while (!application.quitRequested) {
       if (application.paused) SDL_WaitEvent(nullptr);
       TakeEvents();
       if (application.paused) {
         audio_.Update();
+        wholeFrameDue_ = true;
         continue;
       }
       const Clock::time_point now = Clock::now();
       runtime.Step(std::chrono::duration<double>(now - std::exchange(last, now)).count());
       audio_.Update();
       Present();
-      // A little short of the frame, so that a display which waits for its refresh is never missed.
-      constexpr double kShareOfFrame = 0.97;
-      std::this_thread::sleep_until(
-          now + std::chrono::duration<double>(kShareOfFrame / std::max(application.targetFrameRate, 1)));
+      due = NextFrame(due, now);
+      std::this_thread::sleep_until(due);
     }
+  }
+
+ private:
+  /// The display's refresh, or the game's wish when that is slower.
+  Clock::duration FramePeriod() const {
+    constexpr int kUnknownRefresh = 60;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(renderer_.window());
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                            ? mode.refresh_rate
+                            : kUnknownRefresh;
+    const int wished = Application::Current().targetFrameRate;
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (wished > 0 ? std::min(wished, refresh) : refresh)));
+  }
+
+  /// When the frame after one that was due then and started `now` is due. A display that waits for its refresh paces
+  /// the frames itself, and a frame falls a little short of it so that no refresh is missed; otherwise they are paced
+  /// here, one a period, catching up on a late one but never running ahead to make up for a long one.
+  Clock::time_point NextFrame(Clock::time_point due, Clock::time_point now) const {
+    const Clock::duration period = FramePeriod();
+    if (waitsForRefresh_) {
+      constexpr double kShareOfFrame = 0.97;
+      return now + std::chrono::duration_cast<Clock::duration>(period * kShareOfFrame);
+    }
+    const Clock::time_point next = due + period;
+    return next < now ? now + period : next;
   }
 
  private:
@@ -167,7 +200,7 @@ class Window {
   }
 
   // SDL turns the first finger into mouse events, which is all the touch that the game wants.
-  void Handle(const SDL_Event& event) const {
+  void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT: return Application::Quit();
       case SDL_MOUSEMOTION: return Input::FeedMove(pointToScreen_.Apply(Vec2(event.motion.x, event.motion.y)));
@@ -186,8 +219,10 @@ class Window {
     }
   }
 
-  static void Handle(const SDL_WindowEvent& event) {
+  void Handle(const SDL_WindowEvent& event) {
     switch (event.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: wholeFrameDue_ = true; return;
       case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED: return Application::SetPaused(false);
@@ -202,21 +237,55 @@ class Window {
     return static_cast<Key>(code >= SDLK_F1 && code <= SDLK_F12 ? static_cast<int>(Key::F1) + (code - SDLK_F1) : code);
   }
 
+  // The window keeps the frame shown last where OpenGL copies it out rather than swapping buffers, as Mesa's software
+  // rasterisers do; then only what changed is drawn, and a frame that changed nothing is not shown at all. That is
+  // found out over the first frames: each marks the corner pixel with a colour of its own, which the next reads back.
   void Present() {
     Application::Current().keepScreenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-    renderer_.DrawScene();
+    if (keepsFrames_ == Keeping::Unknown && probes_ > 0) {
+      std::array<uint8_t, 4> corner{};
+      const SDL_Rect pixel{0, 0, 1, 1};
+      SDL_RenderReadPixels(renderer_.sdl(), &pixel, SDL_PIXELFORMAT_RGBA32, corner.data(), sizeof corner);
+      if (corner != MarkOf(probes_)) keepsFrames_ = Keeping::No;
+      if (keepsFrames_ == Keeping::Unknown && probes_ == kProbes) keepsFrames_ = Keeping::Yes;
+    }
+    const bool changes = keepsFrames_ == Keeping::Yes && !overlay_ && !std::exchange(wholeFrameDue_, false);
+    if (changes) {
+      if (!renderer_.DrawChanges()) return;
+    } else {
+      renderer_.DrawScene();
+    }
     if (overlay_) overlay_->Draw();
+    if (keepsFrames_ == Keeping::Unknown) {
+      const std::array<uint8_t, 4> mark = MarkOf(++probes_);
+      SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_.sdl(), mark[0], mark[1], mark[2], mark[3]);
+      SDL_RenderDrawPoint(renderer_.sdl(), 0, 0);
+    }
     SDL_RenderPresent(renderer_.sdl());
     // The launch benchmark waits for this line.
     if (!presented_) Log::Info("Presented the first frame");
     presented_ = true;
   }
 
+  /// A colour for the corner pixel of the probe's frame `probe`, unlike the game's or those of the frames around it.
+  static std::array<uint8_t, 4> MarkOf(int probe) {
+    constexpr uint8_t kStep = 53, kGreen = 7, kBlue = 201;
+    return {static_cast<uint8_t>(probe * kStep), kGreen, kBlue, SDL_ALPHA_OPAQUE};
+  }
+
+  enum class Keeping { Unknown, Yes, No };
+  static constexpr int kProbes = 3;
   Renderer renderer_;
   AudioDevice audio_;
   std::optional<DeveloperOverlay> overlay_;
   Affine pointToScreen_;
   bool presented_ = false;
+  Keeping keepsFrames_ = Keeping::Unknown;
+  int probes_ = 0;
+  /// After a pause, a change of size or a part of the window uncovered, the frame is drawn whole.
+  bool wholeFrameDue_ = true;
+  bool waitsForRefresh_ = false;
 };
 
 }  // namespace

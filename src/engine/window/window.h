@@ -15,6 +15,9 @@ struct WindowOptions {
   std::function<void()> developerPanels;
 };
 
+/// The size in points of a new window: as tall as the desktop comfortably allows, in the shape of the design.
+glm::ivec2 FirstWindowSize();
+
 /// Opens the window and runs frames until the game quits or the window is closed. Throws when it cannot open.
 void RunInWindow(Runtime& runtime, const WindowOptions& options);
 
