@@ -351,16 +351,13 @@ void Renderer::Prepare() {
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
 }
 
-bool Renderer::DrawChanges() {
+std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
   Prepare();
   std::vector<Shape> shapes = ShapesOf();
   const glm::ivec2 window = Screen::WindowPixels();
-  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
-  // The backdrop beside a game narrower or wider than the window is a blurred copy of the frame, drawn again every few
-  // frames: it is left to the whole frame.
-  const bool covered = game.x >= static_cast<float>(window.x) - 1 && game.y >= static_cast<float>(window.y) - 1;
-  std::vector<SDL_Rect> areas{{0, 0, window.x, window.y}};
-  if (covered && window == shownWindow_) {
+  const SDL_Rect whole{0, 0, window.x, window.y};
+  std::vector<SDL_Rect> areas{whole};
+  if (window == shownWindow_) {
     const auto drawn = [](const std::vector<Shape>& list) {
       std::vector<DrawnShape> drawnShapes;
       drawnShapes.reserve(list.size());
@@ -371,16 +368,19 @@ bool Renderer::DrawChanges() {
   }
   shown_ = std::move(shapes);
   shownWindow_ = window;
-  if (areas.empty()) return false;
-  if (areas.size() == 1 && areas[0].w == window.x && areas[0].h == window.y) {
+  if (areas.empty()) return areas;
+  // The backdrop beside a game narrower or wider than the window is a blurred copy of the whole frame.
+  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
+  const bool covered = game.x >= static_cast<float>(window.x) - 1 && game.y >= static_cast<float>(window.y) - 1;
+  if (!partly || !covered || (areas.size() == 1 && SDL_RectEquals(&areas[0], &whole))) {
     SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(sdl());
     DrawBackdrop();
     DrawBatches();
-  } else {
-    DrawWithin(areas, shown_);
+    return {whole};
   }
-  return true;
+  DrawWithin(areas, shown_);
+  return areas;
 }
 
 std::vector<Renderer::Shape> Renderer::ShapesOf() {

@@ -28,9 +28,9 @@ class Renderer {
 
   /// Draws the scene as it stands, for a window of `Screen::WindowPixels`.
   void DrawScene();
-  /// The same, on top of the frame drawn last, which the window must still hold: only where the two differ. False when
-  /// they do not, and nothing need be shown.
-  bool DrawChanges();
+  /// The same, when it differs from the frame drawn last; answers where, none when nowhere. With `partly`, only those
+  /// areas are drawn, on top of the last frame, which the window must still hold.
+  std::vector<SDL_Rect> DrawChanges(bool partly);
   Bitmap ReadPixels() const;
 
   /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that

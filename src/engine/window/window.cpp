@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <SDL_syswm.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -138,6 +139,7 @@ class Window {
     if (options.developerPanels) overlay_.emplace(renderer_, options.developerPanels);
     SDL_RendererInfo info;
     waitsForRefresh_ = SDL_GetRendererInfo(renderer_.sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    if (!overlay_) copyParts_ = PartCopierFor(renderer_.window());
   }
 
   void Run(Runtime& runtime) {
@@ -237,52 +239,63 @@ class Window {
     return static_cast<Key>(code >= SDLK_F1 && code <= SDLK_F12 ? static_cast<int>(Key::F1) + (code - SDLK_F1) : code);
   }
 
-  // The window keeps the frame shown last where OpenGL copies it out rather than swapping buffers, as Mesa's software
-  // rasterisers do; then only what changed is drawn, and a frame that changed nothing is not shown at all. That is
-  // found out over the first frames: each marks the corner pixel with a colour of its own, which the next reads back.
+  // A frame that changed nothing is not shown. Where GLX copies parts of the frame into the window, as Mesa's does,
+  // only what changed is drawn and copied, and the frame behind stays whole; elsewhere a change is drawn and shown
+  // whole.
   void Present() {
     Application::Current().keepScreenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-    if (keepsFrames_ == Keeping::Unknown && probes_ > 0) {
-      std::array<uint8_t, 4> corner{};
-      const SDL_Rect pixel{0, 0, 1, 1};
-      SDL_RenderReadPixels(renderer_.sdl(), &pixel, SDL_PIXELFORMAT_RGBA32, corner.data(), sizeof corner);
-      if (corner != MarkOf(probes_)) keepsFrames_ = Keeping::No;
-      if (keepsFrames_ == Keeping::Unknown && probes_ == kProbes) keepsFrames_ = Keeping::Yes;
-    }
-    const bool changes = keepsFrames_ == Keeping::Yes && !overlay_ && !std::exchange(wholeFrameDue_, false);
-    if (changes) {
-      if (!renderer_.DrawChanges()) return;
-    } else {
+    const bool whole = overlay_ || std::exchange(wholeFrameDue_, false);
+    std::vector<SDL_Rect> areas;
+    if (whole) {
       renderer_.DrawScene();
+      const glm::ivec2 pixels = Screen::WindowPixels();
+      areas = {{0, 0, pixels.x, pixels.y}};
+    } else if ((areas = renderer_.DrawChanges(copyParts_.has_value())).empty()) {
+      return;
     }
     if (overlay_) overlay_->Draw();
-    if (keepsFrames_ == Keeping::Unknown) {
-      const std::array<uint8_t, 4> mark = MarkOf(++probes_);
-      SDL_SetRenderDrawBlendMode(renderer_.sdl(), SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_.sdl(), mark[0], mark[1], mark[2], mark[3]);
-      SDL_RenderDrawPoint(renderer_.sdl(), 0, 0);
+    // Never swapped, the back buffer keeps the frame.
+    if (copyParts_) {
+      SDL_RenderFlush(renderer_.sdl());
+      const glm::ivec2 pixels = Screen::WindowPixels();
+      for (const SDL_Rect& area : areas)
+        copyParts_->copy(copyParts_->display, copyParts_->window, area.x, pixels.y - area.y - area.h, area.w, area.h);
+    } else {
+      SDL_RenderPresent(renderer_.sdl());
     }
-    SDL_RenderPresent(renderer_.sdl());
     // The launch benchmark waits for this line.
     if (!presented_) Log::Info("Presented the first frame");
     presented_ = true;
   }
 
-  /// A colour for the corner pixel of the probe's frame `probe`, unlike the game's or those of the frames around it.
-  static std::array<uint8_t, 4> MarkOf(int probe) {
-    constexpr uint8_t kStep = 53, kGreen = 7, kBlue = 201;
-    return {static_cast<uint8_t>(probe * kStep), kGreen, kBlue, SDL_ALPHA_OPAQUE};
+  /// How GLX copies a part of the back buffer into the window, leaving the back buffer as it was.
+  struct PartCopier {
+    using Copy = void(void* display, unsigned long window, int x, int y, int width, int height);
+    Copy* copy;
+    void* display;
+    unsigned long window;
+  };
+  static std::optional<PartCopier> PartCopierFor(SDL_Window* window) {
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    using Extensions = const char*(void* display, int screen);
+    auto* copy = reinterpret_cast<PartCopier::Copy*>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    auto* extensions = reinterpret_cast<Extensions*>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!copy || !extensions || !SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) {
+      return std::nullopt;
+    }
+    const char* names = extensions(system.info.x11.display, SDL_GetWindowDisplayIndex(window));
+    if (!names || std::string_view(names).find("GLX_MESA_copy_sub_buffer") == std::string_view::npos)
+      return std::nullopt;
+    return PartCopier{copy, system.info.x11.display, system.info.x11.window};
   }
 
-  enum class Keeping { Unknown, Yes, No };
-  static constexpr int kProbes = 3;
   Renderer renderer_;
   AudioDevice audio_;
   std::optional<DeveloperOverlay> overlay_;
   Affine pointToScreen_;
   bool presented_ = false;
-  Keeping keepsFrames_ = Keeping::Unknown;
-  int probes_ = 0;
+  std::optional<PartCopier> copyParts_;
   /// After a pause, a change of size or a part of the window uncovered, the frame is drawn whole.
   bool wholeFrameDue_ = true;
   bool waitsForRefresh_ = false;
