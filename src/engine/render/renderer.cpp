@@ -395,7 +395,7 @@ std::vector<Renderer::Shape> Renderer::ShapesOf() {
         Mixed(Mixed(Mixed(reinterpret_cast<uintptr_t>(texture), entry.version), std::bit_cast<uint32_t>(entry.scale)),
               reinterpret_cast<uintptr_t>(batch.texture) + static_cast<uint64_t>(batch.grey));
     // Each polygon is a fan of triangles on vertices of its own.
-    const std::span<const int> indices(&list_.indices[batch.firstIndex], batch.indexCount);
+    const std::span<const int> indices(list_.indices.data() + batch.firstIndex, batch.indexCount);
     for (size_t first = 0; first < indices.size();) {
       size_t end = first + 3;
       while (end < indices.size() && indices[end] == indices[first] && indices[end + 1] == indices[end - 1]) end += 3;

@@ -139,7 +139,8 @@ class Window {
     if (options.developerPanels) overlay_.emplace(renderer_, options.developerPanels);
     SDL_RendererInfo info;
     waitsForRefresh_ = SDL_GetRendererInfo(renderer_.sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    if (!overlay_) copyParts_ = PartCopierFor(renderer_.window());
+    // A display that waits for its refresh swaps whole frames, which never tear and cost a graphics card little.
+    if (!overlay_ && !waitsForRefresh_) copyParts_ = PartCopierFor(renderer_.window());
   }
 
   void Run(Runtime& runtime) {
