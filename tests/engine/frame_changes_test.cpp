@@ -2,6 +2,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/screen.h"
+#include "engine/window/window.h"
 #include "probe.h"
 
 namespace engine {
@@ -55,6 +56,24 @@ TEST(Damage, IsFewAreasAndTheWholeWindowWhenMostOfItChanged) {
   const std::vector<SDL_Rect> most = DamageBetween(large, changed, kWindow);
   ASSERT_EQ(most.size(), 1u);
   EXPECT_TRUE(SDL_RectEquals(&most[0], std::array{SDL_Rect{0, 0, kWindow.x, kWindow.y}}.data()));
+}
+
+// However late or early each frame starts, no two are due closer than a period, and a long one brings no burst after.
+TEST(FramePace, NeverRunsAheadOfThePeriod) {
+  using std::chrono::milliseconds;
+  const milliseconds period(16);
+  const std::chrono::steady_clock::time_point start{};
+  const struct {
+    const char* what;
+    milliseconds startedAfterDue, nextDueAfterDue;
+  } cases[] = {
+      {"on time", milliseconds(0), period},
+      {"a little late", milliseconds(5), period},
+      {"a whole frame late", milliseconds(40), milliseconds(40) + period},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(NextFrameDue(start, start + test.startedAfterDue, period) - start, test.nextDueAfterDue) << test.what;
+  }
 }
 
 class FrameChanges : public SceneTest {

@@ -24,6 +24,13 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::time_point due,
+                                                   std::chrono::steady_clock::time_point now,
+                                                   std::chrono::steady_clock::duration period) {
+  const std::chrono::steady_clock::time_point next = due + period;
+  return next < now ? now + period : next;
+}
+
 glm::ivec2 FirstWindowSize() {
   constexpr float kShareOfDesktop = 0.92f;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
@@ -137,8 +144,8 @@ class Window {
     SDL_SetWindowMinimumSize(renderer_.window(), smallest.x, smallest.y);
     SetIcon(renderer_.window(), options.icon);
     if (options.developerPanels) overlay_.emplace(renderer_, options.developerPanels);
-    SDL_RendererInfo info;
-    waitsForRefresh_ = SDL_GetRendererInfo(renderer_.sdl(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    // The renderer says it waits for the refresh when asked to, even where OpenGL cannot (as under Xvfb).
+    waitsForRefresh_ = SDL_GL_GetSwapInterval() != 0;
     // A display that waits for its refresh swaps whole frames, which never tear and cost a graphics card little.
     if (!overlay_ && !waitsForRefresh_) copyParts_ = PartCopierFor(renderer_.window());
   }
@@ -177,20 +184,16 @@ class Window {
         std::chrono::duration<double>(1.0 / (wished > 0 ? std::min(wished, refresh) : refresh)));
   }
 
-  /// When the frame after one that was due then and started `now` is due. A display that waits for its refresh paces
-  /// the frames itself, and a frame falls a little short of it so that no refresh is missed; otherwise they are paced
-  /// here, one a period, catching up on a late one but never running ahead to make up for a long one.
   Clock::time_point NextFrame(Clock::time_point due, Clock::time_point now) const {
     const Clock::duration period = FramePeriod();
     if (waitsForRefresh_) {
+      // The display paces the frames; a frame falls a little short of it, so that no refresh is missed.
       constexpr double kShareOfFrame = 0.97;
       return now + std::chrono::duration_cast<Clock::duration>(period * kShareOfFrame);
     }
-    const Clock::time_point next = due + period;
-    return next < now ? now + period : next;
+    return NextFrameDue(due, now, period);
   }
 
- private:
   void TakeEvents() {
     glm::ivec2 pixels, points;
     SDL_GetRendererOutputSize(renderer_.sdl(), &pixels.x, &pixels.y);
