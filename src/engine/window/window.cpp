@@ -243,9 +243,9 @@ class Window {
     return static_cast<Key>(code >= SDLK_F1 && code <= SDLK_F12 ? static_cast<int>(Key::F1) + (code - SDLK_F1) : code);
   }
 
-  // A frame that changed nothing is not shown. Where GLX copies parts of the frame into the window, as Mesa's does,
-  // only what changed is drawn and copied, and the frame behind stays whole; elsewhere a change is drawn and shown
-  // whole.
+  // A frame that changed nothing is not shown. Where GLX copies parts of the frame into the window, as Mesa's does, and
+  // no refresh is waited for, only what changed is drawn and copied, and the frame behind stays whole; elsewhere a
+  // change is drawn and shown whole.
   void Present() {
     Application::Current().keepScreenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
     const bool whole = overlay_ || std::exchange(wholeFrameDue_, false);
