@@ -46,6 +46,9 @@ figure() {
 }
 
 figure FirstFrame p50_ms most 500 ms "first frame after launch, median of 5"
+figure ReturningStart rest_s most 0.5 s "returning player's start to the map, beyond the fixed waits"
+figure IdleMap map_against_bare most 1 x "idle map, processor time against a bare SDL2 loop"
+figure IdleMap title_cpu_percent most 100 % "idle title, share of one core"
 figure StageStart max_ms most 100 ms "start button to board, work beyond fixed waits, worst of 5"
 figure MapScroll/drawn:0 p99_ms most 2 ms "map scrolling: update and draw list, p99"
 figure DoubleRainbowCascade/drawn:0 p99_ms most 2 ms "heaviest cascade: update and draw list, p99"

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <span>
@@ -13,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/io/files.h"
+#include "engine/render/damage.h"
 #include "engine/scene/screen.h"
 
 namespace engine {
@@ -120,6 +122,14 @@ size_t HeldBytes(glm::ivec2 size, int copies) {
     bytes += static_cast<size_t>(size.x) * size.y * sizeof(uint32_t);
   }
   return bytes;
+}
+
+/// Folds a value into a hash, so that equal hashes mean equal values in all likelihood.
+uint64_t Mixed(uint64_t hash, uint64_t value) {
+  constexpr uint64_t kOdd = 0x9e3779b97f4a7c15ull;
+  hash ^= value + kOdd + (hash << 6) + (hash >> 2);
+  hash *= kOdd;
+  return hash ^ (hash >> 29);
 }
 
 template <class Function>
@@ -310,6 +320,16 @@ void Renderer::Forget(UploadedMap::iterator entry) {
 }
 
 void Renderer::DrawScene() {
+  Prepare();
+  shown_.clear();
+  shownWindow_ = {};
+  SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+  SDL_RenderClear(sdl());
+  DrawBackdrop();
+  DrawBatches();
+}
+
+void Renderer::Prepare() {
   ++frame_;
   list_.Build();
   for (auto entry = uploaded_.begin(); entry != uploaded_.end();) {
@@ -329,11 +349,107 @@ void Renderer::DrawScene() {
   for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
+}
 
-  SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(sdl());
-  DrawBackdrop();
-  DrawBatches();
+std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
+  Prepare();
+  std::vector<Shape> shapes = ShapesOf();
+  const glm::ivec2 window = Screen::WindowPixels();
+  const SDL_Rect whole{0, 0, window.x, window.y};
+  std::vector<SDL_Rect> areas{whole};
+  if (window == shownWindow_) {
+    const auto drawn = [](const std::vector<Shape>& list) {
+      std::vector<DrawnShape> drawnShapes;
+      drawnShapes.reserve(list.size());
+      for (const Shape& shape : list) drawnShapes.push_back({shape.look, shape.box});
+      return drawnShapes;
+    };
+    areas = DamageBetween(drawn(shown_), drawn(shapes), {window.x, window.y});
+  }
+  shown_ = std::move(shapes);
+  shownWindow_ = window;
+  if (areas.empty()) return areas;
+  // The backdrop beside a game narrower or wider than the window is a blurred copy of the whole frame.
+  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
+  const bool covered = game.x >= static_cast<float>(window.x) - 1 && game.y >= static_cast<float>(window.y) - 1;
+  if (!partly || !covered || (areas.size() == 1 && SDL_RectEquals(&areas[0], &whole))) {
+    SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(sdl());
+    DrawBackdrop();
+    DrawBatches();
+    return {whole};
+  }
+  DrawWithin(areas, shown_);
+  return areas;
+}
+
+std::vector<Renderer::Shape> Renderer::ShapesOf() {
+  std::vector<Shape> shapes;
+  const glm::ivec2 window = Screen::WindowPixels();
+  for (int b = 0; b < static_cast<int>(list_.batches.size()); ++b) {
+    const DrawList::Batch& batch = list_.batches[b];
+    SDL_Texture* texture = Upload(*batch.texture, batch.grey);
+    const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
+    // The texture as held: its pixels change with its version and with the part of its size that is held.
+    const uint64_t held =
+        Mixed(Mixed(Mixed(reinterpret_cast<uintptr_t>(texture), entry.version), std::bit_cast<uint32_t>(entry.scale)),
+              reinterpret_cast<uintptr_t>(batch.texture) + static_cast<uint64_t>(batch.grey));
+    // Each polygon is a fan of triangles on vertices of its own.
+    const std::span<const int> indices(list_.indices.data() + batch.firstIndex, batch.indexCount);
+    for (size_t first = 0; first < indices.size();) {
+      size_t end = first + 3;
+      while (end < indices.size() && indices[end] == indices[first] && indices[end + 1] == indices[end - 1]) end += 3;
+      const int firstVertex = batch.firstVertex + indices[first], lastVertex = batch.firstVertex + indices[end - 1];
+      const std::span<const DrawList::Vertex> corners(&list_.vertices[firstVertex], lastVertex - firstVertex + 1);
+      Vec2 low = corners[0].position, high = low;
+      for (const DrawList::Vertex& corner : corners) {
+        low = glm::min(low, corner.position);
+        high = glm::max(high, corner.position);
+      }
+      // A pixel of margin all round, for the pixels that the edges touch.
+      const glm::ivec2 from = glm::max(glm::ivec2(glm::floor(low)) - 1, 0);
+      const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil(high)) + 1, window);
+      const std::string_view bytes(reinterpret_cast<const char*>(corners.data()), corners.size_bytes());
+      shapes.push_back({Mixed(held, std::hash<std::string_view>()(bytes)),
+                        {from.x, from.y, std::max(to.x - from.x, 0), std::max(to.y - from.y, 0)},
+                        b,
+                        batch.firstIndex + static_cast<int>(first),
+                        static_cast<int>(end - first)});
+      first = end;
+    }
+  }
+  return shapes;
+}
+
+void Renderer::DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes) {
+  constexpr int kStride = sizeof(DrawList::Vertex);
+  std::vector<int> indices;
+  for (const SDL_Rect& area : areas) {
+    SDL_RenderSetClipRect(sdl(), &area);
+    SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderFillRect(sdl(), &area);
+    for (size_t from = 0; from < shapes.size();) {
+      // The polygons of one batch that reach into the area, as one draw call.
+      const int batch = shapes[from].batch;
+      indices.clear();
+      size_t to = from;
+      for (; to < shapes.size() && shapes[to].batch == batch; ++to) {
+        if (!SDL_HasIntersection(&shapes[to].box, &area)) continue;
+        const std::span<const int> own(&list_.indices[shapes[to].firstIndex], shapes[to].indexCount);
+        indices.insert(indices.end(), own.begin(), own.end());
+      }
+      from = to;
+      const DrawList::Batch& drawn = list_.batches[batch];
+      SDL_Texture* texture = indices.empty() ? nullptr : Upload(*drawn.texture, drawn.grey);
+      if (!texture) continue;
+      const DrawList::Vertex& first = list_.vertices[drawn.firstVertex];
+      SDL_RenderGeometryRaw(sdl(), texture, &first.position.x, kStride,
+                            reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
+                            drawn.vertexCount, indices.data(), static_cast<int>(indices.size()), sizeof(int));
+    }
+  }
+  SDL_RenderSetClipRect(sdl(), nullptr);
 }
 
 void Renderer::DrawBatches(bool backdropOnly) {
