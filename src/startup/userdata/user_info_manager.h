@@ -21,38 +21,57 @@ namespace Tumbleroo::OutGame {
 // The handlers that take one page's whole reply, each as (handler, reply). The class declares them from these lists, so
 // that a tool can hand any reply to every handler that takes it and none is left out.
 
+// clang-format off
 // The login and the account state.
-#define LOGIN_REPLY_HANDLERS(X)                                                                                       \
-  X(SetLumioLogin, cs_lumio_login_c)                                                                                  \
-  X(SetSettingInfo, cs_settings_info_c) X(UpdateInviteReward, cs_friend_invite_reward_info_c)                         \
-      X(SetCharacterInfo, cs_char_info_c) X(SetCharacterPieceInfo, cs_char_piece_info_c)                              \
-          X(SetQuestInfo, cs_quest_info_c) X(SetItemInfo, cs_item_info_c) X(SetStageInfo, cs_stage_info_c)            \
-              X(SetMailInfo, cs_mailbox_info_c) X(SetEtcInfo, cs_etc_info_c) X(SetTutorialInfo, cs_tutorial_info_c)   \
-                  X(UpdateNoticeInfo, cs_image_notice_info_c) X(SetCharacterPackageInfo, cs_package_character_info_c) \
-                      X(SetAttendanceEventInfo, cs_attendance_event_info_c)                                           \
-                          X(SetLoginRewardInfo, cs_daily_attendance_c)
+#define LOGIN_REPLY_HANDLERS(X)                           \
+  X(SetLumioLogin, cs_lumio_login_c)                      \
+  X(SetSettingInfo, cs_settings_info_c)                   \
+  X(UpdateInviteReward, cs_friend_invite_reward_info_c)   \
+  X(SetCharacterInfo, cs_char_info_c)                     \
+  X(SetCharacterPieceInfo, cs_char_piece_info_c)          \
+  X(SetQuestInfo, cs_quest_info_c)                        \
+  X(SetItemInfo, cs_item_info_c)                          \
+  X(SetStageInfo, cs_stage_info_c)                        \
+  X(SetMailInfo, cs_mailbox_info_c)                       \
+  X(SetEtcInfo, cs_etc_info_c)                            \
+  X(SetTutorialInfo, cs_tutorial_info_c)                  \
+  X(UpdateNoticeInfo, cs_image_notice_info_c)             \
+  X(SetCharacterPackageInfo, cs_package_character_info_c) \
+  X(SetAttendanceEventInfo, cs_attendance_event_info_c)   \
+  X(SetLoginRewardInfo, cs_daily_attendance_c)
 // A stage play, in the order in which it happens (its success takes the stage too: `OnStageSuccess`).
-#define STAGE_REPLY_HANDLERS(X)                                                 \
-  X(SetGameStart, cs_game_start_c)                                              \
-  X(SetGameStartData, cs_game_start_c) X(UpdateGameUseItem, cs_game_use_item_c) \
-      X(UpdateGameConsecutively, cs_game_consecutively_c) X(OnStageFail, cs_game_end_c)
+#define STAGE_REPLY_HANDLERS(X)                       \
+  X(SetGameStart, cs_game_start_c)                    \
+  X(SetGameStartData, cs_game_start_c)                \
+  X(UpdateGameUseItem, cs_game_use_item_c)            \
+  X(UpdateGameConsecutively, cs_game_consecutively_c) \
+  X(OnStageFail, cs_game_end_c)
 // The screens.
-#define SCREEN_REPLY_HANDLERS(X)                                                                    \
-  X(SetHeartInfo, cs_heart_info_c)                                                                  \
-  X(UpdateItemBuy, cs_item_buy_c) X(SetRecieveMailItem, cs_mailbox_acquire_c)                       \
-      X(OnRecieveQuestReward, cs_quest_reward_c) X(SetLuckyCapsuleResultInfo, cs_lucky_capsule_c)   \
-          X(UpdateCharRandom, cs_char_random_c) X(UpdateCharFree, cs_char_ticket_c)                 \
-              X(UpdateCharacterSelect, cs_char_select_c) X(UpdateCharacterChange, cs_char_change_c) \
-                  X(UpdateVillageRewardInfo, cs_village_reward_req_c)                               \
-                      X(SetStageFriendScoreInfo, cs_stage_friend_score_c)
+#define SCREEN_REPLY_HANDLERS(X)                      \
+  X(SetHeartInfo, cs_heart_info_c)                    \
+  X(UpdateItemBuy, cs_item_buy_c)                     \
+  X(SetRecieveMailItem, cs_mailbox_acquire_c)         \
+  X(OnRecieveQuestReward, cs_quest_reward_c)          \
+  X(SetLuckyCapsuleResultInfo, cs_lucky_capsule_c)    \
+  X(UpdateCharRandom, cs_char_random_c)               \
+  X(UpdateCharFree, cs_char_ticket_c)                 \
+  X(UpdateCharacterSelect, cs_char_select_c)          \
+  X(UpdateCharacterChange, cs_char_change_c)          \
+  X(UpdateVillageRewardInfo, cs_village_reward_req_c) \
+  X(SetStageFriendScoreInfo, cs_stage_friend_score_c)
 // Replies that no flow of the game asks for at present.
-#define IDLE_REPLY_HANDLERS(X)                                                                          \
-  X(SetGameRestart, cs_game_start_c)                                                                    \
-  X(SetGameEndData, cs_game_end_c) X(SetAdRewardInfo, cs_ad_reward_c) X(UpdateAdReward, cs_ad_reward_c) \
-      X(UpdateInviteFriend, cs_friend_invite_list_c) X(SetFacebookLoginInfo, cs_facebook_login_c)       \
-          X(SetFacebookLogoutInfo, cs_facebook_logout_c) X(UpdateGoods, cs_login_c)
+#define IDLE_REPLY_HANDLERS(X)                   \
+  X(SetGameRestart, cs_game_start_c)             \
+  X(SetGameEndData, cs_game_end_c)               \
+  X(SetAdRewardInfo, cs_ad_reward_c)             \
+  X(UpdateAdReward, cs_ad_reward_c)              \
+  X(UpdateInviteFriend, cs_friend_invite_list_c) \
+  X(SetFacebookLoginInfo, cs_facebook_login_c)   \
+  X(SetFacebookLogoutInfo, cs_facebook_logout_c) \
+  X(UpdateGoods, cs_login_c)
 #define USER_REPLY_HANDLERS(X) \
   LOGIN_REPLY_HANDLERS(X) STAGE_REPLY_HANDLERS(X) SCREEN_REPLY_HANDLERS(X) IDLE_REPLY_HANDLERS(X)
+// clang-format on
 
 /// All records of one player.
 struct UserInfo {
