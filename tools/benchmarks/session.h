@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -47,6 +48,14 @@ struct Session {
 
 inline double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+/// The processor time of every thread of this process so far, which the machine's load moves far less than the time
+/// on the wall.
+inline double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 /// The value below which `percent` of them lie.
@@ -96,6 +105,8 @@ struct MapFigures {
   /// From the game's start to the idle map: on a new home folder, with a new account and every bundle to fetch; and
   /// then again, as a returning player.
   double firstLoginMilliseconds = 0, loginMilliseconds = 0;
+  /// The processor time of the same, of all the threads: the game's, the embedded server's and the helpers'.
+  double firstLoginCpuMilliseconds = 0, loginCpuMilliseconds = 0;
   /// Each frame of a dozen strokes up and down the map, with its draw list.
   std::vector<double> frameMilliseconds, bareFrameMilliseconds;
   std::string glRenderer;

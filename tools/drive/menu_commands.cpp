@@ -10,6 +10,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/text/string_local_util.h"
 #include "platform/local_platform.h"
 #include "protocol/www_manager.h"
 #include "screens/outgame_ui_manager.h"
@@ -68,6 +69,17 @@ void AwaitTutorial(Driver& driver) {
   PressAny(driver, {"Confirm", "Close"});
 }
 
+/// The title's popup for data that could not be loaded offers another round of tries; a driver that took it would
+/// fetch for ever, so the login fails there with the popup's text.
+void FailOnDataThatCannotBeLoaded(const Driver& driver) {
+  const std::string pattern = StringLocalUtil::GetStrTable("bundle_update_fail");
+  const std::string opening = pattern.substr(0, pattern.find("{0}"));
+  if (opening.empty() || !driver.FindPressable("TwoButtons/Confirm")) return;
+  for (const std::string& text : driver.VisibleTexts()) {
+    if (text.starts_with(opening)) throw std::runtime_error("the login shows \"" + text + "\"");
+  }
+}
+
 /// Does the one thing that brings the player nearer to an idle map. False when there was nothing to do or wait for.
 bool Advance(Driver& driver, const std::string& provider) {
   if (!OutGameUIManager::Instance() || IsBlocked() || !WWWManager::Instance()->IsIdle()) return true;
@@ -89,6 +101,7 @@ bool Advance(Driver& driver, const std::string& provider) {
         driver.Press("AgreeTerms");
         driver.RunUntil("the consent panel to leave", [&] { return !Scenes::FindObject("Policy"); });
       }
+      FailOnDataThatCannotBeLoaded(driver);
       PressAny(driver, {provider, "TwoButtons/Confirm"});
       return true;
     case eOutGameMainUIType::MU_FirstOpening: return PressAny(driver, {"Skip"}), true;
