@@ -213,6 +213,35 @@ TEST_F(AccountTest, TheSecretsFileIsOwnersOnlyFromTheMomentItAppears) {
   for (const auto& [name, mode] : seen) EXPECT_EQ(mode, 0600U) << name;
 }
 
+// A secret that someone else could have chosen or read is known to them: one left as a link to their own file, one
+// that others may read, and one that belongs to another user are all replaced with a new one of the server's.
+TEST_F(AccountTest, ASecretThatAnotherUserPlantedIsNeverTaken) {
+  const std::filesystem::path file = folder.path() / "server.db.secret";
+  const std::filesystem::path planted = folder.path() / "planted";
+  const std::string known(64, 'a');
+  constexpr uid_t kNobody = 65534;
+  const bool isRoot = geteuid() == 0;
+  for (const std::string how : {"link", "readable", isRoot ? "another's" : "readable"}) {
+    server.reset();
+    std::filesystem::remove(file);
+    if (how == "link") {
+      Files::WriteAtomically(planted, known, Files::Access::OwnerOnly);
+      std::filesystem::create_symlink(planted, file);
+    } else {
+      Files::WriteAtomically(file, known, how == "readable" ? Files::Access::Everyone : Files::Access::OwnerOnly);
+      if (how == "another's") ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    }
+    Restart();
+    EXPECT_FALSE(std::filesystem::is_symlink(file)) << how;
+    const std::string secret = Files::Read(file).value_or(known);
+    EXPECT_EQ(secret.size(), 64U) << how;
+    EXPECT_NE(secret, known) << how;
+    EXPECT_EQ(Files::Read(planted).value_or(known), known) << "what the link pointed to is left alone";
+    Login(me);
+    EXPECT_EQ(Ask<cs_heart_info_s>().error, 0) << how;
+  }
+}
+
 // Not damage, so nothing is set aside, but no request could be served: the server says why it cannot start.
 TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   const std::filesystem::path file = folder.path() / "server.db";
