@@ -29,8 +29,8 @@ constexpr int kLoginFrameLimit = 10 * Driver::kDefaultFrameLimit;
 /// The map counts as idle when nothing has happened on it for longer than any pause between its effects.
 constexpr int kIdleFrames = 120;
 constexpr int kMostMonkeyPauseFrames = 20;
-/// A player who is told three times why the title will not let them in stops tapping, and so does the driver.
-constexpr int kMostRefusedLogins = 3;
+/// A player who is told a few times why the title will not let them in stops tapping, and so does the driver.
+constexpr int kMostRefusedLogins = 4;
 
 /// How a login is going, so that one the game refuses ends with the reason rather than being tapped again for ever.
 struct LoginAttempt {
@@ -40,6 +40,14 @@ struct LoginAttempt {
   std::string lastMessage;
   Ref<uOutGamePopUpUIBase> lastPopup;
 };
+
+/// Notes a message that stands between the title and the map; throws once there have been too many.
+void NoteRefusal(Driver& driver, LoginAttempt& attempt) {
+  attempt.lastMessage = Join(driver.VisibleTexts(), " / ");
+  if (++attempt.refusals > kMostRefusedLogins)
+    throw std::runtime_error(
+        Format("the title refused the login {0} times, the last with: {1}", attempt.refusals, attempt.lastMessage));
+}
 
 bool IsBlocked() {
   const auto screens = OutGameUIManager::Instance();
@@ -95,10 +103,7 @@ bool Advance(Driver& driver, LoginAttempt& attempt) {
   if (Screens().MainKind() == eOutGameMainUIType::MU_Intro && Screens().CurPopUpUI_ &&
       attempt.lastPopup.get() != Screens().CurPopUpUI_.get()) {
     attempt.lastPopup = Screens().CurPopUpUI_;
-    attempt.lastMessage = Join(driver.VisibleTexts(), " / ");
-    if (++attempt.refusals > kMostRefusedLogins)
-      throw std::runtime_error(
-          Format("the title refused the login {0} times, the last with: {1}", attempt.refusals, attempt.lastMessage));
+    NoteRefusal(driver, attempt);
   }
   if (Screens().CurPopUpUI_ || Screens().CurSubUI_) return driver.Back(), true;
   if (Scenes::ActiveName() == "Game") {
@@ -112,7 +117,11 @@ bool Advance(Driver& driver, LoginAttempt& attempt) {
         driver.Press("AgreeTerms");
         driver.RunUntil("the consent panel to leave", [&] { return !Scenes::FindObject("Policy"); });
       }
-      PressAny(driver, {attempt.button, "TwoButtons/Confirm"});
+      // The title's own messages: one that only tells, such as of a repaired file, is confirmed; one that offers to
+      // try again is a refusal.
+      if (PressAny(driver, {"OneButton/Confirm"})) return true;
+      if (driver.FindPressable("TwoButtons/Confirm")) NoteRefusal(driver, attempt);
+      PressAny(driver, {"TwoButtons/Confirm", attempt.button});
       return true;
     case eOutGameMainUIType::MU_FirstOpening: return PressAny(driver, {"Skip"}), true;
     case eOutGameMainUIType::MU_CharacterSelect:
