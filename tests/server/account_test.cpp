@@ -261,6 +261,9 @@ TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   ASSERT_EQ(seteuid(user), 0);
   std::filesystem::permissions(file, std::filesystem::perms{0644});
   if (!isBound) GTEST_SKIP() << "root cannot become another user here";
+  // The files are the server's own again, since a secret that another user holds is never taken.
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.path()))
+    ASSERT_EQ(chown(entry.path().c_str(), user, user), 0);
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
   Restart();
   EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);
