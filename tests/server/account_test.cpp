@@ -50,6 +50,18 @@ TEST_F(AccountTest, ANewAccountStartsAtTheBeginningAndIsFoundAgainAfterARestart)
   EXPECT_THAT(server->PlayerUids(), ElementsAre(uid, newcomer.uid));
 }
 
+// What a player calls themself is drawn for others: it holds no broken UTF-8, no controls and no direction overrides,
+// and however many marks it stacks on a letter, only a few are kept.
+TEST_F(AccountTest, ANameKeepsOnlyWhatOthersCanBeShown) {
+  cs_lumio_login_s form = LoginForm(me);
+  std::string marks;
+  for (int i = 0; i < 200; ++i) marks += "\u0301";
+  form.fb_name = "Z" + marks + "\u202e\x01\xff" + "नमस्ते" + "Vi\u1ec7t";
+  ASSERT_EQ(Send(form).error, 0);
+  EXPECT_EQ(server->Read(me.uid).identity.name,
+            "Z" + marks.substr(0, 6 * std::string("\u0301").size()) + "\ufffdनमस्तेVi\u1ec7t");
+}
+
 TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
   Client thief = me;
   thief.token = "some-other-long-enough-token";

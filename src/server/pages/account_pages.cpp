@@ -1,4 +1,7 @@
 // Login, linking and withdrawal, and the account's standing state.
+#include <unicode/uchar.h>
+
+#include "engine/text/markup.h"
 #include "platform/local_accounts.h"
 #include "server/pages/page_table.h"
 
@@ -28,6 +31,25 @@ void CheckLoginForm(const Form& form) {
   }
 }
 
+// More than any script stacks on one letter: Vietnamese, Thai and pointed Hebrew take at most four.
+constexpr int kMostStackedMarks = 6;
+
+// A name is shown to other players: broken UTF-8 is replaced, controls and direction overrides, which would turn the
+// words around it, are left out, and a letter keeps only its first few marks.
+std::string ShownName(std::string_view name) {
+  std::u32string shown;
+  int stacked = 0;
+  for (const char32_t code : engine::DecodeUtf8(name)) {
+    const auto point = static_cast<UChar32>(code);
+    const auto kind = static_cast<UCharCategory>(u_charType(point));
+    if (kind == U_CONTROL_CHAR || u_hasBinaryProperty(point, UCHAR_BIDI_CONTROL)) continue;
+    const bool isMark = kind == U_NON_SPACING_MARK || kind == U_ENCLOSING_MARK || kind == U_COMBINING_SPACING_MARK;
+    stacked = isMark ? stacked + 1 : 0;
+    if (stacked <= kMostStackedMarks) shown += code;
+  }
+  return engine::EncodeUtf8(shown);
+}
+
 void CheckToken(const Player& player, const std::string& token) {
   Require(MatchesDigest(token, player.account().identity.tokenDigest), Error::ERROR_NOT_LOGIN);
 }
@@ -39,7 +61,7 @@ void TakeProfile(Request& request, Player& player, const Form& form) {
   identity.provider = form.idpcode;
   identity.providerId = form.idpid;
   identity.facebookId = form.idpcode == "facebook" ? form.idpid : "";
-  identity.name = form.fb_name;
+  identity.name = ShownName(form.fb_name);
   identity.picture = IsPictureAddress(form.fb_pic_url) ? form.fb_pic_url : "";
   identity.utcOffsetHours = form.utc;
   if (form.idpcode != kGuest && player.ClaimOnce(kSocialLoginGift)) {
