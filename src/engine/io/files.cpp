@@ -49,6 +49,11 @@ void Write(const fs::path& file, int flags, std::string_view content, mode_t mod
   if (file.has_parent_path()) fs::create_directories(file.parent_path());
   const Descriptor output(file, O_WRONLY | O_CREAT | flags, mode);
   if (!output.IsOpen()) Fail("create", file);
+  // A pipe that someone left in the draft's place would take the content, or hold the write for ever.
+  struct stat status{};
+  if (::fstat(output.Id(), &status) != 0) Fail("inspect", file);
+  if (!S_ISREG(status.st_mode))
+    throw std::system_error(EINVAL, std::generic_category(), file.string() + " is no regular file");
   // A file that was there before keeps its mode through the open, so it is narrowed before anything is written.
   if (mode != kFileMode && ::fchmod(output.Id(), mode) != 0) Fail("protect", file);
   while (!content.empty()) {
@@ -126,7 +131,7 @@ void WriteAtomically(const fs::path& file, std::string_view content, Access acce
   const fs::path draft = file.string() + "." + std::to_string(::getpid()) + ".tmp";
   try {
     // Never through a link that someone left in the draft's place.
-    Write(draft, O_TRUNC | O_NOFOLLOW, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
+    Write(draft, O_TRUNC | O_NOFOLLOW | O_NONBLOCK, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
     fs::rename(draft, file);
   } catch (const std::system_error&) {
     std::error_code ignored;
