@@ -46,7 +46,7 @@ std::string KeySecretOf(const ServerOptions& options) {
   const std::filesystem::path file = options.databaseFile.string() + ".secret";
   std::string secret;
   try {
-    secret = Files::ReadRegular(file, 2 * kSecretBytes).value_or("");
+    secret = Files::ReadOwnersOnly(file, 2 * kSecretBytes).value_or("");
   } catch (const std::system_error& damage) {
     Log::Error("The session keys' secret is made anew: {0}", damage.what());
     Files::SetAside(file);

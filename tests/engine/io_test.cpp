@@ -1,5 +1,8 @@
+#include <array>
+#include <cstring>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +83,19 @@ TEST_F(IoTest, AWriteMakesADraftOfItsOwnWhateverStandsInItsPlace) {
   std::filesystem::create_symlink(victim, draft);
   EXPECT_THROW(Files::WriteAtomically(file, "through the link"), std::system_error);
   EXPECT_EQ(Files::Read(victim), "kept");
+  EXPECT_EQ(Files::Read(file), "mine");
+
+  // A pipe, with no reader or with one, neither holds the write up nor gets the content.
+  std::filesystem::remove(draft);
+  ASSERT_EQ(mkfifo(draft.c_str(), 0600), 0);
+  EXPECT_THROW(Files::WriteAtomically(file, "into the pipe"), std::system_error);
+  ASSERT_EQ(mkfifo(draft.c_str(), 0600), 0);
+  const int reader = open(draft.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_THROW(Files::WriteAtomically(file, "into the pipe"), std::system_error);
+  std::array<char, 16> taken{};
+  EXPECT_LE(read(reader, taken.data(), taken.size()), 0);
+  close(reader);
   EXPECT_EQ(Files::Read(file), "mine");
 }
 

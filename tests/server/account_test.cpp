@@ -52,6 +52,18 @@ TEST_F(AccountTest, ANewAccountStartsAtTheBeginningAndIsFoundAgainAfterARestart)
   EXPECT_THAT(server->PlayerUids(), ElementsAre(uid, newcomer.uid));
 }
 
+// What a player calls themself is drawn for others: it holds no broken UTF-8, no controls and no direction overrides,
+// and however many marks it stacks on a letter, only a few are kept.
+TEST_F(AccountTest, ANameKeepsOnlyWhatOthersCanBeShown) {
+  cs_lumio_login_s form = LoginForm(me);
+  std::string marks;
+  for (int i = 0; i < 200; ++i) marks += "\u0301";
+  form.fb_name = "Z" + marks + "\u202e\x01\xff" + "नमस्ते" + "Vi\u1ec7t";
+  ASSERT_EQ(Send(form).error, 0);
+  EXPECT_EQ(server->Read(me.uid).identity.name,
+            "Z" + marks.substr(0, kMostMarksOnALetter * std::string("\u0301").size()) + "\ufffdनमस्तेVi\u1ec7t");
+}
+
 TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
   Client thief = me;
   thief.token = "some-other-long-enough-token";
@@ -224,6 +236,35 @@ TEST_F(AccountTest, TheSecretsFileIsOwnersOnlyFromTheMomentItAppears) {
   for (const auto& [name, mode] : seen) EXPECT_EQ(mode, 0600U) << name;
 }
 
+// A secret that someone else could have chosen or read is known to them: one left as a link to their own file, one
+// that others may read, and one that belongs to another user are all replaced with a new one of the server's.
+TEST_F(AccountTest, ASecretThatAnotherUserPlantedIsNeverTaken) {
+  const std::filesystem::path file = folder.path() / "server.db.secret";
+  const std::filesystem::path planted = folder.path() / "planted";
+  const std::string known(64, 'a');
+  constexpr uid_t kNobody = 65534;
+  const bool isRoot = geteuid() == 0;
+  for (const std::string how : {"link", "readable", isRoot ? "another's" : "readable"}) {
+    server.reset();
+    std::filesystem::remove(file);
+    if (how == "link") {
+      Files::WriteAtomically(planted, known, Files::Access::OwnerOnly);
+      std::filesystem::create_symlink(planted, file);
+    } else {
+      Files::WriteAtomically(file, known, how == "readable" ? Files::Access::Everyone : Files::Access::OwnerOnly);
+      if (how == "another's") ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    }
+    Restart();
+    EXPECT_FALSE(std::filesystem::is_symlink(file)) << how;
+    const std::string secret = Files::Read(file).value_or(known);
+    EXPECT_EQ(secret.size(), 64U) << how;
+    EXPECT_NE(secret, known) << how;
+    EXPECT_EQ(Files::Read(planted).value_or(known), known) << "what the link pointed to is left alone";
+    Login(me);
+    EXPECT_EQ(Ask<cs_heart_info_s>().error, 0) << how;
+  }
+}
+
 // Not damage, so nothing is set aside, but no request could be served: the server says why it cannot start.
 TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   const std::filesystem::path file = folder.path() / "server.db";
@@ -243,6 +284,9 @@ TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   ASSERT_EQ(seteuid(user), 0);
   std::filesystem::permissions(file, std::filesystem::perms{0644});
   if (!isBound) GTEST_SKIP() << "root cannot become another user here";
+  // The files are the server's own again, since a secret that another user holds is never taken.
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.path()))
+    ASSERT_EQ(chown(entry.path().c_str(), user, user), 0);
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
   Restart();
   EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);

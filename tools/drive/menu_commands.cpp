@@ -30,6 +30,25 @@ constexpr int kLoginFrameLimit = 10 * Driver::kDefaultFrameLimit;
 /// The map counts as idle when nothing has happened on it for longer than any pause between its effects.
 constexpr int kIdleFrames = 120;
 constexpr int kMostMonkeyPauseFrames = 20;
+/// A player who is told a few times why the title will not let them in stops tapping, and so does the driver.
+constexpr int kMostRefusedLogins = 4;
+
+/// How a login is going, so that one the game refuses ends with the reason rather than being tapped again for ever.
+struct LoginAttempt {
+  std::string button;
+  /// The messages that the title showed and the driver closed, each counted once however long it takes to leave.
+  int refusals = 0;
+  std::string lastMessage;
+  Ref<uOutGamePopUpUIBase> lastPopup;
+};
+
+/// Notes a message that stands between the title and the map; throws once there have been too many.
+void NoteRefusal(Driver& driver, LoginAttempt& attempt) {
+  attempt.lastMessage = Join(driver.VisibleTexts(), " / ");
+  if (++attempt.refusals > kMostRefusedLogins)
+    throw std::runtime_error(
+        Format("the title refused the login {0} times, the last with: {1}", attempt.refusals, attempt.lastMessage));
+}
 
 bool IsBlocked() {
   const auto screens = OutGameUIManager::Instance();
@@ -81,7 +100,11 @@ void FailOnDataThatCannotBeLoaded(const Driver& driver) {
 }
 
 /// Does the one thing that brings the player nearer to an idle map. False when there was nothing to do or wait for.
-bool Advance(Driver& driver, const std::string& provider) {
+bool Advance(Driver& driver, LoginAttempt& attempt) {
+  // The window would be gone, and a game told to quit only shows its title again.
+  if (Application::Current().quitRequested)
+    throw std::runtime_error("the game quit on the way to the map" +
+                             (attempt.lastMessage.empty() ? "" : " after saying: " + attempt.lastMessage));
   if (!OutGameUIManager::Instance() || IsBlocked() || !WWWManager::Instance()->IsIdle()) return true;
   if (Screens().IsTutorialInputBlockerEnabled()) return FollowTutorial(driver), true;
   // Between a tutorial's steps the back key is ignored, and a screen that is left too soon would never get its step.
@@ -89,6 +112,11 @@ bool Advance(Driver& driver, const std::string& provider) {
   // The login's one question is whether to keep an account that is being withdrawn; only a yes leads on.
   if (Screens().MainKind() == eOutGameMainUIType::MU_Intro && Screens().PopupKind() == eOutGamePopUpUIType::POP_TwoBtn)
     return PressAny(driver, {"Confirm"}), true;
+  if (Screens().MainKind() == eOutGameMainUIType::MU_Intro && Screens().CurPopUpUI_ &&
+      attempt.lastPopup.get() != Screens().CurPopUpUI_.get()) {
+    attempt.lastPopup = Screens().CurPopUpUI_;
+    NoteRefusal(driver, attempt);
+  }
   if (Screens().CurPopUpUI_ || Screens().CurSubUI_) return driver.Back(), true;
   if (Scenes::ActiveName() == "Game") {
     StageResult() ? driver.Back() : Autoplay(driver);
@@ -102,7 +130,11 @@ bool Advance(Driver& driver, const std::string& provider) {
         driver.RunUntil("the consent panel to leave", [&] { return !Scenes::FindObject("Policy"); });
       }
       FailOnDataThatCannotBeLoaded(driver);
-      PressAny(driver, {provider, "TwoButtons/Confirm"});
+      // The title's own messages: one that only tells, such as of a repaired file, is confirmed; one that offers to
+      // try again is a refusal.
+      if (PressAny(driver, {"OneButton/Confirm"})) return true;
+      if (driver.FindPressable("TwoButtons/Confirm")) NoteRefusal(driver, attempt);
+      PressAny(driver, {"TwoButtons/Confirm", attempt.button});
       return true;
     case eOutGameMainUIType::MU_FirstOpening: return PressAny(driver, {"Skip"}), true;
     case eOutGameMainUIType::MU_CharacterSelect:
@@ -181,7 +213,8 @@ void LogIn(Driver& driver, std::string_view provider) {
   DeviceInfoManager::Instance().cachedCountryCode = country;
 
   int idleFrames = 0;
-  const auto isIdle = [&] { return (idleFrames = Advance(driver, button->second) ? 0 : idleFrames + 1) > kIdleFrames; };
+  LoginAttempt attempt{.button = button->second};
+  const auto isIdle = [&] { return (idleFrames = Advance(driver, attempt) ? 0 : idleFrames + 1) > kIdleFrames; };
   driver.RunUntil("the map to be idle", isIdle, kLoginFrameLimit);
 }
 

@@ -65,6 +65,8 @@ std::string BoundedName(std::string_view name) {
       marks = 0;
       continue;
     }
+    // Controls and direction overrides would turn the words around the name when it is drawn for others.
+    if (u_charType(character) == U_CONTROL_CHAR || u_hasBinaryProperty(character, UCHAR_BIDI_CONTROL)) continue;
     // What extends the letter before it, as the rules of grapheme clusters say.
     const auto kind =
         static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(character, UCHAR_GRAPHEME_CLUSTER_BREAK));

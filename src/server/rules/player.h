@@ -98,8 +98,8 @@ bool IsPictureAddress(std::string_view address);
 /// The most combining marks that one letter of a player's name keeps. Vietnamese, Thai and Devanagari stack three or
 /// four, a Tibetan stack or the tags of a regional flag a few more; hundreds only draw over other players' screens.
 inline constexpr int kMostMarksOnALetter = 8;
-/// A player's name as other players get it: broken UTF-8 is replaced, and the marks past `kMostMarksOnALetter` on one
-/// letter are left out.
+/// A player's name as other players get it: broken UTF-8 is replaced, controls and direction overrides are left out,
+/// and so are the marks past `kMostMarksOnALetter` on one letter.
 std::string BoundedName(std::string_view name);
 
 /// The `quest_type` of a quest's master row.
