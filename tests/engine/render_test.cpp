@@ -1,4 +1,6 @@
 #include <functional>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/base/format.h"
@@ -199,6 +201,114 @@ TEST_F(Render, ADownloadedPictureIsDecodedOffTheFrameOrRefusedUnread) {
     EXPECT_TRUE(refused.IsDone()) << maxSide;
     EXPECT_FALSE(refused.Take()) << maxSide;
   }
+}
+
+// Decodings that throw, and the threads that they ran on.
+struct DecodingThreads {
+  static inline std::mutex mutex;
+  static inline std::set<std::thread::id> seen;
+
+  static Image Throwing(std::string_view) {
+    Note();
+    throw std::runtime_error("the decoder gave up");
+  }
+  static Image Decoding(std::string_view bytes) {
+    Note();
+    return Image::FromBytes(bytes);
+  }
+  static void Note() {
+    const std::lock_guard lock(mutex);
+    seen.insert(std::this_thread::get_id());
+  }
+};
+
+// A decoder that throws gives no picture and takes nothing else down; however many pictures arrive, a few threads
+// decode them all.
+TEST_F(Render, PicturesDecodeOnAFewThreadsAndADecoderThatThrowsGivesNone) {
+  Bitmap square(8, 8);
+  std::ranges::fill(square.pixels, 0xff336699);
+  const std::string png = square.EncodePng();
+  std::vector<std::unique_ptr<ImageDecoding>> decodings;
+  for (int i = 0; i < 12; ++i) {
+    decodings.push_back(
+        std::make_unique<ImageDecoding>(png, 64, i % 3 == 1 ? &DecodingThreads::Throwing : &DecodingThreads::Decoding));
+  }
+  ImageDecoding::WaitForAll(std::chrono::seconds(30));
+  for (size_t i = 0; i < decodings.size(); ++i) {
+    ASSERT_TRUE(decodings[i]->IsDone()) << i;
+    EXPECT_EQ(static_cast<bool>(decodings[i]->Take()), i % 3 != 1) << i;
+  }
+  EXPECT_LE(DecodingThreads::seen.size(), 2u);
+  EXPECT_GE(DecodingThreads::seen.size(), 1u);
+}
+
+std::string BigEndian(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+std::string PngChunk(std::string_view type, std::string_view data) {
+  std::string checked = std::string(type).append(data);
+  uint32_t crc = 0xffffffff;
+  for (const char byte : checked) {
+    crc ^= static_cast<uint8_t>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xedb88320 : 0);
+  }
+  return BigEndian(static_cast<uint32_t>(data.size())) + checked + BigEndian(~crc);
+}
+
+// A zlib stream of `count` letters 'a' in a few bytes: one literal, then matches of 258 bytes at a distance of one,
+// each 13 bits in the fixed codes.
+std::string InflatesTo(size_t count) {
+  std::string out("\x78\x01", 2);
+  uint32_t pending = 0;
+  int bits = 0;
+  const auto put = [&](uint32_t value, int length) {
+    pending |= value << bits;
+    bits += length;
+    for (; bits >= 8; bits -= 8, pending >>= 8) out.push_back(static_cast<char>(pending & 0xff));
+  };
+  const auto code = [&](uint32_t value, int length) {  // Huffman codes go in from their highest bit.
+    for (int bit = length - 1; bit >= 0; --bit) put(value >> bit & 1, 1);
+  };
+  constexpr uint32_t kLiteralA = 0x30 + 'a', kLongest = 258, kLongestCode = 0xc5;
+  put(1, 1);  // the last block,
+  put(1, 2);  // in the fixed codes
+  code(kLiteralA, 8);
+  size_t written = 1;
+  for (; written + kLongest <= count; written += kLongest) {
+    code(kLongestCode, 8);
+    code(0, 5);
+  }
+  for (; written < count; ++written) code(kLiteralA, 8);
+  code(0, 7);  // the end of the block
+  if (bits > 0) put(0, 8 - bits);
+  uint32_t a = 1, b = 0;
+  for (size_t i = 0; i < count; ++i) a = (a + 'a') % 65521, b = (b + a) % 65521;
+  return out + BigEndian(b << 16 | a);
+}
+
+// A picture of one pixel whose compressed text inflates to hundreds of megabytes: none of it is inflated, and the pixel
+// is decoded as it is.
+TEST_F(Render, APicturesTextIsNeverInflated) {
+  Bitmap dot(1, 1);
+  dot.pixels[0] = 0x80402010;
+  const std::string png = dot.EncodePng();
+  constexpr size_t kHeaderEnd = 8 + 25, kChunks = 40, kTextBytes = 7'900'000;
+  const std::string text = PngChunk("zTXt", std::string("Comment\0\0", 9) + InflatesTo(kTextBytes));
+  std::string bomb = png.substr(0, kHeaderEnd);
+  for (size_t i = 0; i < kChunks; ++i) bomb += text;
+  bomb += png.substr(kHeaderEnd);
+  ASSERT_LT(bomb.size(), size_t{2} << 20);
+
+  const std::optional<std::string> kept = PngPixelChunks(bomb);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, png);
+  EXPECT_EQ(PngPixelChunks(png), std::string());
+  EXPECT_FALSE(PngPixelChunks(bomb.substr(0, kHeaderEnd + text.size() / 2)));
+  const std::optional<Bitmap> decoded = Bitmap::Decode(bomb);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixels, dot.pixels);
 }
 
 // A grey JPEG of that size, built from its markers alone: the decoder fills the pixels that its data leaves out.
