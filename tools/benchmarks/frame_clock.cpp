@@ -103,6 +103,7 @@ void FrameClock::Frame(drive::Driver& driver) {
 }
 
 void FrameClock::Drawn(Clock::time_point start) {
+  updateMilliseconds.push_back(MillisecondsSince(start));
   if (auto& renderer = parts_->renderer) {
     // The renderer builds its own list, as the window's does.
     renderer->DrawScene();
@@ -119,6 +120,7 @@ void FrameClock::Drawn(Clock::time_point start) {
 void FrameClock::Warm(drive::Driver& driver) {
   Frame(driver);
   milliseconds.pop_back();
+  updateMilliseconds.pop_back();
   if (!bareMilliseconds.empty()) bareMilliseconds.pop_back();
 }
 

@@ -82,6 +82,8 @@ class FrameClock {
   std::string GlRenderer() const;
 
   std::vector<double> milliseconds;
+  /// Of each frame, the part before drawing: the game's update, with its draw list when not drawing.
+  std::vector<double> updateMilliseconds;
   /// When drawing with `Bare::AfterEachFrame`: after each frame, the same scene drawn by a bare SDL2 program
   /// (`FrameClock::Parts::DrawBare`).
   std::vector<double> bareMilliseconds;
