@@ -6,9 +6,11 @@
 #include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/render/image.h"
+#include "engine/render/preparation.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sdl.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 #include "probe.h"
 
@@ -103,6 +105,34 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
 
   Screen::SetWindowPixels({1440, 2560});
   EXPECT_EQ(DrawAlone("block_bear"), panel + held(1, 2)) << "taken again whole, with two smaller copies";
+}
+
+// What a scene drew when it was left is read again while another scene shows, so that it comes back to pages held.
+TEST_F(Render, AScenesPagesAreReadAgainBeforeItShowsAgain) {
+  const auto show = [&](const char* scene) {
+    Scenes::Load(scene);
+    RunFrames();
+    shown_ = &Make("{Sprite: {sprite: block_bear}}");
+    renderer_.DrawScene();
+  };
+  show("Kit");
+  const size_t kit = renderer_.textureBytes();
+  show("TimeTest");
+  renderer_.SetTextureBudget(1);
+  const size_t alone = DrawAlone("fx_glow");
+  renderer_.SetTextureBudget(0);
+  ASSERT_LT(alone, kit) << "the pages of the other scene went";
+
+  PreparePagesOf("Kit");
+  renderer_.DrawScene();
+  for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
+    SDL_Delay(1);
+    renderer_.DrawScene();
+  }
+  const size_t prepared = renderer_.textureBytes();
+  EXPECT_GE(prepared, kit) << "the other scene's pages are back";
+  show("Kit");
+  EXPECT_EQ(renderer_.textureBytes(), prepared) << "nothing was left to read";
 }
 
 // A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.
