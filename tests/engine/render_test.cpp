@@ -25,11 +25,22 @@ class Render : public SceneTest {
     Screen::SetWindowPixels({72, 128});
   }
 
-  /// Draws a frame with only this sprite on screen, and gives the bytes of the textures held then.
+  /// Draws a frame with only this sprite on screen, and more until no page is being read, and gives the bytes of the
+  /// textures held then.
   size_t DrawAlone(const char* sprite) {
     if (shown_) shown_->DestroyNow();
     shown_ = &Make(std::string("{Sprite: {sprite: ") + sprite + "}}");
+    return DrawWhileReading();
+  }
+
+  /// However slowly the reading thread runs (under a sanitizer, say), the frames go on until it is done.
+  size_t DrawWhileReading() {
     renderer_.DrawScene();
+    for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
+      SDL_Delay(1);
+      renderer_.DrawScene();
+    }
+    EXPECT_FALSE(renderer_.IsReadingAhead());
     return renderer_.textureBytes();
   }
 
@@ -100,6 +111,11 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   EXPECT_EQ(DrawAlone("block_bear, size: 92") - panel, held(0.5f, 1)) << "a little larger is hardly seen";
   // Drawn half as large again, it is taken for a fifth more than that, in twelfths.
   const float grown = 11 / 12.0f;
+  shown_->DestroyNow();
+  shown_ = &Make("{Sprite: {sprite: block_bear, size: 120}}");
+  renderer_.DrawScene();
+  EXPECT_TRUE(renderer_.IsReadingAhead());
+  EXPECT_EQ(renderer_.textureBytes() - panel, held(0.5f, 1)) << "drawn as it is held while it is read larger";
   EXPECT_EQ(DrawAlone("block_bear, size: 120") - panel, held(grown, 1));
   EXPECT_EQ(DrawAlone("block_bear") - panel, held(grown, 1)) << "it keeps that size while it is held";
 
@@ -124,12 +140,7 @@ TEST_F(Render, AScenesPagesAreReadAgainBeforeItShowsAgain) {
   ASSERT_LT(alone, kit) << "the pages of the other scene went";
 
   PreparePagesOf("Kit");
-  renderer_.DrawScene();
-  for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
-    SDL_Delay(1);
-    renderer_.DrawScene();
-  }
-  const size_t prepared = renderer_.textureBytes();
+  const size_t prepared = DrawWhileReading();
   EXPECT_GE(prepared, kit) << "the other scene's pages are back";
   show("Kit");
   EXPECT_EQ(renderer_.textureBytes(), prepared) << "nothing was left to read";
@@ -141,23 +152,13 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   shown_->DestroyNow();
   shown_ = &Make("{children: [{Sprite: {sprite: white}}, {position: [5000, 0], Sprite: {sprite: block_bear}}]}");
   Object& block = *shown_->children()[1];
-  // However slowly the reading thread runs (under a sanitizer, say), the frames go on until it is done.
-  const auto drawWhileReading = [&] {
-    renderer_.DrawScene();
-    for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
-      SDL_Delay(1);
-      renderer_.DrawScene();
-    }
-    EXPECT_FALSE(renderer_.IsReadingAhead());
-    return renderer_.textureBytes();
-  };
   renderer_.DrawScene();
   EXPECT_FALSE(renderer_.IsReadingAhead()) << "nothing far from the view is read";
   EXPECT_EQ(renderer_.textureBytes(), panel);
   block.position = {600, 0};
   renderer_.DrawScene();
   EXPECT_TRUE(renderer_.IsReadingAhead());
-  const size_t ahead = drawWhileReading();
+  const size_t ahead = DrawWhileReading();
   EXPECT_GT(ahead, panel) << "read ahead";
   block.position = {};
   renderer_.DrawScene();
@@ -173,7 +174,7 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   renderer_.DrawScene();
   Screen::SetWindowPixels({720, 1280});
   const size_t expected = HeldBytes("white", 0.5f, 1) + HeldBytes("block_bear", 0.5f, 1);
-  EXPECT_EQ(drawWhileReading(), expected);
+  EXPECT_EQ(DrawWhileReading(), expected);
 }
 
 // A window wider or taller than the game shows a soft, darker copy of the scene beside it, never bare bars.

@@ -214,6 +214,12 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
+    // A page that is drawn larger than it is held, often only for the bounce of a screen that opens, is read again
+    // larger on another thread, and drawn as it is held until then.
+    if (!texture.file().empty() && entry.windowPixels == Screen::PixelsPerUnit()) {
+      if (!reading_.contains(key)) StartReading(texture, grey, scale);
+      return entry.texture.get();
+    }
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
   }
@@ -343,11 +349,18 @@ void Renderer::InstallReadAhead() {
   const SdlPtr<SDL_Surface> pixels = ready->second.pixels.get();
   reading_.erase(ready);
   const auto held = uploaded_.find(key);
-  if (!texture || !pixels || !sameWindow || (held != uploaded_.end() && held->second.texture)) return;
-  // Ahead of need it may push out only pages that neither this frame nor the last draws.
+  const bool replaces = held != uploaded_.end() && held->second.texture;
+  if (!texture || !pixels || !sameWindow || (replaces && held->second.scale == scale)) return;
+  // Ahead of need it may push out only pages that neither this frame nor the last draws; a page held at another size
+  // gives its room.
   const size_t bytes = HeldBytes({pixels->w, pixels->h}, SmallerCopiesAt(scale));
-  if (!MakeRoom(bytes, frame_ - 1)) return;
+  const size_t given = replaces ? held->second.bytes : 0;
+  if (!MakeRoom(bytes > given ? bytes - given : 0, frame_ - 1)) return;
   Uploaded& entry = uploaded_[key];
+  if (replaces) {
+    held_ -= std::exchange(entry.bytes, 0);
+    entry.texture.reset();
+  }
   entry.lastUsed = frame_;
   Install(entry, *texture, *pixels, scale);
 }
