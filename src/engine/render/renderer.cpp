@@ -214,8 +214,8 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
-    // A page that is drawn larger than it is held, often only for the bounce of a screen that opens, is read again
-    // larger on another thread, and drawn as it is held until then.
+    // A page that is drawn larger than it is held, often only for a moment, is read again larger on another thread,
+    // and drawn as it is held until then.
     if (!texture.file().empty() && entry.windowPixels == Screen::PixelsPerUnit()) {
       if (!reading_.contains(key)) StartReading(texture, grey, scale);
       return entry.texture.get();
