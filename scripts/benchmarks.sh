@@ -62,6 +62,7 @@ figure TwoHundredStages/drawn:0 rss_peak_mb most 300 MB "resident memory over 20
 figure TwoHundredStages/drawn:0 growth_percent most 5 % "resident growth from the 20th to the 200th stage"
 figure TwoHundredStages/drawn:1 rss_peak_mb most 300 MB "the same, drawing on each board and map, peak"
 figure TwoHundredStages/drawn:1 growth_percent most 5 % "the same, drawing, growth from the 20th to the 200th"
+figure FirstFrames worst_ratio most 2 x "longest frame of an opening against the steady frame"
 figure ManyChapters login_ratio most 1.5 x "login with 106 chapters against 3, returning player"
 figure ManyChapters first_login_ratio most 1.5 x "the same, first login, every bundle to fetch"
 figure ManyChapters scroll_ratio most 1.5 x "map scrolling with 106 chapters against 3"

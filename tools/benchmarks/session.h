@@ -69,19 +69,32 @@ inline double Percentile(std::vector<double> values, size_t percent) {
 /// `Screen::WindowPixels` drawn by OpenGL offscreen (Mesa's llvmpipe without a graphics card) until OpenGL is done.
 class FrameClock {
  public:
-  explicit FrameClock(bool drawing);
+  /// What is drawn besides the game's frame.
+  enum class Bare {
+    /// Nothing: for figures of the game alone, such as its memory.
+    None,
+    /// After each frame, the same scene as a bare SDL2 program draws it, with textures of its own.
+    AfterEachFrame,
+  };
+
+  explicit FrameClock(bool drawing, Bare bare = Bare::AfterEachFrame);
   ~FrameClock();
   FrameClock(const FrameClock&) = delete;
   FrameClock& operator=(const FrameClock&) = delete;
 
   void Frame(drive::Driver& driver);
+  /// Draws the frame that the game has just run, timed from when it began, as `Frame` does.
+  void Drawn(Clock::time_point began);
   /// An untimed frame, which uploads what is on screen; the frames before it were not drawn.
   void Warm(drive::Driver& driver);
   /// What OpenGL says it is, when drawing.
   std::string GlRenderer() const;
 
   std::vector<double> milliseconds;
-  /// When drawing: after each frame, the same scene drawn by a bare SDL2 program (`FrameClock::Parts::DrawBare`).
+  /// Of each frame, the part before drawing: the game's update, with its draw list when not drawing.
+  std::vector<double> updateMilliseconds;
+  /// When drawing with `Bare::AfterEachFrame`: after each frame, the same scene drawn by a bare SDL2 program
+  /// (`FrameClock::Parts::DrawBare`).
   std::vector<double> bareMilliseconds;
 
  private:

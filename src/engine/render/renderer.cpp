@@ -4,6 +4,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <span>
 #include <utility>
 
@@ -12,9 +13,11 @@
 #include <malloc.h>
 
 #include "engine/base/log.h"
+#include "engine/base/run_local.h"
 #include "engine/base/time.h"
 #include "engine/io/files.h"
 #include "engine/render/damage.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 
 namespace engine {
@@ -37,6 +40,8 @@ constexpr float kDetailBias = -0.45f;
 constexpr float kGrowthAllowed = 1.2f;
 /// Pages read ahead at once, on a thread of their own.
 constexpr size_t kMostReadAhead = 1;
+/// Pages that a frame draws for the first time are read this many at once, each on a thread of its own.
+constexpr size_t kMostReadTogether = 3;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
 
@@ -115,6 +120,15 @@ SdlPtr<SDL_Surface> Prepared(SdlPtr<SDL_Surface> pixels, float scale, bool grey)
   return pixels;
 }
 
+/// The width and height in the header of a PNG file, read without the rest of it.
+std::pair<int, int> PngFileSize(const std::filesystem::path& file) {
+  constexpr size_t kHeaderEnd = 24;
+  std::string header(kHeaderEnd, '\0');
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream.read(header.data(), static_cast<std::streamsize>(header.size()))) return {};
+  return PngSize(header);
+}
+
 /// The bytes of a texture of this size with this many smaller copies.
 size_t HeldBytes(glm::ivec2 size, int copies) {
   size_t bytes = 0;
@@ -138,6 +152,14 @@ Function* GlFunction(const char* name) {
 }
 
 }  // namespace
+
+namespace {
+
+RunLocal<std::string> preparedScene;
+
+}  // namespace
+
+void PreparePagesOf(std::string_view scene) { *preparedScene = scene; }
 
 Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync) {
   // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
@@ -202,6 +224,12 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
+    // A page that is drawn larger than it is held, often only for a moment, is read again larger on another thread,
+    // and drawn as it is held until then.
+    if (!texture.file().empty() && entry.windowPixels == Screen::PixelsPerUnit()) {
+      if (!reading_.contains(key)) StartReading(texture, grey, scale);
+      return entry.texture.get();
+    }
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
   }
@@ -255,11 +283,68 @@ void Renderer::ReadAhead(Texture& texture, bool grey, float enlargement) {
     if (held->second.texture || held->second.lastUsed == frame_) return;
   }
   if (reading_.size() >= kMostReadAhead || reading_.contains(key)) return;
-  const float scale = HeldScale(ShownScale(texture, enlargement));
-  reading_.emplace(key, ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
-                                     std::async(std::launch::async, [file = texture.file(), scale, grey] {
-                                       return ReadPage(file, scale, grey);
-                                     })});
+  StartReading(texture, grey, HeldScale(ShownScale(texture, enlargement)));
+}
+
+void Renderer::ReadNewPagesTogether() {
+  for (const DrawList::Batch& batch : list_.batches) {
+    Texture& texture = *batch.texture;
+    const Key key{&texture, batch.grey};
+    if (texture.file().empty() || texture.IsChanging() || reading_.contains(key)) continue;
+    const Uploaded& entry = uploaded_[key];
+    const float scale = ScaleToHold(texture, entry);
+    if (entry.texture && entry.scale == scale) continue;
+    if (reading_.size() >= kMostReadTogether) return;
+    if (const auto [width, height] = PngFileSize(texture.file()); !entry.texture && width > 0) {
+      // As when one is read in the frame: room first, so that the pixels never meet those that they push out.
+      MakeRoom(HeldBytes(ScaledSize({width, height}, scale), SmallerCopiesAt(scale)), frame_);
+    }
+    StartReading(texture, batch.grey, scale);
+  }
+}
+
+void Renderer::PrepareScene() {
+  std::vector<DrawnPage>& drawn = lastDrawnBy_[Scenes::ActiveName()];
+  drawn.clear();
+  for (const DrawList::Batch& batch : list_.batches) {
+    const auto same = [&](const DrawnPage& page) {
+      return page.texture.lock().get() == batch.texture && page.grey == batch.grey;
+    };
+    if (const auto found = std::ranges::find_if(drawn, same); found != drawn.end()) {
+      found->enlargement = std::max(found->enlargement, batch.enlargement);
+    } else {
+      drawn.push_back({batch.texture->weak_from_this(), batch.grey, batch.enlargement});
+    }
+  }
+
+  std::string& wanted = *preparedScene;
+  if (wanted == Scenes::ActiveName()) wanted.clear();
+  const auto pages = lastDrawnBy_.find(wanted);
+  if (wanted.empty() || pages == lastDrawnBy_.end()) return;
+  bool uploaded = false;
+  for (const DrawnPage& page : pages->second) {
+    const std::shared_ptr<Texture> texture = page.texture.lock();
+    if (!texture) continue;
+    const Key key{texture.get(), page.grey};
+    const auto held = uploaded_.find(key);
+    if (reading_.contains(key)) continue;
+    if (held != uploaded_.end() && held->second.texture) {
+      held->second.lastNear = frame_;  // it stays until the scene shows
+    } else if (texture->file().empty()) {
+      // Pixels in memory, such as a page of letters, need no reading: one is taken a frame.
+      if (!std::exchange(uploaded, true)) Upload(*texture, page.grey);
+    } else if (reading_.size() < kMostReadAhead) {
+      StartReading(*texture, page.grey, HeldScale(ShownScale(*texture, page.enlargement)));
+    }
+  }
+}
+
+void Renderer::StartReading(Texture& texture, bool grey, float scale) {
+  reading_.emplace(Key{&texture, grey},
+                   ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
+                                std::async(std::launch::async, [file = texture.file(), scale, grey] {
+                                  return ReadPage(file, scale, grey);
+                                })});
 }
 
 void Renderer::InstallReadAhead() {
@@ -274,11 +359,18 @@ void Renderer::InstallReadAhead() {
   const SdlPtr<SDL_Surface> pixels = ready->second.pixels.get();
   reading_.erase(ready);
   const auto held = uploaded_.find(key);
-  if (!texture || !pixels || !sameWindow || (held != uploaded_.end() && held->second.texture)) return;
-  // Ahead of need it may push out only pages that neither this frame nor the last draws.
+  const bool replaces = held != uploaded_.end() && held->second.texture;
+  if (!texture || !pixels || !sameWindow || (replaces && held->second.scale == scale)) return;
+  // Ahead of need it may push out only pages that neither this frame nor the last draws; a page held at another size
+  // gives its room.
   const size_t bytes = HeldBytes({pixels->w, pixels->h}, SmallerCopiesAt(scale));
-  if (!MakeRoom(bytes, frame_ - 1)) return;
+  const size_t given = replaces ? held->second.bytes : 0;
+  if (!MakeRoom(bytes > given ? bytes - given : 0, frame_ - 1)) return;
   Uploaded& entry = uploaded_[key];
+  if (replaces) {
+    held_ -= std::exchange(entry.bytes, 0);
+    entry.texture.reset();
+  }
   entry.lastUsed = frame_;
   Install(entry, *texture, *pixels, scale);
 }
@@ -345,6 +437,8 @@ void Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
+  ReadNewPagesTogether();
+  PrepareScene();
   InstallReadAhead();
   for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
   const Affine toWindow = Screen::ScreenToWindow();

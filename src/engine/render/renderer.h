@@ -5,8 +5,12 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/preparation.h"
 #include "engine/render/sdl.h"
 #include "engine/render/texture.h"
 
@@ -77,6 +81,12 @@ class Renderer {
   float ScaleToHold(const Texture& texture, const Uploaded& entry) const;
   void Install(Uploaded& entry, Texture& texture, const SDL_Surface& pixels, float scale);
   void ReadAhead(Texture& texture, bool grey, float enlargement);
+  /// Starts reading the pages that this frame draws and that are not held as it needs them, a few at once, so that
+  /// a screen that shows many new pages waits for the longest of them rather than for all in turn.
+  void ReadNewPagesTogether();
+  void StartReading(Texture& texture, bool grey, float scale);
+  /// Keeps what the active scene draws, and reads ahead what the scene asked for by `PreparePagesOf` drew.
+  void PrepareScene();
   /// Uploads a page that was read ahead and is ready, one a frame.
   void InstallReadAhead();
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
@@ -108,6 +118,13 @@ class Renderer {
   SdlPtr<SDL_Renderer> renderer_;
   UploadedMap uploaded_;
   std::map<Key, ReadingAhead> reading_;
+  /// A page that a scene drew in its last frame, and how far it was enlarged.
+  struct DrawnPage {
+    std::weak_ptr<Texture> texture;
+    bool grey;
+    float enlargement;
+  };
+  std::map<std::string, std::vector<DrawnPage>, std::less<>> lastDrawnBy_;
   size_t budget_ = 0, held_ = 0;
   DrawList list_;
   int64_t frame_ = 0;
