@@ -35,6 +35,9 @@ constexpr const char* kHelpPage = R"(<!doctype html>
 // are moved by one thread of their own, so that a silent or slow one holds nobody up.
 constexpr size_t kWorkers = 8;
 constexpr size_t kLongestForm = size_t{256} * 1024;
+// What a connection's reads may hold before the parser takes them: a head (8 KB), or what frames a chunk of a form. A
+// form's bytes go on into its body, so only an endless chunk extension or trailer ever fills it.
+constexpr size_t kLongestUnparsed = size_t{64} * 1024;
 // A reply goes out a piece at a time, each within its deadline, and a file is read a piece at a time, so that a reply
 // that nobody reads holds one piece at most, and only within the server's budget.
 constexpr size_t kPiece = size_t{16} * 1024;
@@ -241,7 +244,7 @@ class GameServer::Impl {
 
     Impl& owner;
     beast::tcp_stream stream;
-    beast::flat_buffer buffer;
+    beast::flat_buffer buffer{kLongestUnparsed};
     http::request_parser<http::string_body> parser;
     Reply reply;
     size_t sent = 0;
@@ -337,7 +340,8 @@ class GameServer::Impl {
     static const boost::system::error_category& kMalformed = make_error_code(http::error::bad_method).category();
     if (error.category() != kMalformed || error == http::error::end_of_stream || error == http::error::partial_message)
       return;
-    Write(connection, {error == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request});
+    const bool isTooLong = error == http::error::body_limit || error == http::error::buffer_overflow;
+    Write(connection, {isTooLong ? http::status::payload_too_large : http::status::bad_request});
   }
 
   // Only a whole request reaches a worker. Whatever its work throws is answered, and the server goes on.

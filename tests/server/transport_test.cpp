@@ -65,6 +65,14 @@ class RawConnection {
   void Send(std::string_view bytes) const {
     EXPECT_EQ(send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL), bytes.size());
   }
+  /// Sends as much of `bytes` as the connection takes without waiting.
+  void Offer(std::string_view bytes) const {
+    while (!bytes.empty()) {
+      const ssize_t count = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (count <= 0) return;
+      bytes.remove_prefix(static_cast<size_t>(count));
+    }
+  }
   /// Whether the server hangs up within that time.
   bool IsClosedWithin(int milliseconds) const {
     pollfd polled{.fd = socket_, .events = POLLIN};
@@ -125,6 +133,20 @@ TEST_F(TransportTest, AMalformedHeadOrAnOverlongFormIsToldSo) {
     const RawConnection connection(server->port());
     connection.Send(request);
     EXPECT_THAT(connection.Receive(), StartsWith(status)) << request.substr(0, 80);
+  }
+}
+
+// What a chunked form frames its pieces with counts against what a request may hold, as its head and body do: an
+// endless chunk extension or trailer is refused at once rather than gathered until the deadline.
+TEST_F(TransportTest, AnEndlessChunkExtensionOrTrailerIsRefused) {
+  server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .bodyDeadline = 3s});
+  const std::string head = "POST /game_server/cs_version.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  std::string trailer;
+  while (trailer.size() < 1024 * 1024) trailer += "X-Trailer: y\r\n";
+  for (const std::string& request : {head + "1;" + std::string(1024 * 1024, 'e'), head + "0\r\n" + trailer}) {
+    const RawConnection connection(server->port());
+    connection.Offer(request);
+    EXPECT_THAT(connection.Receive(2000), StartsWith("HTTP/1.1 413")) << request.substr(head.size(), 20);
   }
 }
 
