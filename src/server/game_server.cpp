@@ -50,6 +50,8 @@ constexpr int kDescriptorsPerConnection = 2;
 // The share of the head deadline that a new connection has while more than half of them are taken.
 constexpr int kCrowdedHeadShare = 8;
 // When the process is out of descriptors, accepting waits for some to be given back.
+// How long a connection whose reply has gone may take to hang up.
+constexpr auto kLingering = std::chrono::seconds(1);
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr unsigned kHttpVersion = 11;
 constexpr const char* kJson = "application/json";
@@ -386,7 +388,9 @@ class GameServer::Impl {
       beast::error_code error;
       if (connection->stream.socket().shutdown(tcp::socket::shutdown_send, error))
         Log::Debug("Server: a reply's end was not sent: {0}", error.message());
-      return;
+      connection->reply = {};
+      connection->buffer.clear();
+      return Drain(connection, kLongestUnparsed);
     }
     const size_t size = std::min(kPiece, reply.size() - connection->sent);
     if (!reply.file) return SendPiece(connection, asio::buffer(reply.body.data() + connection->sent, size));
@@ -407,6 +411,17 @@ class GameServer::Impl {
         });
       });
     });
+  }
+
+  // Closing a socket that has bytes unread resets the connection, and the reply's end that the kernel still holds is
+  // lost; so what the client sends after its request, such as the next one of a pipeline, is read and dropped until it
+  // hangs up, for a short while and a measure of bytes.
+  void Drain(const ConnectionPtr& connection, size_t left) {
+    connection->stream.expires_after(kLingering);
+    connection->stream.async_read_some(connection->buffer.prepare(std::min(kPiece, left)),
+                                       [this, connection, left](const beast::error_code& error, size_t read) {
+                                         if (!error && read < left) Drain(connection, left - read);
+                                       });
   }
 
   // Whether closing the socket resets the connection, rather than leaving the kernel to deliver what it holds.

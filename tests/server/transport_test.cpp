@@ -174,6 +174,20 @@ TEST_F(TransportTest, AReplyThatIsNotReadIsCutOffAndOneThatIsReadArrivesWhole) {
   EXPECT_LT(unread.Receive().size(), bundle.size());
 }
 
+// A client that sends more after its request, such as the next one of a pipeline, still gets the whole reply: the
+// connection is not reset with the reply's end still on its way.
+TEST_F(TransportTest, BytesAfterTheRequestDoNotCutItsReply) {
+  const std::string bundle = Files::Read(Paths::DefaultData() / "AssetBundle" / "stage").value();
+  const std::string request = "GET /ab_down/stage HTTP/1.1\r\n\r\n";
+  const RawConnection connection(server->port(), 4096);
+  connection.Send(request);
+  EXPECT_TRUE(connection.HearsWithin(5000));
+  std::this_thread::sleep_for(100ms);
+  connection.Send(request);
+  const std::string reply = connection.Receive();
+  EXPECT_TRUE(reply.ends_with(bundle)) << reply.size() << " bytes for a bundle of " << bundle.size();
+}
+
 // The pieces of files on their way share a budget: a reply that finds it spent waits, and goes on once it is given
 // back.
 TEST_F(TransportTest, RepliesThatFindTheBudgetSpentWaitForIt) {
