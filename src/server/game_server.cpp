@@ -47,8 +47,8 @@ constexpr int kSendBuffer = 64 * 1024;
 // and a file that it is sent.
 constexpr rlim_t kReservedDescriptors = 256;
 constexpr int kDescriptorsPerConnection = 2;
-// The share of the head deadline that a new connection has while more than half of them are taken.
-constexpr int kCrowdedHeadShare = 8;
+// The share of the head's and the body's deadlines that a new connection has while more than half of them are taken.
+constexpr int kCrowdedShare = 8;
 // When the process is out of descriptors, accepting waits for some to be given back.
 // How long a connection whose reply has gone may take to hang up.
 constexpr auto kLingering = std::chrono::seconds(1);
@@ -321,14 +321,14 @@ class GameServer::Impl {
   }
 
   void ReadHead(const ConnectionPtr& connection) {
-    // While most of the connections are taken, a new one must be quicker about its head, so that the listen queue moves
-    // on past those that trickle.
-    const bool isCrowded = open_ > connectionLimit_ / 2;
-    connection->stream.expires_after(isCrowded ? headDeadline_ / kCrowdedHeadShare : headDeadline_);
+    // While most of the connections are taken, a new one must be quicker about its head and its form, so that the
+    // listen queue moves on past those that trickle.
+    const int share = open_ > connectionLimit_ / 2 ? kCrowdedShare : 1;
+    connection->stream.expires_after(headDeadline_ / share);
     http::async_read_header(connection->stream, connection->buffer, connection->parser,
-                            [this, connection](const beast::error_code& error, size_t) {
+                            [this, connection, share](const beast::error_code& error, size_t) {
                               if (error) return Refuse(connection, error);
-                              connection->stream.expires_after(bodyDeadline_);
+                              connection->stream.expires_after(bodyDeadline_ / share);
                               http::async_read(connection->stream, connection->buffer, connection->parser,
                                                [this, connection](const beast::error_code& read, size_t) {
                                                  if (read) return Refuse(connection, read);

@@ -223,6 +223,16 @@ TEST_F(TransportTest, ConnectionsPastTheLimitWaitUntilOneEnds) {
   EXPECT_THAT(held.back()->Receive(), StartsWith("HTTP/1.1 200"));
 }
 
+// A form that trickles holds a connection no longer than a head that trickles does while most of them are taken.
+TEST_F(TransportTest, AFormThatTricklesIntoACrowdedServerIsCutOffSooner) {
+  server.emplace(
+      ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = 80s, .bodyDeadline = 4s, .mostConnections = 2});
+  const RawConnection first(server->port());
+  const RawConnection crowded(server->port());
+  crowded.Send("POST /game_server/cs_version.php HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
+  EXPECT_TRUE(crowded.IsClosedWithin(2000));
+}
+
 using test_support::DescriptorsTaken;
 
 // Neither a file that cannot be opened for want of descriptors nor a connection that cannot be accepted ends the
