@@ -300,7 +300,12 @@ class GameServer::Impl {
         if (std::exchange(isAcceptFailing_, false)) Log::Info("Server: accepting connections again");
         SetOption(socket, tcp::no_delay(true));
         SetOption(socket, asio::socket_base::send_buffer_size(kSendBuffer));
-        ReadHead(std::make_shared<Connection>(*this, std::move(socket)));
+        // Out of memory, this connection is lost, and accepting goes on.
+        try {
+          ReadHead(std::make_shared<Connection>(*this, std::move(socket)));
+        } catch (const std::exception& failure) {
+          Log::Error("Server: a connection was dropped: {0}", failure.what());
+        }
         return Accept();
       }
       if (error == asio::error::operation_aborted) return;
