@@ -49,9 +49,9 @@ constexpr rlim_t kReservedDescriptors = 256;
 constexpr int kDescriptorsPerConnection = 2;
 // The share of the head's and the body's deadlines that a new connection has while more than half of them are taken.
 constexpr int kCrowdedShare = 8;
-// When the process is out of descriptors, accepting waits for some to be given back.
 // How long a connection whose reply has gone may take to hang up.
 constexpr auto kLingering = std::chrono::seconds(1);
+// When the process is out of descriptors, accepting waits for some to be given back.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr unsigned kHttpVersion = 11;
 constexpr const char* kJson = "application/json";
