@@ -137,7 +137,7 @@ Routine handshakertest::DBCheck() {
 
 Routine handshakertest::BundleDBDownload() {
   const BundleRequest list = BundleRequest::Get(*WWWUtil::ServerAssetBundleUrl + WWWUtil::GetAssetBundleName(),
-                                                AssetBundleManager::kManifestInflatedBytes);
+                                                AssetBundleManager::kManifestLimits);
   co_await Until([&] { return list.IsDone(); });
   if (!list.error().empty()) co_return Log::Info(list.error());
   manifestbundle = list.bundle();
@@ -145,9 +145,8 @@ Routine handshakertest::BundleDBDownload() {
   assetBundleManifest = BundleManifest::Load(*manifestbundle);
   if (!assetBundleManifest) co_return Log::Info("Not Manifest");
 
-  const BundleRequest database =
-      BundleRequest::FromCacheOrDownload(*WWWUtil::ServerAssetBundleUrl + "db", assetBundleManifest->HashOf("db"),
-                                         AssetBundleManager::InflatedLimitOf("db"));
+  const BundleRequest database = BundleRequest::FromCacheOrDownload(
+      *WWWUtil::ServerAssetBundleUrl + "db", assetBundleManifest->HashOf("db"), AssetBundleManager::LimitsOf("db"));
   co_await Until([&] { return database.IsDone(); });
   bundle = database.bundle();
   Log::Info(bundle ? bundle->name() : database.error());

@@ -49,8 +49,8 @@ void AssetBundleTest::LoadSelectedAsset() {
 }
 
 Routine AssetBundleTest::RootBunelDownload() {
-  const BundleRequest download = BundleRequest::Get(assetBundleUrl + WWWUtil::GetAssetBundleName(),
-                                                    OutGame::AssetBundleManager::kManifestInflatedBytes);
+  const BundleRequest download =
+      BundleRequest::Get(assetBundleUrl + WWWUtil::GetAssetBundleName(), OutGame::AssetBundleManager::kManifestLimits);
   co_await Until([&] { return download.IsDone(); });
   if (!download.error().empty()) co_return Log::Info(download.error());
   if (download.bundle()) rootManifest = BundleManifest::Load(*download.bundle());
@@ -60,8 +60,7 @@ Routine AssetBundleTest::RootBunelDownload() {
 }
 
 Routine AssetBundleTest::SelectAssetBundleDownload(std::string name) {
-  const BundleRequest download =
-      BundleRequest::Get(assetBundleUrl + name, OutGame::AssetBundleManager::InflatedLimitOf(name));
+  const BundleRequest download = BundleRequest::Get(assetBundleUrl + name, OutGame::AssetBundleManager::LimitsOf(name));
   co_await Until([&] { return download.IsDone(); });
   if (!download.bundle()) co_return Log::Info(download.error());
   assetBundleTable[name] = download.bundle();

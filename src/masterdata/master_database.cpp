@@ -31,6 +31,12 @@ bool MasterDatabase::ContainKey(std::string_view table, SqlValue key) {
   return SQESelect::Start(connection(), text, {&key, 1}).Step();
 }
 
+void MasterDatabase::ReportUnreadable(std::string_view table, const SqliteQuery& query, const SqliteError& error) {
+  const std::string row = query.DescribeRow();
+  if (!reported_.insert(engine::Format("{0}\n{1}", table, row)).second) return;
+  engine::Log::Error("A row of {0} cannot be read and counts as missing: {1}\n{2}", table, error.what(), row);
+}
+
 void MasterDatabase::SelectOne(std::string_view folder, std::string_view table, Keys keys, const RowReader& read) {
   SQESelect::Execute(connection(), RequireQueryText(folder, table), keys, read);
 }

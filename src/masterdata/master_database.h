@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "masterdata/common.h"
@@ -13,8 +15,10 @@ namespace MyData::Data {
 /// One connection to the master data, with the getters of every table (see getters.def). It needs no running game and
 /// serves one thread at a time: the game has one behind `DataManager`, the server its own.
 ///
-/// Rows come in their stored order, as independent copies. When a row cannot be read, a read of all rows or by one key
-/// column logs it and returns the rows before it; every other read throws `SqliteError`.
+/// Rows come in their stored order, as independent copies. A row with a value that its record cannot hold (text or NULL
+/// for a number, a number past its range) counts as missing from every read, and is logged once. When the statement
+/// itself fails, a read of all rows or by one key column logs it and returns the rows before; every other read throws
+/// `SqliteError`.
 class MasterDatabase {
  public:
   /// Without a connection: every read fails.
@@ -74,25 +78,40 @@ class MasterDatabase {
   template <AData Row>
   std::optional<Row> ReadRow(std::string_view folder, Keys keys) {
     std::optional<Row> row;
-    SelectOne(folder, Row::kTableName, keys, [&row](SqliteQuery& query) { row.emplace().SetData(query); });
+    SelectOne(folder, Row::kTableName, keys, [this, &row](SqliteQuery& query) { row = Record<Row>(query); });
     return row;
   }
 
   template <AData Row>
   std::vector<Row> ReadRows(std::string_view folder, Keys keys) {
     std::vector<Row> rows;
-    SelectMany(folder, Row::kTableName, keys, [&rows](SqliteQuery& query) {
-      Row row = Row::GetInstance();
-      row.SetData(query);
-      rows.push_back(std::move(row));
+    SelectMany(folder, Row::kTableName, keys, [this, &rows](SqliteQuery& query) {
+      if (std::optional<Row> row = Record<Row>(query)) rows.push_back(std::move(*row));
     });
     return rows;
   }
+
+  /// The query's current row, or nothing when it cannot be read.
+  template <AData Row>
+  std::optional<Row> Record(SqliteQuery& query) {
+    Row row = Row::GetInstance();
+    try {
+      row.SetData(query);
+      return row;
+    } catch (const SqliteError& error) {
+      ReportUnreadable(Row::kTableName, query, error);
+      return std::nullopt;
+    }
+  }
+  void ReportUnreadable(std::string_view table, const SqliteQuery& query, const SqliteError& error);
 
   void SelectOne(std::string_view folder, std::string_view table, Keys keys, const RowReader& read);
   void SelectMany(std::string_view folder, std::string_view table, Keys keys, const RowReader& read);
 
   std::optional<SqliteDatabase> connection_;
+  // The unreadable rows that have been reported, by table and values, so that each is logged once whichever reads
+  // meet it and however often.
+  std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace MyData::Data

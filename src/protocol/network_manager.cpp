@@ -64,7 +64,7 @@ void NetworkManager::OnCreate() {
   loginRunner->emplace();
 }
 
-void NetworkManager::OnFrame() { SequenceWrapper().UpdateSequenceWrapper(); }
+void NetworkManager::OnLateFrame() { SequenceWrapper().UpdateSequenceWrapper(); }
 
 SequenceWrapper& NetworkManager::SequenceWrapper() {
   auto& runner = *loginRunner;

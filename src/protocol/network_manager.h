@@ -108,7 +108,8 @@ class NetworkManager : public Component {
 
  protected:
   void OnCreate() override;
-  void OnFrame() override;
+  /// After the frame's routines, so that a step whose reply came in them ends within the frame.
+  void OnLateFrame() override;
 
  private:
   Routine ShowNotices(std::vector<notice_list> notices, Action compleat);

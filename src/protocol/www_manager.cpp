@@ -70,11 +70,18 @@ void WWWManager::ClearCallback() {
 
 void WWWManager::CallRequestError(const std::string& text) const { Notify(_requestError, text); }
 
-void WWWManager::OnFrame() {
+void WWWManager::StartNext() {
   if (_currentWWW || _requestQueue.empty()) return;
   _currentWWW = std::move(_requestQueue.front());
   _requestQueue.pop_front();
   polling_ = StartRoutine(RequestCorutineQueue(_currentWWW));
+}
+
+Routine WWWManager::StartAtTheEndOfFrames() {
+  while (true) {
+    co_await EndOfFrame();
+    StartNext();
+  }
 }
 
 // The time-out counts ticks, not the clock, so a game that was minimised meanwhile still gets to read its reply.

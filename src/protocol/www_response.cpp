@@ -69,6 +69,8 @@ bool WWWResponse::IsFatal(int code) {
     case ERROR_UKEY:
     case ERROR_BLOCK:
     case ERROR_JSON_PARSING: return true;
+    // The embedded server keeps its database in the home folder, and no retry makes room on its disk.
+    case ERROR_DB: return HomeFolder::IsFull(Paths::Current().home);
     default: return code == BaseProtocolClient::kUnreadableReply || code >= static_cast<int>(ERROR_SVR_OFF);
   }
 }
@@ -77,8 +79,7 @@ void WWWResponse::DefaultErrorParsing(const BaseProtocolClient* record) {
   if (!record) return DefaultErrorCode(static_cast<int>(ERROR_EMPTY));
 
   const auto code = static_cast<WWWDefine::ErrorType>(record->error);
-  // The embedded server keeps its database in the home folder.
-  if (code == ERROR_DB && HomeFolder::IsFull(Paths::Current().home)) return Prompts::TellAndQuit("disk_full");
+  if (code == ERROR_DB && IsFatal(record->error)) return Prompts::TellAndQuit("disk_full");
 
   DefaultErrorString(StringLocalUtil::ProcotolError(record->error));
   if (IsFatal(record->error)) {

@@ -1,5 +1,6 @@
 #include "server/account_store.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <limits>
@@ -19,6 +20,10 @@ using MyData::SqliteQuery;
 
 constexpr int kSchemaVersion = 1;
 constexpr std::chrono::seconds kLeastTimeBetweenCopies{1};
+// How often the log of commits is looked at while requests come, and after how many commits it is copied into the file:
+// some 4,000 pages, as SQLite's own default would. Many players at once make some thousands of commits a second.
+constexpr std::chrono::milliseconds kCheckpointPause{100};
+constexpr int kCommitsBetweenCheckpoints = 500;
 
 /// Not damage: the file is kept as it is for the server that wrote it.
 struct NewerDatabase : std::runtime_error {
@@ -102,9 +107,9 @@ SqliteDatabase OpenChecked(const fs::path& file) {
   // A commit then survives a crash of the program without waiting for the disk, and a power cut cannot damage the file.
   database.Run("PRAGMA synchronous = NORMAL");
   database.Run("PRAGMA journal_mode = WAL");
-  // The request that fills the log pays for its checkpoint. An account spans many pages, so the default is soon
-  // reached.
-  database.Run("PRAGMA wal_autocheckpoint = 4000");
+  // The log is copied into the file on a thread of its own (`CopyLogIntoFile`), which waits for the disk so that no
+  // request does. Only a request that finds the log this long, as when that thread cannot keep up, copies it itself.
+  database.Run("PRAGMA wal_autocheckpoint = 16000");
   CreateSchema(database);
   CheckWhole(database);
   return database;
@@ -198,11 +203,14 @@ void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
 AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file, repair_)) {
   // Whole, but no request could be served.
   if (database_.IsReadOnly()) throw std::runtime_error(file.string() + " cannot be written to");
-  if (!file_.empty()) keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
+  if (file_.empty()) return;
+  keeper_ = std::jthread([this](const std::stop_token& stop) { KeepCopies(stop); });
+  checkpointer_ = std::jthread([this](const std::stop_token& stop) { CopyLogIntoFile(stop); });
 }
 
 AccountStore::~AccountStore() {
   if (file_.empty()) return;
+  checkpointer_ = {};
   keeper_.request_stop();
   if (keeper_.joinable()) keeper_.join();
   WriteGoodCopy(file_, database_);
@@ -237,6 +245,50 @@ void AccountStore::KeepCopies(const std::stop_token& stop) {
   }
 }
 
+void AccountStore::Transaction::Commit() {
+  transaction_.Commit();
+  store_.KeepSaved();
+}
+
+void AccountStore::KeepSaved() {
+  if (!file_.empty()) {
+    const std::scoped_lock lock(logMutex_);
+    ++commitsSinceCheckpoint_;
+  }
+  for (auto& [uid, saved] : saved_) {
+    saved.lastUse = ++uses_;
+    kept_.insert_or_assign(uid, std::move(saved));
+  }
+  saved_.clear();
+  while (kept_.size() > kMostKeptAccounts) {
+    kept_.erase(std::ranges::min_element(kept_, {}, [](const auto& entry) { return entry.second.lastUse; }));
+  }
+}
+
+// With a connection of its own, and without waiting for the requests: a passive checkpoint copies what no reader needs.
+void AccountStore::CopyLogIntoFile(const std::stop_token& stop) {
+  std::optional<SqliteDatabase> connection;
+  // Once for a run of failures, as on a full disk, rather than ten times a second.
+  bool isFailing = false;
+  std::unique_lock lock(logMutex_);
+  while (!logPause_.wait_for(lock, stop, kCheckpointPause, [] { return false; })) {
+    if (stop.stop_requested()) return;
+    if (commitsSinceCheckpoint_ < kCommitsBetweenCheckpoints) continue;
+    commitsSinceCheckpoint_ = 0;
+    lock.unlock();
+    try {
+      if (!connection) connection.emplace(SqliteDatabase::OpenOrCreate(file_));
+      connection->Run("PRAGMA wal_checkpoint(PASSIVE)");
+      isFailing = false;
+    } catch (const MyData::SqliteError& failure) {
+      if (!std::exchange(isFailing, true))
+        Log::Warning("The log of the accounts was not copied into their file: {0}", failure.what());
+      connection.reset();
+    }
+    lock.lock();
+  }
+}
+
 Account AccountStore::Create(const std::string& playerId) {
   database_.Run("INSERT INTO accounts (player_id) VALUES (?)", playerId);
   Account account;
@@ -246,6 +298,10 @@ Account AccountStore::Create(const std::string& playerId) {
 }
 
 std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
+  if (const auto kept = kept_.find(uid); kept != kept_.end()) {
+    kept->second.lastUse = ++uses_;
+    return std::pair(kept->second.account, kept->second.document);
+  }
   SqliteQuery query = database_.Query("SELECT document FROM accounts WHERE uid = ?", uid);
   if (!query.Step()) return std::nullopt;
   std::string document = query.GetText("document");
@@ -255,8 +311,10 @@ std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
 
 void AccountStore::Save(const Account& account, std::string_view loaded) {
   // A request loads every friend that it shows, and a made-up friend's thousands of records are not written back.
-  const std::string document = ToJson(account);
-  if (!loaded.empty() && document == loaded) return;
+  std::string document = ToJson(account);
+  // Kept once the transaction commits, as what the file then holds.
+  const auto keep = [&] { saved_.insert_or_assign(account.uid, Kept{account, std::move(document)}); };
+  if (!loaded.empty() && document == loaded) return keep();
   const Identity& identity = account.identity;
   const bool openToStrangers =
       account.options.randomFriends && account.activeCharacter != 0 && account.withdrawsAt == 0;
@@ -265,9 +323,14 @@ void AccountStore::Save(const Account& account, std::string_view loaded) {
       " document = ? WHERE uid = ?",
       identity.playerId, identity.facebookId, identity.madeUp, openToStrangers, account.stageMax, document,
       account.uid);
+  keep();
 }
 
-void AccountStore::Delete(int uid) { database_.Run("DELETE FROM accounts WHERE uid = ?", uid); }
+void AccountStore::Delete(int uid) {
+  database_.Run("DELETE FROM accounts WHERE uid = ?", uid);
+  kept_.erase(uid);
+  saved_.erase(uid);
+}
 
 std::optional<int> AccountStore::FindByPlayerId(const std::string& playerId) {
   return FirstUid(database_.Query("SELECT uid FROM accounts WHERE player_id = ?", playerId));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,9 +17,28 @@
 namespace Tumbleroo::Server {
 
 /// The accounts in a SQLite database. An account is always read and written whole, so it is one JSON document; only
-/// what accounts are searched by has columns of its own.
+/// what accounts are searched by has columns of its own. The accounts used last are also kept as they were committed,
+/// so that a player's requests do not read the same document again and again.
 class AccountStore {
  public:
+  /// What a request writes is kept in memory once it is committed, and forgotten when it is not.
+  class Transaction {
+   public:
+    explicit Transaction(AccountStore& store) : store_(store), transaction_(store.database_) { store_.saved_.clear(); }
+    ~Transaction() { store_.saved_.clear(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void Commit();
+
+   private:
+    AccountStore& store_;
+    MyData::SqliteTransaction transaction_;
+  };
+
+  /// The most accounts kept in memory: enough for many players at once and their friends.
+  static constexpr size_t kMostKeptAccounts = 128;
+
   /// Creates the file and its folder when they are missing; an empty path keeps everything in memory. A damaged file is
   /// set aside and replaced by its last good copy, or else by an empty database; see `TakeRepair`.
   explicit AccountStore(const std::filesystem::path& file);
@@ -34,7 +54,8 @@ class AccountStore {
   /// second or so. The copy is made on a thread of its own, so that no request waits for it. Trouble is logged.
   void KeepGoodCopy();
 
-  MyData::SqliteTransaction Begin() { return MyData::SqliteTransaction(database_); }
+  /// Every change below belongs to one, and only one is open at a time.
+  Transaction Begin() { return Transaction(*this); }
 
   /// A blank account for a player who has none. Account ids are never used twice.
   Account Create(const std::string& playerId);
@@ -56,16 +77,33 @@ class AccountStore {
   std::optional<std::string> LastReply(int uid, std::string_view page, std::string_view formDigest);
 
  private:
+  struct Kept {
+    Account account;
+    std::string document;
+    uint64_t lastUse = 0;
+  };
+
   void KeepCopies(const std::stop_token& stop);
+  void CopyLogIntoFile(const std::stop_token& stop);
+  /// Keeps what the transaction saved, making room by forgetting the accounts used least recently.
+  void KeepSaved();
 
   std::filesystem::path file_;
   std::optional<engine::FileRepair> repair_;
   MyData::SqliteDatabase database_;
+  std::unordered_map<int, Kept> kept_;
+  /// What the open transaction saved, to be kept when it commits.
+  std::unordered_map<int, Kept> saved_;
+  uint64_t uses_ = 0;
   std::mutex copyMutex_;
   std::condition_variable_any copyWanted_;
   bool isCopyWanted_ = false;
-  // Last, so that it starts once the rest is there.
+  std::mutex logMutex_;
+  std::condition_variable_any logPause_;
+  int commitsSinceCheckpoint_ = 0;
+  // Last, so that they start once the rest is there.
   std::jthread keeper_;
+  std::jthread checkpointer_;
 };
 
 }  // namespace Tumbleroo::Server

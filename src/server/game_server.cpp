@@ -354,10 +354,13 @@ class GameServer::Impl {
   // Only a whole request reaches a worker. Whatever its work throws is answered, and the server goes on.
   void Hand(ConnectionPtr connection) {
     connection->stream.expires_never();
-    asio::post(workers_, [this, connection = std::move(connection)]() mutable {
+    beast::error_code unknown;
+    const tcp::endpoint peer = connection->stream.socket().remote_endpoint(unknown);
+    asio::post(workers_, [this, connection = std::move(connection),
+                          address = unknown ? std::string() : peer.address().to_string()]() mutable {
       Reply reply;
       try {
-        reply = Route(connection->parser.get());
+        reply = Route(connection->parser.get(), address);
       } catch (const std::exception& failure) {
         Log::Error("Server: {0} failed: {1}", TargetForLog(connection->parser.get()), failure.what());
         reply = {http::status::internal_server_error};
@@ -472,11 +475,13 @@ class GameServer::Impl {
   }
 
   // On a worker.
-  Reply Route(const HttpRequest& request) {
+  // `address` is the client's, for the service to count its wrong keys by.
+  Reply Route(const HttpRequest& request, const std::string& address) {
     const std::string_view target = request.target();
     const std::string_view path = target.substr(0, target.find('?'));
     if (request.method() == http::verb::post) {
-      if (const std::optional<std::string_view> page = PageOf(path)) return AnswerPage(std::string(*page), request);
+      if (const std::optional<std::string_view> page = PageOf(path))
+        return AnswerPage(std::string(*page), request, address);
     }
     if (request.method() != http::verb::get) return {http::status::not_found};
     if (const std::optional<std::string_view> bundle = After(path, "/ab_down/")) {
@@ -490,13 +495,13 @@ class GameServer::Impl {
     return {http::status::not_found};
   }
 
-  Reply AnswerPage(const std::string& page, const HttpRequest& request) {
+  Reply AnswerPage(const std::string& page, const HttpRequest& request, const std::string& address) {
     if (request[http::field::content_type].starts_with("multipart/form-data")) return {http::status::bad_request};
     // The sender knows best under which name this machine can be reached.
     const std::string host(request[http::field::host]);
     return Respond(page, kJson, [&]() -> Reply {
       std::optional<std::string> body =
-          service.Answer(page, ParseForm(request.body()), host.empty() ? url : "http://" + host);
+          service.Answer(page, ParseForm(request.body()), host.empty() ? url : "http://" + host, address);
       if (!body) return {http::status::not_found};
       return {http::status::ok, std::move(*body), kJson};
     });

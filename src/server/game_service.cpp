@@ -46,7 +46,7 @@ std::string KeySecretOf(const ServerOptions& options) {
   const std::filesystem::path file = options.databaseFile.string() + ".secret";
   std::string secret;
   try {
-    secret = Files::ReadRegular(file, 2 * kSecretBytes).value_or("");
+    secret = Files::ReadOwnersOnly(file, 2 * kSecretBytes).value_or("");
   } catch (const std::system_error& damage) {
     Log::Error("The session keys' secret is made anew: {0}", damage.what());
     Files::SetAside(file);
@@ -117,6 +117,7 @@ void GameService::Serve(const std::stop_token& stop) {
 GameService::GameService(const ServerOptions& options)
     : master_(OpenMasterData(options.dataFolder)),
       config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
+      quests_(master_),
       bulletin_(KeySecretOf(options)),
       random_(options.seed.value_or(NewSecretNumber())) {
   // With a long map the made-up players hold thousands of stage records, so the accounts are read and checked, and the
@@ -142,19 +143,19 @@ int64_t GameService::Now() {
   return fixedTime_.value_or(std::time(nullptr)) + skipped_;
 }
 
-Request GameService::Begin(const std::string& serverUrl, int64_t now) {
+Request GameService::Begin(const std::string& serverUrl, int64_t now, const std::string& clientAddress) {
   if (!store_) throw std::runtime_error("the accounts could not be opened");
-  return {{master_, config_, random_, now, serverUrl}, *store_, bulletin_};
+  return {{master_, config_, quests_, random_, now, serverUrl, clientAddress}, *store_, bulletin_};
 }
 
-std::optional<std::string> GameService::Answer(std::string_view name, const WebForm& form,
-                                               const std::string& serverUrl) {
+std::optional<std::string> GameService::Answer(std::string_view name, const WebForm& form, const std::string& serverUrl,
+                                               const std::string& clientAddress) {
   const Page* page = pages_.Find(name);
   if (!page) return std::nullopt;
   return OnOwnThread([&] {
     try {
-      if (page->needsSession) return AnswerInSession(name, *page, form, serverUrl);
-      Request request = Begin(serverUrl, Now());
+      if (page->needsSession) return AnswerInSession(name, *page, form, serverUrl, clientAddress);
+      Request request = Begin(serverUrl, Now(), clientAddress);
       std::string reply = page->answer(request, form);
       request.Commit();
       return reply;
@@ -169,12 +170,12 @@ std::optional<std::string> GameService::Answer(std::string_view name, const WebF
 }
 
 std::string GameService::AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
-                                         const std::string& serverUrl) {
+                                         const std::string& serverUrl, const std::string& clientAddress) {
   const int uid = NumberField(form, "uid");
   const std::string digest = DigestOfForm(form);
   bool isAuthentic = false;
   try {
-    Request request = Begin(serverUrl, Now());
+    Request request = Begin(serverUrl, Now(), clientAddress);
     request.Authenticate(uid, NumberField(form, "ukey"));
     isAuthentic = true;
     if (FindField(form, kRepeatField)) {

@@ -22,8 +22,10 @@ class GameService {
   GameService(const GameService&) = delete;
   GameService& operator=(const GameService&) = delete;
 
-  /// The reply's JSON, or nothing for an unknown page. `serverUrl` is the address under which the sender came.
-  std::optional<std::string> Answer(std::string_view page, const WebForm& form, const std::string& serverUrl);
+  /// The reply's JSON, or nothing for an unknown page. `serverUrl` is the address under which the sender came, and
+  /// `clientAddress` the sender's own network address, by which wrong session keys are counted.
+  std::optional<std::string> Answer(std::string_view page, const WebForm& form, const std::string& serverUrl,
+                                    const std::string& clientAddress = {});
 
   /// Runs `work` as a request that comes from nobody. Its changes are kept if it commits them.
   void Run(const std::function<void(Request&)>& work);
@@ -37,9 +39,9 @@ class GameService {
 
  private:
   int64_t Now();
-  Request Begin(const std::string& serverUrl, int64_t now);
+  Request Begin(const std::string& serverUrl, int64_t now, const std::string& clientAddress = {});
   std::string AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
-                              const std::string& serverUrl);
+                              const std::string& serverUrl, const std::string& clientAddress);
   /// Queues `work` for the service's thread, after the work that came before it: the future of its result or exception.
   template <class Work>
   auto Queue(Work&& work);
@@ -50,6 +52,7 @@ class GameService {
 
   MasterDatabase master_;
   const MST_CONFIG config_;
+  const QuestBook quests_;
   // Opened on the service's thread, so that its check overlaps the caller's start.
   std::optional<AccountStore> store_;
   Bulletin bulletin_;

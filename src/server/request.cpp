@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include <arpa/inet.h>
 #include <openssl/crypto.h>
 
 #include "engine/io/crypto.h"
@@ -11,6 +12,9 @@ namespace {
 
 // Enough to pass the longest closure.
 constexpr int kMostDoublings = 16;
+// 127.0.0.0/8: every one of them is this machine.
+constexpr int kLoopbackShift = 24;
+constexpr uint32_t kLoopbackNetwork = 127;
 
 // In a time that does not depend on where they differ.
 bool IsSameSecret(std::string_view actual, std::string_view expected) {
@@ -19,8 +23,6 @@ bool IsSameSecret(std::string_view actual, std::string_view expected) {
 
 }  // namespace
 
-void SessionKeys::Forget(int uid) { guesses_.erase(uid); }
-
 int SessionKeys::Open(Identity& identity) {
   const int ukey = NewSecretNumber();
   identity.sessionDigest = DigestOf(ukey);
@@ -28,11 +30,14 @@ int SessionKeys::Open(Identity& identity) {
   return ukey;
 }
 
-bool SessionKeys::Check(int uid, Identity& identity, int ukey, int64_t now) {
-  if (const auto guessed = guesses_.find(uid); guessed != guesses_.end() && now < guessed->second.closedUntil)
-    return false;
+bool SessionKeys::Check(std::string_view address, Identity& identity, int ukey, int64_t now) {
+  const std::string source = GuessSource(address);
+  if (now != second_) second_ = now, wrongInSecond_ = 0;
+  if (const auto guessed = guesses_.find(source); guessed != guesses_.end()) {
+    if (now < guessed->second.closedUntil || wrongInSecond_ >= kWrongKeysPerSecond) return false;
+  }
   const std::string digest = identity.sessionKeyed ? DigestOf(ukey) : Digest(std::to_string(ukey));
-  // A right key leaves the count as it is, or a guesser would have it anew between any two of the player's requests.
+  // A right key leaves the count as it is, or a guesser would have it anew with each request of an account of its own.
   if (IsSameSecret(digest, identity.sessionDigest)) {
     if (!identity.sessionKeyed) {
       identity.sessionDigest = DigestOf(ukey);
@@ -40,12 +45,27 @@ bool SessionKeys::Check(int uid, Identity& identity, int ukey, int64_t now) {
     }
     return true;
   }
-  Guesses& guesses = guesses_[uid];
+  CountWrongKey(source, now);
+  return false;
+}
+
+void SessionKeys::CountWrongKey(const std::string& source, int64_t now) {
+  ++wrongInSecond_;
+  if (guesses_.size() >= kMostAddresses && !guesses_.contains(source)) {
+    // The half that guessed longest ago make room, all at once, so that many new addresses cost no more than few.
+    std::vector<int64_t> times;
+    times.reserve(guesses_.size());
+    for (const auto& [key, guesses] : guesses_) times.push_back(guesses.lastWrongAt);
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::ranges::nth_element(times, middle);
+    std::erase_if(guesses_, [&](const auto& entry) { return entry.second.lastWrongAt <= *middle; });
+  }
+  Guesses& guesses = guesses_[source];
+  guesses.lastWrongAt = now;
   if (++guesses.wrong > kFreeGuesses) {
     const int doublings = std::min(guesses.wrong - kFreeGuesses - 1, kMostDoublings);
     guesses.closedUntil = now + std::min(int64_t{1} << doublings, kLongestClosure);
   }
-  return false;
 }
 
 std::string SessionKeys::DigestOf(int ukey) const {
@@ -54,15 +74,16 @@ std::string SessionKeys::DigestOf(int ukey) const {
 
 void Request::Authenticate(int uid, int ukey) {
   Player* sender = Find(uid);
-  Require(sender && bulletin.sessionKeys.Check(uid, sender->account().identity, ukey, now), Error::ERROR_UKEY);
+  // A key for an account that does not exist is a wrong key too, or unknown ids would be free to try.
+  Identity nobody{.sessionKeyed = true};
+  Identity& identity = sender ? sender->account().identity : nobody;
+  const bool isRight = bulletin.sessionKeys.Check(clientAddress, identity, ukey, now);
+  Require(sender && isRight, Error::ERROR_UKEY);
   Require(!sender->account().suspended, Error::ERROR_BLOCK);
   sender_ = sender;
 }
 
-int Request::OpenSession(Player& player) {
-  bulletin.sessionKeys.Forget(player.account().uid);
-  return bulletin.sessionKeys.Open(player.account().identity);
-}
+int Request::OpenSession(Player& player) { return bulletin.sessionKeys.Open(player.account().identity); }
 
 Player* Request::Find(int uid) {
   if (const auto loaded = players_.find(uid); loaded != players_.end()) return &loaded->second;
@@ -92,6 +113,27 @@ void Request::Commit() {
     store.Save(player.account(), loaded == loaded_.end() ? "" : loaded->second);
   }
   transaction_.Commit();
+}
+
+std::string GuessSource(std::string_view address) {
+  constexpr size_t kNetworkBytes = 8;
+  const std::string text(address);
+  in_addr ipv4{};
+  in6_addr ipv6{};
+  if (inet_pton(AF_INET, text.c_str(), &ipv4) == 1) {
+    return (ntohl(ipv4.s_addr) >> kLoopbackShift) == kLoopbackNetwork ? "loopback" : text;
+  }
+  if (inet_pton(AF_INET6, text.c_str(), &ipv6) != 1) return text;
+  if (IN6_IS_ADDR_LOOPBACK(&ipv6)) return "loopback";
+  if (IN6_IS_ADDR_V4MAPPED(&ipv6)) {
+    char mapped[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &ipv6.s6_addr[sizeof(ipv6.s6_addr) - sizeof(in_addr)], mapped, sizeof(mapped));
+    return GuessSource(mapped);
+  }
+  std::fill(std::begin(ipv6.s6_addr) + kNetworkBytes, std::end(ipv6.s6_addr), 0);
+  char network[INET6_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET6, &ipv6, network, sizeof(network));
+  return std::string(network) + "/64";
 }
 
 std::string Digest(std::string_view secret) { return Crypto::ToHex(Crypto::Sha256(secret)); }

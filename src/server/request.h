@@ -11,35 +11,47 @@
 namespace Tumbleroo::Server {
 
 /// Session keys are stored under a digest keyed with a secret of the server's, so that a copy of the database does not
-/// give them away, and each account is slow to guess: after `kFreeGuesses` wrong keys since the last login, every
-/// further wrong key closes the account's checks for twice as long as the one before, from a second up to
-/// `kLongestClosure`. While they are closed no key is compared. The count lasts as long as the run, and only a login
-/// clears it.
+/// give them away. Guessing is slowed where it comes from, never at the account that it aims at, or a stranger could
+/// lock every player out. After `kFreeGuesses` wrong keys from one address, each further one closes that address's
+/// checks for twice as long as the one before, from a second up to `kLongestClosure`; and once the whole server has had
+/// `kWrongKeysPerSecond` wrong keys in a second, only addresses that have sent none are heard for the rest of it. While
+/// an address is not heard, none of its keys is compared, the right one neither. An address's count lasts as long as
+/// the run; when `kMostAddresses` have one, the half that guessed longest ago are forgotten.
 class SessionKeys {
  public:
   static constexpr int kFreeGuesses = 10;
   static constexpr int64_t kLongestClosure = 300;
+  static constexpr int kWrongKeysPerSecond = 20;
+  static constexpr size_t kMostAddresses = 4096;
 
   explicit SessionKeys(std::string secret) : secret_(std::move(secret)) {}
 
   /// Gives the account a fresh key, stored as its digest.
   int Open(Identity& identity);
-  /// Clears the account's count of wrong keys.
-  void Forget(int uid);
-  /// Whether `ukey` is the account's key. A key that was stored without the secret is stored again with it.
-  bool Check(int uid, Identity& identity, int ukey, int64_t now);
+  /// Whether `ukey`, sent from `address`, is the account's key. A key that was stored without the secret is stored
+  /// again with it.
+  bool Check(std::string_view address, Identity& identity, int ukey, int64_t now);
 
  private:
   struct Guesses {
     int wrong = 0;
     int64_t closedUntil = 0;
+    int64_t lastWrongAt = 0;
   };
 
   std::string DigestOf(int ukey) const;
+  void CountWrongKey(const std::string& source, int64_t now);
 
   std::string secret_;
-  std::unordered_map<int, Guesses> guesses_;
+  /// By `GuessSource`.
+  std::unordered_map<std::string, Guesses> guesses_;
+  int64_t second_ = 0;
+  int wrongInSecond_ = 0;
 };
+
+/// What wrong keys are counted by: an IPv4 address, the network of an IPv6 one (a /64, which one subscriber holds), or
+/// the machine itself for any loopback address.
+std::string GuessSource(std::string_view address);
 
 /// What the server holds beside the accounts. None of it outlasts the run.
 struct Bulletin {
@@ -60,7 +72,7 @@ class Request : public Circumstances {
 
   /// The sender, on a page that takes a session key.
   Player& player() const { return *sender_; }
-  /// Refuses unless `ukey` is the account's current session key.
+  /// Refuses unless `ukey` is the account's current session key, counting a wrong one against `clientAddress`.
   void Authenticate(int uid, int ukey);
   /// Gives the player a fresh session key, which ends the session before it.
   int OpenSession(Player& player);
@@ -77,7 +89,7 @@ class Request : public Circumstances {
   Bulletin& bulletin;
 
  private:
-  MyData::SqliteTransaction transaction_;
+  AccountStore::Transaction transaction_;
   std::map<int, Player> players_;
   /// The documents that the players were read from.
   std::map<int, std::string> loaded_;

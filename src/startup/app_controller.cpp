@@ -10,6 +10,7 @@
 #include "foundation/storage/save_local_util.h"
 #include "platform/local_platform.h"
 #include "protocol/network_manager.h"
+#include "protocol/www_manager.h"
 #include "protocol/www_request.h"
 #include "screens/outgame_ui_manager.h"
 #include "startup/platform_manager.h"
@@ -53,6 +54,7 @@ Routine AppController::Start() {
 
 void AppController::OnFrame() {
   if (AppSettings::Current().developer) ApplyTestSetting();
+  if (!startNoted_) NoteTheStartsEnd();
   if (Input::KeyPressed(Key::Escape) && Scenes::ActiveName() == outgameUIScene) OutGameUIManager::OnEscapeOutGameUI();
 }
 
@@ -80,6 +82,18 @@ void AppController::CaptureLogThread01(const std::string& condition, const std::
 void AppController::OnDeactivate() {
   if (std::exchange(*isSetLog, false)) Diagnostics::Current().onException = std::exchange(*earlierListener, nullptr);
   Application::Current().keepScreenAwake = cachedSleep;
+}
+
+// The benchmark of the start-up waits for this line.
+void AppController::NoteTheStartsEnd() {
+  const auto screens = OutGameUIManager::Instance();
+  if (!screens || screens->MainKind() != eOutGameMainUIType::MU_MainMenu || screens->IsInputBlockerEnabled() ||
+      screens->IsIndicatorShown() || screens->CurPopUpUI_ || screens->CurSubUI_ || !WWWManager::Instance() ||
+      !WWWManager::Instance()->IsIdle()) {
+    return;
+  }
+  startNoted_ = true;
+  Log::Info("The map takes input, {0:0.00} s after the start", Time::RealNow());
 }
 
 RoutineHandle AppController::LoadAndOpenMainUI(eOutGameMainUIType type, std::shared_ptr<OutGameUIOptionBase> option) {

@@ -92,11 +92,14 @@ class AppController : public AppEventComponent<AppController> {
   Routine Start();
   Routine Co_LoadAndOpenMainUI(eOutGameMainUIType type, std::shared_ptr<OutGameUIOptionBase> option);
   void ApplyTestSetting();
+  /// Says once, in the log, when the start-up has brought the player to a map that takes input.
+  void NoteTheStartsEnd();
 
   static inline RunLocal<bool> isSetLog;
   static inline RunLocal<std::function<void(const std::string&)>> earlierListener;
   /// Whether the screen was being kept awake before the game asked for it.
   bool cachedSleep = false;
+  bool startNoted_ = false;
 };
 
 }  // namespace Tumbleroo::OutGame

@@ -1,5 +1,6 @@
 #include "startup/loading_manager.h"
 
+#include "engine/render/preparation.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/templates.h"
@@ -7,6 +8,8 @@
 
 namespace Tumbleroo {
 namespace {
+
+constexpr const char *kPuzzleScene = "Game", *kMapScene = "OutgameUI";
 
 std::string PictureTemplate(const std::string& name) { return Format("Common/Loading/{0}", name); }
 
@@ -35,6 +38,8 @@ void LoadingManager::Validate(const ReadContext& context) const {
 }
 
 void LoadingManager::OnBegin() {
+  // The pictures that the next scene showed when it was left are read again while this one shows.
+  PreparePagesOf(crossing->type == LoadingType::IN_GAME ? kPuzzleScene : kMapScene);
   const auto& names = crossing->type == LoadingType::IN_GAME ? inGameLoadingNameList : outGameLoadingNameList;
   Object& picture = Templates::Instantiate(PictureTemplate(Random::Pick(names)), uiRoot);
   picture.position = {};
@@ -48,7 +53,7 @@ void LoadingManager::OnFrame() {
     if (_stepTime >= showTime) _step = Step::Leave;
   } else if (_step == Step::Leave) {
     _step = Step::Done;
-    if (crossing->type == LoadingType::IN_GAME) return Scenes::Load("Game");
+    if (crossing->type == LoadingType::IN_GAME) return Scenes::Load(kPuzzleScene);
     const auto stages = OutGame::StageManager::Instance();
     crossing->stageClearFlag == 1 ? stages->OnStageSuccess(crossing->showNextStageInfo) : stages->OnStageFail();
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/record.h"
 #include "engine/base/saturating.h"
 #include "engine/base/value.h"
 
@@ -41,6 +42,54 @@ TEST(Json, IsWrittenOnOneLineWithTextEscapedAndBrokenUtf8Mended) {
       {Value::Map({{"tab\t", Value::Map({{"x", 1}, {"y", Value::List({"z"})}})}}), R"({"tab\t":{"x":1,"y":["z"]}})"},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(DumpJson(value), expected);
+}
+
+ENUM(Shade, Pale = 3, Dark);
+
+struct Leaf {
+  std::string name;
+  std::optional<int> count;
+  RECORD(Leaf, name, count);
+};
+
+// Writes itself, as the packets do.
+struct Stamp {
+  int day = 0;
+  void Read(const Value& value, const ReadContext&) { day = value.AsInt(); }
+  Value Write() const { return Format("day {0}", day); }
+};
+
+struct Everything {
+  bool flag = true;
+  int64_t big = INT64_MIN;
+  float share = 0.1f;
+  std::string text;
+  Shade shade = Shade::Dark;
+  std::optional<Leaf> none, some;
+  std::vector<Leaf> leaves;
+  std::vector<bool> bits;
+  std::array<int, 2> pair{};
+  std::map<int, std::string> byNumber;
+  std::map<Shade, int> byShade;
+  std::map<std::string, std::optional<Stamp>> stamps;
+  Value value;
+  RECORD(Everything, flag, big, share, text, shade, none, some, leaves, bits, pair, byNumber, byShade, stamps, value);
+};
+
+// Records are written straight to text, which must be the text of their values.
+TEST(Json, ARecordIsWrittenAsItsValueIs) {
+  Everything everything{.text = "tab\t, \"quote\", Grüße, cut \xc3",
+                        .some = Leaf{"leaf", 4},
+                        .leaves = {{"a", {}}, {"b", -1}},
+                        .bits = {true, false},
+                        .pair = {7, -7},
+                        .byNumber = {{-2, "minus"}, {10, ""}},
+                        .byShade = {{Shade::Pale, 1}},
+                        .stamps = {{"x", Stamp{5}}, {"y", std::nullopt}},
+                        .value = Value::Map({{"k", Value::List({1.5, "v"})}})};
+  EXPECT_EQ(ToJson(everything), DumpJson(ToValue(everything)));
+  EXPECT_EQ(ToJson(Everything{}), DumpJson(ToValue(Everything{})));
+  EXPECT_EQ(ToJson(std::vector<Everything>(2)), DumpJson(ToValue(std::vector<Everything>(2))));
 }
 
 TEST(Format, FillsPlaceholdersInTheirStyles) {

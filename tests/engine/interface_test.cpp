@@ -94,6 +94,8 @@ TEST_F(Interface, LabelsWrapShrinkAndKeepUnknownBrackets) {
   EXPECT_EQ(styled[2].color, (Color{1, 0, 0, 1}));
   EXPECT_TRUE(!styled[3].color && styled[3].bold);
   EXPECT_EQ(DecodeUtf8("\xed\x95\x9c\xed\x95"), U"한\ufffd");
+  // Half of a UTF-16 pair and an overlong slash are no letters in UTF-8; the last letter of all is.
+  EXPECT_EQ(DecodeUtf8("\xed\xa0\x80|\xc0\xaf|\xe0\x80\xaf|\xf4\x8f\xbf\xbf"), U"\ufffd|\ufffd|\ufffd|\U0010ffff");
 }
 
 // A reader of Chinese, Japanese or Korean meets a new letter on most screens.

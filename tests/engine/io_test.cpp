@@ -1,6 +1,8 @@
+#include <array>
 #include <cstring>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/read_ahead.h"
 #include "engine/io/text_resources.h"
+#include "support/claimed_bundle.h"
 #include "support/descriptors.h"
 #include "support/engine_test.h"
 
@@ -80,6 +83,19 @@ TEST_F(IoTest, AWriteMakesADraftOfItsOwnWhateverStandsInItsPlace) {
   std::filesystem::create_symlink(victim, draft);
   EXPECT_THROW(Files::WriteAtomically(file, "through the link"), std::system_error);
   EXPECT_EQ(Files::Read(victim), "kept");
+  EXPECT_EQ(Files::Read(file), "mine");
+
+  // A pipe, with no reader or with one, neither holds the write up nor gets the content.
+  std::filesystem::remove(draft);
+  ASSERT_EQ(mkfifo(draft.c_str(), 0600), 0);
+  EXPECT_THROW(Files::WriteAtomically(file, "into the pipe"), std::system_error);
+  ASSERT_EQ(mkfifo(draft.c_str(), 0600), 0);
+  const int reader = open(draft.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_THROW(Files::WriteAtomically(file, "into the pipe"), std::system_error);
+  std::array<char, 16> taken{};
+  EXPECT_LE(read(reader, taken.data(), taken.size()), 0);
+  close(reader);
   EXPECT_EQ(Files::Read(file), "mine");
 }
 
@@ -250,23 +266,21 @@ TEST(Bundle, ServesWhatWasPackedAndNothingDamaged) {
   }
 }
 
-TEST(Bundle, ABundleThatWouldInflateBeyondItsLimitIsRefusedBeforeAnyAssetIsRead) {
+TEST(Bundle, ABundleOverAnyOfItsLimitsIsRefusedBeforeAnyAssetIsRead) {
   const std::string bytes = Bundle::Pack({{"a", std::string(1000, 'a')}, {"b", std::string(1000, 'b')}});
-  ASSERT_LT(bytes.size(), 1000u);
-  EXPECT_TRUE(Bundle::Open(bytes, "two", 2000));
-  EXPECT_FALSE(Bundle::Open(bytes, "two", 1999));
+  const uint64_t file = bytes.size();
+  ASSERT_LT(file, 1000u);
+  EXPECT_TRUE(Bundle::Open(bytes, "two", {file, 2000, 1000}));
+  for (const BundleLimits limits : {BundleLimits{file - 1, 2000, 1000}, {file, 1999, 1000}, {file, 2000, 999}}) {
+    EXPECT_FALSE(Bundle::Open(bytes, "two", limits)) << limits.fileBytes << " " << limits.inflatedBytes;
+  }
 }
 
 // A few changed bytes in the archive's directory could claim the largest asset there is.
 TEST(Bundle, AnAssetThatClaimsMoreThanItHoldsCostsNoMoreMemoryThanItHolds) {
   constexpr uint32_t kClaimedBytes = 200 * 1024 * 1024;
   constexpr long kAllowedGrowthKb = 32L * 1024;
-  constexpr size_t kLocalSizeField = 22, kDirectorySizeField = 24;
-  std::string bytes = Bundle::Pack({{"big.txt", "hello"}});
-  const auto claim = [&](size_t field) { std::memcpy(bytes.data() + field, &kClaimedBytes, sizeof(kClaimedBytes)); };
-  claim(kLocalSizeField);
-  claim(bytes.find("PK\x01\x02") + kDirectorySizeField);
-  const auto bundle = Bundle::Open(bytes);
+  const auto bundle = Bundle::Open(test_support::BundleClaiming(kClaimedBytes));
   ASSERT_TRUE(bundle);
 
   rusage before{}, after{};

@@ -1,12 +1,16 @@
 #include <functional>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "engine/base/format.h"
 #include "engine/io/files.h"
 #include "engine/render/image.h"
+#include "engine/render/preparation.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sdl.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 #include "probe.h"
 
@@ -21,11 +25,22 @@ class Render : public SceneTest {
     Screen::SetWindowPixels({72, 128});
   }
 
-  /// Draws a frame with only this sprite on screen, and gives the bytes of the textures held then.
+  /// Draws a frame with only this sprite on screen, and more until no page is being read, and gives the bytes of the
+  /// textures held then.
   size_t DrawAlone(const char* sprite) {
     if (shown_) shown_->DestroyNow();
     shown_ = &Make(std::string("{Sprite: {sprite: ") + sprite + "}}");
+    return DrawWhileReading();
+  }
+
+  /// However slowly the reading thread runs (under a sanitizer, say), the frames go on until it is done.
+  size_t DrawWhileReading() {
     renderer_.DrawScene();
+    for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
+      SDL_Delay(1);
+      renderer_.DrawScene();
+    }
+    EXPECT_FALSE(renderer_.IsReadingAhead());
     return renderer_.textureBytes();
   }
 
@@ -96,11 +111,39 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   EXPECT_EQ(DrawAlone("block_bear, size: 92") - panel, held(0.5f, 1)) << "a little larger is hardly seen";
   // Drawn half as large again, it is taken for a fifth more than that, in twelfths.
   const float grown = 11 / 12.0f;
+  shown_->DestroyNow();
+  shown_ = &Make("{Sprite: {sprite: block_bear, size: 120}}");
+  renderer_.DrawScene();
+  EXPECT_TRUE(renderer_.IsReadingAhead());
+  EXPECT_EQ(renderer_.textureBytes() - panel, held(0.5f, 1)) << "drawn as it is held while it is read larger";
   EXPECT_EQ(DrawAlone("block_bear, size: 120") - panel, held(grown, 1));
   EXPECT_EQ(DrawAlone("block_bear") - panel, held(grown, 1)) << "it keeps that size while it is held";
 
   Screen::SetWindowPixels({1440, 2560});
   EXPECT_EQ(DrawAlone("block_bear"), panel + held(1, 2)) << "taken again whole, with two smaller copies";
+}
+
+// What a scene drew when it was left is read again while another scene shows, so that it comes back to pages held.
+TEST_F(Render, AScenesPagesAreReadAgainBeforeItShowsAgain) {
+  const auto show = [&](const char* scene) {
+    Scenes::Load(scene);
+    RunFrames();
+    shown_ = &Make("{Sprite: {sprite: block_bear}}");
+    renderer_.DrawScene();
+  };
+  show("Kit");
+  const size_t kit = renderer_.textureBytes();
+  show("TimeTest");
+  renderer_.SetTextureBudget(1);
+  const size_t alone = DrawAlone("fx_glow");
+  renderer_.SetTextureBudget(0);
+  ASSERT_LT(alone, kit) << "the pages of the other scene went";
+
+  PreparePagesOf("Kit");
+  const size_t prepared = DrawWhileReading();
+  EXPECT_GE(prepared, kit) << "the other scene's pages are back";
+  show("Kit");
+  EXPECT_EQ(renderer_.textureBytes(), prepared) << "nothing was left to read";
 }
 
 // A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.
@@ -109,23 +152,13 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   shown_->DestroyNow();
   shown_ = &Make("{children: [{Sprite: {sprite: white}}, {position: [5000, 0], Sprite: {sprite: block_bear}}]}");
   Object& block = *shown_->children()[1];
-  // However slowly the reading thread runs (under a sanitizer, say), the frames go on until it is done.
-  const auto drawWhileReading = [&] {
-    renderer_.DrawScene();
-    for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
-      SDL_Delay(1);
-      renderer_.DrawScene();
-    }
-    EXPECT_FALSE(renderer_.IsReadingAhead());
-    return renderer_.textureBytes();
-  };
   renderer_.DrawScene();
   EXPECT_FALSE(renderer_.IsReadingAhead()) << "nothing far from the view is read";
   EXPECT_EQ(renderer_.textureBytes(), panel);
   block.position = {600, 0};
   renderer_.DrawScene();
   EXPECT_TRUE(renderer_.IsReadingAhead());
-  const size_t ahead = drawWhileReading();
+  const size_t ahead = DrawWhileReading();
   EXPECT_GT(ahead, panel) << "read ahead";
   block.position = {};
   renderer_.DrawScene();
@@ -141,7 +174,7 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   renderer_.DrawScene();
   Screen::SetWindowPixels({720, 1280});
   const size_t expected = HeldBytes("white", 0.5f, 1) + HeldBytes("block_bear", 0.5f, 1);
-  EXPECT_EQ(drawWhileReading(), expected);
+  EXPECT_EQ(DrawWhileReading(), expected);
 }
 
 // A window wider or taller than the game shows a soft, darker copy of the scene's background beside it, never bare
@@ -209,6 +242,114 @@ TEST_F(Render, ADownloadedPictureIsDecodedOffTheFrameOrRefusedUnread) {
     EXPECT_TRUE(refused.IsDone()) << maxSide;
     EXPECT_FALSE(refused.Take()) << maxSide;
   }
+}
+
+// Decodings that throw, and the threads that they ran on.
+struct DecodingThreads {
+  static inline std::mutex mutex;
+  static inline std::set<std::thread::id> seen;
+
+  static Image Throwing(std::string_view) {
+    Note();
+    throw std::runtime_error("the decoder gave up");
+  }
+  static Image Decoding(std::string_view bytes) {
+    Note();
+    return Image::FromBytes(bytes);
+  }
+  static void Note() {
+    const std::lock_guard lock(mutex);
+    seen.insert(std::this_thread::get_id());
+  }
+};
+
+// A decoder that throws gives no picture and takes nothing else down; however many pictures arrive, a few threads
+// decode them all.
+TEST_F(Render, PicturesDecodeOnAFewThreadsAndADecoderThatThrowsGivesNone) {
+  Bitmap square(8, 8);
+  std::ranges::fill(square.pixels, 0xff336699);
+  const std::string png = square.EncodePng();
+  std::vector<std::unique_ptr<ImageDecoding>> decodings;
+  for (int i = 0; i < 12; ++i) {
+    decodings.push_back(
+        std::make_unique<ImageDecoding>(png, 64, i % 3 == 1 ? &DecodingThreads::Throwing : &DecodingThreads::Decoding));
+  }
+  ImageDecoding::WaitForAll(std::chrono::seconds(30));
+  for (size_t i = 0; i < decodings.size(); ++i) {
+    ASSERT_TRUE(decodings[i]->IsDone()) << i;
+    EXPECT_EQ(static_cast<bool>(decodings[i]->Take()), i % 3 != 1) << i;
+  }
+  EXPECT_LE(DecodingThreads::seen.size(), 2u);
+  EXPECT_GE(DecodingThreads::seen.size(), 1u);
+}
+
+std::string BigEndian(uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+std::string PngChunk(std::string_view type, std::string_view data) {
+  std::string checked = std::string(type).append(data);
+  uint32_t crc = 0xffffffff;
+  for (const char byte : checked) {
+    crc ^= static_cast<uint8_t>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (crc & 1 ? 0xedb88320 : 0);
+  }
+  return BigEndian(static_cast<uint32_t>(data.size())) + checked + BigEndian(~crc);
+}
+
+// A zlib stream of `count` letters 'a' in a few bytes: one literal, then matches of 258 bytes at a distance of one,
+// each 13 bits in the fixed codes.
+std::string InflatesTo(size_t count) {
+  std::string out("\x78\x01", 2);
+  uint32_t pending = 0;
+  int bits = 0;
+  const auto put = [&](uint32_t value, int length) {
+    pending |= value << bits;
+    bits += length;
+    for (; bits >= 8; bits -= 8, pending >>= 8) out.push_back(static_cast<char>(pending & 0xff));
+  };
+  const auto code = [&](uint32_t value, int length) {  // Huffman codes go in from their highest bit.
+    for (int bit = length - 1; bit >= 0; --bit) put(value >> bit & 1, 1);
+  };
+  constexpr uint32_t kLiteralA = 0x30 + 'a', kLongest = 258, kLongestCode = 0xc5;
+  put(1, 1);  // the last block,
+  put(1, 2);  // in the fixed codes
+  code(kLiteralA, 8);
+  size_t written = 1;
+  for (; written + kLongest <= count; written += kLongest) {
+    code(kLongestCode, 8);
+    code(0, 5);
+  }
+  for (; written < count; ++written) code(kLiteralA, 8);
+  code(0, 7);  // the end of the block
+  if (bits > 0) put(0, 8 - bits);
+  uint32_t a = 1, b = 0;
+  for (size_t i = 0; i < count; ++i) a = (a + 'a') % 65521, b = (b + a) % 65521;
+  return out + BigEndian(b << 16 | a);
+}
+
+// A picture of one pixel whose compressed text inflates to hundreds of megabytes: none of it is inflated, and the pixel
+// is decoded as it is.
+TEST_F(Render, APicturesTextIsNeverInflated) {
+  Bitmap dot(1, 1);
+  dot.pixels[0] = 0x80402010;
+  const std::string png = dot.EncodePng();
+  constexpr size_t kHeaderEnd = 8 + 25, kChunks = 40, kTextBytes = 7'900'000;
+  const std::string text = PngChunk("zTXt", std::string("Comment\0\0", 9) + InflatesTo(kTextBytes));
+  std::string bomb = png.substr(0, kHeaderEnd);
+  for (size_t i = 0; i < kChunks; ++i) bomb += text;
+  bomb += png.substr(kHeaderEnd);
+  ASSERT_LT(bomb.size(), size_t{2} << 20);
+
+  const std::optional<std::string> kept = PngPixelChunks(bomb);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(*kept, png);
+  EXPECT_EQ(PngPixelChunks(png), std::string());
+  EXPECT_FALSE(PngPixelChunks(bomb.substr(0, kHeaderEnd + text.size() / 2)));
+  const std::optional<Bitmap> decoded = Bitmap::Decode(bomb);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixels, dot.pixels);
 }
 
 // A grey JPEG of that size, built from its markers alone: the decoder fills the pixels that its data leaves out.

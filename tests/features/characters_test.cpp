@@ -1,5 +1,7 @@
 #include "features/characters/character_list.h"
 #include "features/player_test.h"
+#include "masterdata/data_manager.h"
+#include "masterdata/master_database.h"
 
 namespace Tumbleroo::OutGame {
 namespace {
@@ -168,6 +170,39 @@ TEST_F(CharactersTest, EachWayOfDrawingCostsItsPriceAndBringsACharacter) {
   EXPECT_EQ(Levels(), levels + 4);
   Restart();
   EXPECT_EQ(Levels(), levels + 4);
+}
+
+// A draw whose row holds a price of the wrong kind keeps its label and does nothing when pressed; the other is priced
+// and draws.
+TEST_F(CharactersTest, ADrawWhosePriceCannotBeReadLeavesTheOtherPricedAndWorking) {
+  LogIn([](Player& player) {
+    player.SetCount(eGoodsType::Gold, 0, 5000);
+    player.SetCount(eGoodsType::Ruby, 0, 500);
+  });
+  MyData::SqliteDatabase& master = MyData::Data::DataManager::OpenDb()->connection();
+  master.Run("UPDATE mst_character_randombox SET goods_vol = 1234 WHERE id = 11001");
+  master.Run("UPDATE mst_character_randombox SET goods_vol = 321 WHERE id = 12001");
+  struct Case {
+    int unreadable;
+    const char *value, *pricedText, *priced, *refused;
+  };
+  int draws = 0;
+  for (const Case& c : {Case{11001, "NULL", "321", "RubyDraw/Paid", "GoldDraw/Paid"},
+                        Case{12001, "'fifty'", "1,234", "GoldDraw/Paid", "RubyDraw/Paid"}}) {
+    SCOPED_TRACE(c.unreadable);
+    master.Run(Format("UPDATE mst_character_randombox SET goods_vol = {0} WHERE id = {1}", c.value, c.unreadable));
+    Press("Draw");
+    EXPECT_THAT(Texts(), Contains(c.pricedText));
+    Press(c.refused);
+    EXPECT_EQ(server().RequestCount("cs_char_random"), draws);
+    Press(c.priced);
+    WaitFor(Sub::SU_CharacterGet);
+    EXPECT_EQ(server().RequestCount("cs_char_random"), ++draws);
+    Press("Confirm");
+    Back();
+    master.Run("UPDATE mst_character_randombox SET goods_vol = ? WHERE id = ?", c.unreadable == 11001 ? 1234 : 321,
+               c.unreadable);
+  }
 }
 
 TEST_F(CharactersTest, ADrawWithoutACharacterLeavesTheInputFree) {

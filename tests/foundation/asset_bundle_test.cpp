@@ -4,8 +4,10 @@
 #include "engine/io/files.h"
 #include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/storage/io_util.h"
+#include "foundation/text/string_local_util.h"
 #include "protocol/prompts.h"
 #include "protocol/www_util.h"
+#include "support/claimed_bundle.h"
 #include "support/engine_test.h"
 #include "support/scripted_server.h"
 
@@ -17,8 +19,9 @@ using Reply = test_support::ScriptedServer::Reply;
 
 // Keeps the title's popups and ignores the rest.
 struct TitlePopups : Prompts {
-  void ShowOnTitle(const std::string&, Action onOk, Action onCancel) override {
+  void ShowOnTitle(const std::string& text, Action onOk, Action onCancel) override {
     ++shown;
+    shownText = text;
     Confirm = std::move(onOk);
     Cancel = std::move(onCancel);
   }
@@ -33,8 +36,12 @@ struct TitlePopups : Prompts {
   void Restart() override {}
 
   size_t shown = 0;
+  std::string shownText;
   Action Confirm, Cancel;
 };
+
+// The scripted failures below spend a round of tries each.
+static_assert(BundleRequest::kTries == 3);
 
 // The server has a newer "stage" bundle than the shipped one.
 class AssetBundleTest : public test_support::EngineTest {
@@ -48,7 +55,7 @@ class AssetBundleTest : public test_support::EngineTest {
     Prompts::Replace(std::move(popups));
     *WWWUtil::ServerAssetBundleUrl = server.Url("/");
     const BundleRequest shipped =
-        BundleRequest::Get(IOUtil::pathForStreamingAssetBundleFile("Android"), Bundles::kManifestInflatedBytes);
+        BundleRequest::Get(IOUtil::pathForStreamingAssetBundleFile("Android"), Bundles::kManifestLimits);
     RunFrames();
     const std::optional<BundleManifest> local = BundleManifest::Load(*shipped.bundle());
     BundleManifest cdn = local.value();
@@ -66,7 +73,7 @@ class AssetBundleTest : public test_support::EngineTest {
     EXPECT_TRUE(Bundles::LoadStringTableData("string_table_EN"));
   }
 
-  const std::string newStages = Bundle::Pack({{"Stage1.txt", "patched"}});
+  std::string newStages = Bundle::Pack({{"Stage1.txt", "patched"}});
   test_support::ScriptedServer server;
   TitlePopups* prompts = nullptr;
 };
@@ -105,24 +112,71 @@ TEST_F(AssetBundleTest, ABundleReadAheadAndThenDamagedIsFetchedAgain) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
-TEST_F(AssetBundleTest, ABadDownloadAsksOnceAndConfirmingTriesAgain) {
+// Every way of failing counts as a try; once the tries are spent, the popup asks, and confirming starts them anew.
+TEST_F(AssetBundleTest, ABadDownloadIsTriedAgainThenAsksOnceAndConfirmingTriesAgain) {
+  constexpr size_t kTries = BundleRequest::kTries;
   server.Script("/stage", {Reply::CutOff(newStages), Reply::Ok(Bundle::Pack({{"Stage1", "forged"}})),
-                           Reply::Status(503), Reply::Ok(newStages)});
+                           Reply::Status(503), Reply::Status(404), Reply::Ok(newStages)});
   StartLogin();
-  for (size_t failures = 1; failures <= 3; ++failures) {
-    RunSeconds(1);
-    ASSERT_EQ(prompts->shown, failures);
-    EXPECT_FALSE(Bundles::GetAssetBundle("stage"));
-    EXPECT_FALSE(BundleCache::Shared().Contains("stage", BundleHashOf(newStages)));
-    prompts->Confirm();
-  }
+  RunSeconds(2);
+  ASSERT_EQ(prompts->shown, 1u);
+  EXPECT_EQ(prompts->shownText, StringLocalUtil::FormatText("bundle_update_fail", "stage"));
+  EXPECT_EQ(server.Requests().size(), kTries);
+  EXPECT_FALSE(Bundles::GetAssetBundle("stage"));
+  EXPECT_FALSE(BundleCache::Shared().Contains("stage", BundleHashOf(newStages)));
+  prompts->Confirm();
   ExpectAllLoaded();
+  EXPECT_EQ(prompts->shown, 1u);
+  EXPECT_EQ(server.Requests().size(), kTries + 2);
+}
+
+// A bundle over what its kind may hold is fetched its number of tries, and then waits for the player: never for ever.
+TEST_F(AssetBundleTest, ABundleOverItsLimitEndsInThePopupAfterItsTries) {
+  newStages = Bundle::Pack({{"Stage1.txt", std::string(Bundles::LimitsOf("stage").assetBytes + 1, '\n')}});
+  server.Serve("/stage", newStages);
+  StartLogin();
+  RunSeconds(10);
+  EXPECT_EQ(prompts->shown, 1u);
+  EXPECT_EQ(prompts->shownText, StringLocalUtil::FormatText("bundle_update_fail", "stage"));
+  EXPECT_EQ(server.Requests().size(), size_t{BundleRequest::kTries});
+  EXPECT_FALSE(Bundles::GetAssetBundle("stage"));
+  EXPECT_TRUE(Bundles::IsPatching());
+}
+
+// Each kind holds many times what ships (the stages: 1,000 chapters of today's), and refuses an asset that claims more
+// than the largest that its kind may need, before inflating anything.
+TEST(BundleLimits, EachKindHoldsWhatItCanShipAndRefusesAnAssetBeyondIt) {
+  constexpr double kGrowth = 10, kChapters = 1000, kShippedChapters = 3;
+  struct Case {
+    const char* name;
+    double times;
+  };
+  for (const Case c : {Case{"db", kGrowth}, {"string", kGrowth}, {"stage", kChapters / kShippedChapters}}) {
+    SCOPED_TRACE(c.name);
+    const BundleLimits limits = Bundles::LimitsOf(c.name);
+    const std::string file = Files::Read(Paths::Current().data / "AssetBundle" / c.name).value();
+    const auto shipped = Bundle::Open(file);
+    ASSERT_TRUE(shipped);
+    double inflated = 0, largest = 0;
+    for (const std::string& path : shipped->assetPaths()) {
+      const auto size = static_cast<double>(shipped->LoadAsset(path).value().size());
+      inflated += size;
+      largest = std::max(largest, size);
+    }
+    EXPECT_GE(static_cast<double>(limits.fileBytes), static_cast<double>(file.size()) * c.times);
+    EXPECT_GE(static_cast<double>(limits.inflatedBytes), inflated * c.times);
+    EXPECT_GE(static_cast<double>(limits.assetBytes), largest * kGrowth);
+
+    EXPECT_TRUE(Bundle::Open(test_support::BundleClaiming(limits.assetBytes), c.name, limits));
+    EXPECT_FALSE(Bundle::Open(test_support::BundleClaiming(limits.assetBytes + 1), c.name, limits));
+  }
 }
 
 TEST_F(AssetBundleTest, CancellingQuitsAndARestartForgetsTheHeldFetch) {
-  server.Script("/stage", {Reply::Status(404), Reply::Ok(newStages)});
+  server.Script("/stage", {Reply::Status(404), Reply::Status(404), Reply::Status(404), Reply::Ok(newStages)});
   StartLogin();
   RunSeconds(1);
+  ASSERT_EQ(prompts->shown, 1u);
   prompts->Cancel();
   EXPECT_TRUE(Application::Current().quitRequested);
 

@@ -90,14 +90,15 @@ TEST_F(MasterDataTest, AMissingRowIsReportedAndLeavesNoStatementOpen) {
   EXPECT_THAT(DataManager::Getmst_stage_stage_index(0), IsEmpty());
 
   database.Run("UPDATE mst_character SET grade = NULL");
-  EXPECT_THROW(DataManager::Getmst_character(201101), SqliteError);
+  EXPECT_EQ(DataManager::Getmst_character(201101), std::nullopt);
+  EXPECT_THAT(DataManager::Getmst_characters(), IsEmpty());
   EXPECT_NO_THROW(database.Run("DROP TABLE mst_character"));  // A statement in mid-read would lock the table.
 }
 
 TEST_F(MasterDataTest, AnIntegerPastThirtyTwoBitsIsUnreadable) {
   SqliteDatabase& database = OpenShipped();
   database.Run("UPDATE mst_character SET grade = 4294967299 WHERE id = 201101");  // 2^32 + 3
-  EXPECT_THROW(DataManager::Getmst_character(201101), SqliteError);
+  EXPECT_EQ(DataManager::Getmst_character(201101), std::nullopt);
   database.Run("UPDATE mst_character SET grade = 2147483647 WHERE id = 201101");
   EXPECT_EQ(DataManager::Getmst_character(201101)->grade, 2147483647);
 }
@@ -126,16 +127,34 @@ TEST_F(MasterDataTest, TextKeysAreNeverReadAsSql) {
   EXPECT_THAT(log.text(), HasSubstr("Not found textAsset. path : SqliteQuery/SelectSingleKey/string_table_CN"));
 }
 
-TEST_F(MasterDataTest, AnUnreadableRowCutsShortOrFailsByTheKindOfRead) {
+// Whatever the kind of read, a row with a value of the wrong kind is missing and the others are there; each such row
+// is logged once, however often it is asked for.
+TEST_F(MasterDataTest, AnUnreadableRowIsMissingFromEveryKindOfReadAndLoggedOnce) {
   SqliteDatabase& database = OpenShipped();
+  const size_t rows = DataManager::Getmst_attendance_events().size();
+  const size_t ofEvent = DataManager::Getmst_attendance_event_event_id(1).size();
   database.Run("UPDATE mst_attendance_event SET goods_type = 77 WHERE id = 1");
   database.Run("UPDATE mst_attendance_event SET goods_vol = 'many' WHERE id = 3");
-  EXPECT_EQ(static_cast<int>(DataManager::Getmst_attendance_events().front().goods_type), 77);
-  EXPECT_THAT(DataManager::Getmst_attendance_events(), SizeIs(2));
-  EXPECT_THAT(DataManager::Getmst_attendance_event_event_id(1), SizeIs(2));
-  EXPECT_THAT(log.text(), HasSubstr("goods_vol"));
-  EXPECT_THROW(DataManager::Getmst_attendance_event_day_id_event_id(3, 1), SqliteError);
-  EXPECT_THROW(DataManager::Getmst_attendance_event(3, 3, 1), SqliteError);
+  database.Run("UPDATE mst_attendance_event SET goods_vol = NULL WHERE id = 4");
+  database.Run("UPDATE mst_character_randombox SET goods_vol = 'fifty' WHERE id = 12001");
+
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(static_cast<int>(DataManager::Getmst_attendance_events().front().goods_type), 77);
+    EXPECT_THAT(DataManager::Getmst_attendance_events(), SizeIs(rows - 2));
+    EXPECT_THAT(DataManager::Getmst_attendance_event_event_id(1), SizeIs(ofEvent - 2));
+    EXPECT_THAT(DataManager::Getmst_attendance_event_day_id_event_id(3, 1), IsEmpty());
+    EXPECT_EQ(DataManager::Getmst_attendance_event(3, 3, 1), std::nullopt);
+    EXPECT_EQ(DataManager::Getmst_character_randombox(12001), std::nullopt);
+    EXPECT_TRUE(DataManager::Getmst_character_randombox(11001));
+  }
+  const std::string text = log.text();
+  const auto reports = [&text](std::string_view row) {
+    size_t count = 0;
+    for (size_t at = text.find(row); at != std::string::npos; at = text.find(row, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(reports("wrong kind of value in goods_vol"), 3u) << text;
+  EXPECT_EQ(reports("cannot be read and counts as missing"), 3u);
 }
 
 TEST_F(MasterDataTest, AnOpenDatabaseIsReplacedOnlyAfterItIsCleared) {

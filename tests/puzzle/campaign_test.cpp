@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "puzzle/objects/bosses/boss_base.h"
 #include "puzzle/objects/obstacles/turret.h"
 #include "support/stage_test.h"
 
@@ -115,6 +116,20 @@ TEST_F(CampaignTest, AGreatBlueprintLiesWhereTheStagePlacedItAndCountsOnce) {
                cell.linkHiding->hidingInfo.IsBenchmark();
       });
       EXPECT_EQ(std::ssize(corners), remaining());
+    }
+  }
+}
+
+// A charging boss crushes its way in, and what falls into its path must not hit it before the player has moved.
+TEST_F(CampaignTest, TheFirstBoardHoldsNoMatchThatThePlayerDidNotMake) {
+  for (const int stage : {10, 15}) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE(testing::Message() << "stage " << stage << ", seed " << seed);
+      Random::Seed(seed);
+      Play(stage);
+      EXPECT_EQ(GameManager::I()->score, 0);
+      ASSERT_TRUE(board().boss);
+      EXPECT_EQ(board().boss->hp, board().boss->maxhp);
     }
   }
 }

@@ -179,7 +179,7 @@ TEST_F(ItemTest, ReadyItemsActAtTheStartOnDifferentCells) {
 
 TEST_F(ItemTest, TheMysteryItemComesAgainAfterEveryEighthSwap) {
   setup.readyItems = {GameManager::kItemMystery};
-  setup.id = 40;
+  setup.id = 36;  // long enough that nine good swaps do not end it
   drive::EnterStage(driver(), setup);
   Settle();
   std::vector<int> giftsAfter;

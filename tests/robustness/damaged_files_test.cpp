@@ -228,6 +228,14 @@ TEST_F(DamagedFolder, AFileInThePlaceOfThePlatformsFolderIsSetAsideAndTheFreshSt
   EXPECT_TRUE(fs::is_regular_file(home.path() / "platform" / "state.json"));
 }
 
+// The driver's login confirms the title's message of a repair, as a player would, and goes on to the map.
+TEST_F(DamagedFolder, ALoginPassesTheMessageOfARepair) {
+  Files::WriteAtomically(home.path() / "settings.json", "{\"cut");
+  Do("login");
+  EXPECT_EQ(Screens().MainKind(), eOutGameMainUIType::MU_MainMenu);
+  EXPECT_TRUE(fs::exists(home.path() / "settings.json.damaged"));
+}
+
 using GoodCopyTest = test_support::GameTest;
 
 TEST_F(GoodCopyTest, EachStageResultReachesTheDatabasesCopyWhileTheGameRuns) {

@@ -41,6 +41,21 @@ answer=$(printf 'login\nui\n' | "$drive" --home "$disk/home")
 expect '"InGame_Result_SuccessFlag":0' "$(<"$disk/home/settings.json")"
 expect '"text":"1/2"' "$answer" # The cottage counts the stage's gold medal.
 
+# A login that the embedded server cannot commit on the full disk is told once, and closing the message quits: it is
+# not sent again.
+coproc game { TUMBLEROO_LOG=info "$drive" --home "$disk/home" 2>"$accounts/login.log"; }
+player=$game_PID
+ask state
+cat /dev/zero >"$disk/filler" 2>/dev/null || true
+ask login || true
+eval "exec ${game[1]}>&-"
+wait "$player" || true
+rm "$disk/filler"
+expect '"quit":true' "$answer"
+expect 'storage is full' "$answer"
+sent=$(grep -c 'cs_lumio_login : http' "$accounts/login.log" || true)
+[[ $sent == 1 ]] || { echo "the login was sent $sent times"; exit 1; }
+
 # A first login on a full disk keeps the only key to the new account, or tells the player that it could not: once with
 # the home's reserve, and once with the reserve already spent.
 for _ in {1..600}; do

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "drive/menu_commands.h"
 #include "engine/base/paths.h"
 #include "engine/io/prefs.h"
 #include "engine/runtime.h"
@@ -256,6 +257,21 @@ TEST_F(Title, AShippedDatabaseThatCannotBeReadIsAskedAboutUntilItCan) {
   driver().Press("Confirm");
   AwaitText("sunny morning");
   EXPECT_FALSE(Application::Current().quitRequested);
+}
+
+// The stages can be had from nowhere: each round of tries ends in the popup, and the driver's login, which confirms the
+// title's other questions, stops at this one instead of fetching for ever.
+TEST_F(Title, DataThatCannotBeFetchedEndsTheDriversLoginAtThePopup) {
+  const SpoiledBundles data;
+  data.Spoil("stage");
+  options.data = data.Folder();
+  try {
+    drive::LogIn(driver(), "guest");
+    ADD_FAILURE() << "logged in";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), HasSubstr(StringLocalUtil::FormatText("bundle_update_fail", "stage")));
+  }
+  EXPECT_TRUE(Shows(StringLocalUtil::FormatText("bundle_update_fail", "stage")));
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ TEST_F(AccountTest, ANewAccountStartsAtTheBeginningAndIsFoundAgainAfterARestart)
   EXPECT_THAT(server->PlayerUids(), ElementsAre(uid, newcomer.uid));
 }
 
+// What a player calls themself is drawn for others: it holds no broken UTF-8, no controls and no direction overrides,
+// and however many marks it stacks on a letter, only a few are kept.
+TEST_F(AccountTest, ANameKeepsOnlyWhatOthersCanBeShown) {
+  cs_lumio_login_s form = LoginForm(me);
+  std::string marks;
+  for (int i = 0; i < 200; ++i) marks += "\u0301";
+  form.fb_name = "Z" + marks + "\u202e\x01\xff" + "नमस्ते" + "Vi\u1ec7t";
+  ASSERT_EQ(Send(form).error, 0);
+  EXPECT_EQ(server->Read(me.uid).identity.name,
+            "Z" + marks.substr(0, kMostMarksOnALetter * std::string("\u0301").size()) + "\ufffdनमस्तेVi\u1ec7t");
+}
+
 TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
   Client thief = me;
   thief.token = "some-other-long-enough-token";
@@ -69,34 +81,6 @@ TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
   Arrange([](Player& player) { player.account().suspended = true; });
   EXPECT_EQ(Login(me).idpstatus, ServerDefine::IdpSuspended);
   EXPECT_EQ(Ask<cs_heart_info_s>().error, Code(Error::ERROR_BLOCK));
-}
-
-TEST_F(AccountTest, WrongKeysCloseTheAccountsChecksForLongerAndLonger) {
-  const DummyUserinfo guess(me.uid, me.ukey == 1 ? 2 : 1);
-  const Client other = Join("other", "guest");
-  const auto heartInfo = [&](const IUserInfo& sender) { return Send(cs_heart_info_s(sender)).error; };
-  for (int i = 0; i < SessionKeys::kFreeGuesses; ++i) EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), 0) << "these are free";
-  // Otherwise each request of a player who plays on would give a guesser as many again.
-  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "the right key cleared nothing: closed for a second";
-  EXPECT_EQ(heartInfo(other), 0);
-  server->Skip(1);
-  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  server->Skip(1);
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for two seconds";
-  server->Skip(1);
-  EXPECT_EQ(heartInfo(me), 0);
-
-  for (int i = 0; i < 40; ++i) {
-    heartInfo(guess);
-    server->Skip(SessionKeys::kLongestClosure);
-  }
-  EXPECT_EQ(heartInfo(guess), Code(Error::ERROR_UKEY));
-  server->Skip(SessionKeys::kLongestClosure - 1);
-  EXPECT_EQ(heartInfo(me), Code(Error::ERROR_UKEY)) << "closed for the longest time";
-  Login(me);
-  EXPECT_EQ(heartInfo(me), 0) << "a login opens the checks again";
 }
 
 TEST_F(AccountTest, KeysAreStoredUnderTheServersSecretAndOlderOnesStillServe) {
@@ -170,6 +154,25 @@ TEST_F(AccountTest, AStartWithoutDescriptorsLeavesTheAccountsAsTheyAre) {
   EXPECT_EQ(server->Read(me.uid).identity.playerId, me.playerId);
 }
 
+// The clean end before it left a good copy, which takes the damaged file's place with the player's progress.
+TEST_F(AccountTest, ADamagedDatabaseIsSetAsideAndRestoredFromItsLastGoodCopy) {
+  const std::filesystem::path file = folder.path() / "server.db";
+  Clear(1);
+  server.reset();
+  const std::string damage(4096, 'x');
+  Files::WriteAtomically(file, damage);
+  Repairs::Take();
+  Restart();
+  server->AwaitStart();
+  const std::vector<FileRepair> repairs = Repairs::Take();
+  ASSERT_THAT(repairs, SizeIs(1));
+  EXPECT_EQ(repairs[0].outcome, FileRepair::Outcome::Restored);
+  EXPECT_EQ(Files::Read(repairs[0].setAside), damage);
+  const int uid = me.uid;
+  const cs_lumio_login_c again = Login(me);
+  EXPECT_EQ(std::tuple(again.uid, again.stage_max, again.total_gold), std::tuple(uid, 2, 1));
+}
+
 // With no secret set, the server makes one of its own and keeps it outside the database, so that a copy of the accounts
 // gives no live key; a lost secret ends the sessions that it kept, and nothing else.
 TEST_F(AccountTest, ASecretOfItsOwnIsKeptBesideTheDatabaseAndALostOneEndsOnlyTheSessions) {
@@ -233,6 +236,35 @@ TEST_F(AccountTest, TheSecretsFileIsOwnersOnlyFromTheMomentItAppears) {
   for (const auto& [name, mode] : seen) EXPECT_EQ(mode, 0600U) << name;
 }
 
+// A secret that someone else could have chosen or read is known to them: one left as a link to their own file, one
+// that others may read, and one that belongs to another user are all replaced with a new one of the server's.
+TEST_F(AccountTest, ASecretThatAnotherUserPlantedIsNeverTaken) {
+  const std::filesystem::path file = folder.path() / "server.db.secret";
+  const std::filesystem::path planted = folder.path() / "planted";
+  const std::string known(64, 'a');
+  constexpr uid_t kNobody = 65534;
+  const bool isRoot = geteuid() == 0;
+  for (const std::string how : {"link", "readable", isRoot ? "another's" : "readable"}) {
+    server.reset();
+    std::filesystem::remove(file);
+    if (how == "link") {
+      Files::WriteAtomically(planted, known, Files::Access::OwnerOnly);
+      std::filesystem::create_symlink(planted, file);
+    } else {
+      Files::WriteAtomically(file, known, how == "readable" ? Files::Access::Everyone : Files::Access::OwnerOnly);
+      if (how == "another's") ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    }
+    Restart();
+    EXPECT_FALSE(std::filesystem::is_symlink(file)) << how;
+    const std::string secret = Files::Read(file).value_or(known);
+    EXPECT_EQ(secret.size(), 64U) << how;
+    EXPECT_NE(secret, known) << how;
+    EXPECT_EQ(Files::Read(planted).value_or(known), known) << "what the link pointed to is left alone";
+    Login(me);
+    EXPECT_EQ(Ask<cs_heart_info_s>().error, 0) << how;
+  }
+}
+
 // Not damage, so nothing is set aside, but no request could be served: the server says why it cannot start.
 TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   const std::filesystem::path file = folder.path() / "server.db";
@@ -252,6 +284,9 @@ TEST_F(AccountTest, AFileThatCannotBeWrittenStopsTheStartWithItsName) {
   ASSERT_EQ(seteuid(user), 0);
   std::filesystem::permissions(file, std::filesystem::perms{0644});
   if (!isBound) GTEST_SKIP() << "root cannot become another user here";
+  // The files are the server's own again, since a secret that another user holds is never taken.
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder.path()))
+    ASSERT_EQ(chown(entry.path().c_str(), user, user), 0);
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
   Restart();
   EXPECT_EQ(Ask<cs_heart_info_s>().error, 0);

@@ -235,6 +235,39 @@ TEST_F(FriendTest, OnlyAWebAddressOfModestLengthIsKeptAndHandedOnAsAPicture) {
   }
 }
 
+// A name that stacks hundreds of accents on one letter would be drawn over everything around it on other players'
+// screens, so each letter keeps only as many as real names need.
+TEST_F(FriendTest, ANameKeepsTheMarksThatRealNamesStackAndNoMore) {
+  const auto marks = [](int count) {
+    std::string stacked;
+    for (int i = 0; i < count; ++i) stacked += "\u0301";
+    return stacked;
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"Z" + marks(500), "Z" + marks(kMostMarksOnALetter)},
+      {"Z" + marks(kMostMarksOnALetter + 1) + "oe" + marks(3), "Z" + marks(kMostMarksOnALetter) + "oe" + marks(3)},
+      {"Nguye\u0302\u0303n", "Nguye\u0302\u0303n"},
+      {"\u0e2a\u0e38\u0e48\u0e21", "\u0e2a\u0e38\u0e48\u0e21"},
+      {"\u0915\u094d\u0937\u0924\u094d\u0930\u093f\u092f", "\u0915\u094d\u0937\u0924\u094d\u0930\u093f\u092f"},
+      {"\U0001f3f4\U000e0067\U000e0062\U000e0073\U000e0063\U000e0074\U000e007f",
+       "\U0001f3f4\U000e0067\U000e0062\U000e0073\U000e0063\U000e0074\U000e007f"},
+      {"A\xff\xfe", "A\ufffd\ufffd"},
+  };
+  for (const auto& [given, kept] : cases) {
+    Client other;
+    other.playerId = "named-" + std::to_string(&given - &cases[0].first);
+    other.token = "secret-access-token-of-" + other.playerId;
+    cs_lumio_login_s form = LoginForm(other);
+    form.fb_name = given;
+    const cs_lumio_login_c login = Send(form);
+    ASSERT_EQ(login.error, 0) << other.playerId;
+    EXPECT_EQ(login.fb_name, kept) << other.playerId;
+    const std::vector<friend_list> added = Ask<cs_friend_add_s>(std::vector{other.playerId}, false).friend_list;
+    ASSERT_THAT(added, SizeIs(1)) << other.playerId;
+    EXPECT_EQ(added[0].fb_name, kept) << other.playerId;
+  }
+}
+
 TEST_F(FriendTest, HeartsTravelBetweenPlayersOnceInEachWait) {
   const Client other = Join("other", "guest");
   const std::vector<std::string> ids = {other.playerId, me.playerId};

@@ -72,15 +72,19 @@ TEST_F(Login, QuitsAfterAFatalError) {
   EXPECT_EQ(server.RequestCount("cs_char_info"), 1);
 }
 
-TEST_F(Login, OffersToReadTheManifestAgain) {
-  server.InjectFault({"Android", Fault::Kind::HttpError});
-  server.InjectFault(Lie("Android", "no archive"));
+// Each round of tries ends in the popup, and only the player starts the next.
+TEST_F(Login, OffersToReadTheManifestAgainAfterItsTries) {
+  constexpr int kTries = BundleRequest::kTries;
+  server.InjectFault({"Android", Fault::Kind::HttpError, "", kTries});
+  server.InjectFault(Lie("Android", "no archive", kTries));
   StartLogin();
   EXPECT_EQ(OutcomeOfPopup("bundle_update_fail"), "");
+  EXPECT_EQ(server.RequestCount("Android"), kTries);
   Continue();
+  RunSeconds(5);
+  EXPECT_EQ(server.RequestCount("Android"), 2 * kTries);
   prompts->Decline();
   EXPECT_THAT(prompts->outcomes, ElementsAre("quit"));
-  EXPECT_EQ(server.RequestCount("Android"), 2);
   EXPECT_EQ(NetworkManager::CurrentSequence()->type(), DATAPATCHCHECK);
 }
 
@@ -91,12 +95,12 @@ TEST_F(Login, RefusesAManifestThatInflatesFarBeyondAnyManifest) {
   const std::string bomb = Bundle::Pack(
       {{BundleManifest::kAssetName, shipped->LoadAsset(BundleManifest::kAssetName).value()}, {"padding", padding}});
   ASSERT_LT(bomb.size(), AssetBundleManager::kManifestInflatedBytes);
-  server.InjectFault(Lie("Android", bomb));
+  server.InjectFault(Lie("Android", bomb, BundleRequest::kTries));
   StartLogin();
   EXPECT_EQ(OutcomeOfPopup("bundle_update_fail"), "");
   Continue();
   EXPECT_TRUE(loggedIn);
-  EXPECT_EQ(server.RequestCount("Android"), 2);
+  EXPECT_EQ(server.RequestCount("Android"), BundleRequest::kTries + 1);
 }
 
 TEST_F(Login, NeverAsksPastTheLastChapter) {

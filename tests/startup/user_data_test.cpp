@@ -67,6 +67,28 @@ TEST_F(UserData, HeartsRechargeByTheTimeThatHasPassed) {
   }
 }
 
+// A gain or a loss at the ends of the range stops there, hearts at their most, and a kind that is no count is left.
+TEST_F(UserData, AddingToACountSaturates) {
+  constexpr int kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+  struct Case {
+    eGoodsType type;
+    int held, added, after;
+  };
+  for (const Case c : {Case{Gold, kMost - 1, 5, kMost},
+                       {Ruby, kLeast + 1, -5, kLeast},
+                       {Gold, kMost, kMost, kMost},
+                       {Ruby, kLeast, kLeast, kLeast},
+                       {Gold, 10, -3, 7},
+                       {Heart, 3, kMost, Goods::kMaxHearts},
+                       {Heart, Goods::kMaxHearts - 1, 1, Goods::kMaxHearts},
+                       {Heart, 2, kLeast, kLeast + 2},
+                       {Item, 0, 5, 0}}) {
+    data.goodsInfo.SetGoodsCount(c.type, c.held);
+    data.goodsInfo.AddGoodsCount(c.type, c.added);
+    EXPECT_EQ(data.goodsInfo.GetGoodsCount(c.type), c.after) << EnumName(c.type) << " " << c.held << " + " << c.added;
+  }
+}
+
 TEST_F(UserData, GoodsEntriesSetCurrenciesAndItemsOnly) {
   user.UpdateGoods({{2, 0, 1000001}, {6, -1, 989}, {11, 110010, 5}, {11, 0, 9}, {3, 77, 9}});
   EXPECT_EQ(data.goodsInfo.GetGoodsCount(Ruby), 1000001);

@@ -148,13 +148,15 @@ void ManyChapters(benchmark::State& state) {
   } catch (const std::exception& error) {
     return state.SkipWithError(error.what());
   }
-  std::vector<double> firstLogins[2], logins[2], frames[2];
+  std::vector<double> firstLogins[2], logins[2], frames[2], firstLoginsCpu[2], loginsCpu[2];
   for (auto _ : state) {
     for (int round = 0; round < kRounds; ++round) {
       for (const int large : {0, 1}) {
         const MapFigures figures = PlayOnMap(large ? *many : fs::path(), kMapStage);
         firstLogins[large].push_back(figures.firstLoginMilliseconds);
         logins[large].push_back(figures.loginMilliseconds);
+        firstLoginsCpu[large].push_back(figures.firstLoginCpuMilliseconds);
+        loginsCpu[large].push_back(figures.loginCpuMilliseconds);
         frames[large].push_back(Mean(figures.frameMilliseconds));
       }
     }
@@ -169,6 +171,13 @@ void ManyChapters(benchmark::State& state) {
   state.counters["scroll_frame_106_ms"] = median(frames[1]);
   state.counters["login_ratio"] = median(logins[1]) / median(logins[0]);
   state.counters["scroll_ratio"] = median(frames[1]) / median(frames[0]);
+  // The same logins in processor time, which a busy machine moves far less.
+  state.counters["first_login_cpu_3_ms"] = median(firstLoginsCpu[0]);
+  state.counters["first_login_cpu_106_ms"] = median(firstLoginsCpu[1]);
+  state.counters["first_login_cpu_ratio"] = median(firstLoginsCpu[1]) / median(firstLoginsCpu[0]);
+  state.counters["login_cpu_3_ms"] = median(loginsCpu[0]);
+  state.counters["login_cpu_106_ms"] = median(loginsCpu[1]);
+  state.counters["login_cpu_ratio"] = median(loginsCpu[1]) / median(loginsCpu[0]);
 }
 
 BENCHMARK(ManyChapters)->Iterations(1)->Unit(benchmark::kSecond);

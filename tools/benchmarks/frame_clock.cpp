@@ -22,7 +22,7 @@ struct FrameClock::Parts {
   using Finish = void (*)();
   static constexpr unsigned kGlRenderer = 0x1F01;
 
-  explicit Parts(bool drawing) {
+  Parts(bool drawing, Bare bare) : bare(bare) {
     if (!drawing) return;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     renderer.emplace("", Screen::WindowPixels(), SDL_WINDOW_HIDDEN, /*vsync=*/false);
@@ -31,22 +31,29 @@ struct FrameClock::Parts {
     if (!getString || !finish) throw std::runtime_error("OpenGL lacks glGetString or glFinish");
   }
 
-  /// A texture of the bare scene for each page, made when the page is first drawn.
+  /// A texture of the bare scene for each page, made when the page is first drawn and given back when it is gone.
   SDL_Texture* BareTexture(const Texture* page);
   /// The scene as it stands, drawn as a bare SDL2 program draws it: the same window, draw calls and triangles, from
   /// textures that are ready, with nothing else in the frame. Gives its milliseconds.
   double DrawBare();
 
+  Bare bare;
   DrawList list;
   std::optional<Renderer> renderer;
   GetString getString = nullptr;
   Finish finish = nullptr;
-  std::map<const Texture*, SdlPtr<SDL_Texture>> bareTextures;
+  struct BareTextureOf {
+    std::weak_ptr<const Texture> page;
+    SdlPtr<SDL_Texture> texture;
+  };
+  std::map<const Texture*, BareTextureOf> bareTextures;
 };
 
 SDL_Texture* FrameClock::Parts::BareTexture(const Texture* page) {
-  SdlPtr<SDL_Texture>& made = bareTextures[page];
-  if (made) return made.get();
+  BareTextureOf& of = bareTextures[page];
+  SdlPtr<SDL_Texture>& made = of.texture;
+  if (made && !of.page.expired()) return made.get();
+  of.page = page->weak_from_this();
   made.reset(SDL_CreateTexture(renderer->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kBareTextureSide,
                                kBareTextureSide));
   if (!made) throw std::runtime_error(SDL_GetError());
@@ -61,6 +68,7 @@ SDL_Texture* FrameClock::Parts::BareTexture(const Texture* page) {
 }
 
 double FrameClock::Parts::DrawBare() {
+  std::erase_if(bareTextures, [](const auto& entry) { return entry.second.page.expired(); });
   list.Build();
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list.vertices) vertex.position = toWindow.Apply(vertex.position);
@@ -84,13 +92,18 @@ double FrameClock::Parts::DrawBare() {
   return MillisecondsSince(start);
 }
 
-FrameClock::FrameClock(bool drawing) : parts_(std::make_unique<Parts>(drawing)) {}
+FrameClock::FrameClock(bool drawing, Bare bare) : parts_(std::make_unique<Parts>(drawing, bare)) {}
 
 FrameClock::~FrameClock() = default;
 
 void FrameClock::Frame(drive::Driver& driver) {
   const Clock::time_point start = Clock::now();
   driver.RunFrames();
+  Drawn(start);
+}
+
+void FrameClock::Drawn(Clock::time_point start) {
+  updateMilliseconds.push_back(MillisecondsSince(start));
   if (auto& renderer = parts_->renderer) {
     // The renderer builds its own list, as the window's does.
     renderer->DrawScene();
@@ -101,12 +114,13 @@ void FrameClock::Frame(drive::Driver& driver) {
   }
   milliseconds.push_back(MillisecondsSince(start));
   // Right after, so that both see the same load.
-  if (parts_->renderer) bareMilliseconds.push_back(parts_->DrawBare());
+  if (parts_->renderer && parts_->bare == Bare::AfterEachFrame) bareMilliseconds.push_back(parts_->DrawBare());
 }
 
 void FrameClock::Warm(drive::Driver& driver) {
   Frame(driver);
   milliseconds.pop_back();
+  updateMilliseconds.pop_back();
   if (!bareMilliseconds.empty()) bareMilliseconds.pop_back();
 }
 

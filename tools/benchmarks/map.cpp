@@ -36,15 +36,19 @@ void Stroke(drive::Driver& driver, float direction, FrameClock& clock) {
 MapFigures PlayOnMap(const std::filesystem::path& data, int stage, bool drawing) {
   MapFigures figures;
   Clock::time_point start = Clock::now();
+  double cpuStart = ProcessCpuMilliseconds();
   Session session({.data = data});
   drive::LogInAtStage(*session.driver, stage);
   figures.firstLoginMilliseconds = MillisecondsSince(start);
+  figures.firstLoginCpuMilliseconds = ProcessCpuMilliseconds() - cpuStart;
   // A returning player starts the game anew: the run before ended when they closed it, not as they log in.
   session.driver->Stop();
   start = Clock::now();
+  cpuStart = ProcessCpuMilliseconds();
   session.driver->Restart();
   drive::LogIn(*session.driver);
   figures.loginMilliseconds = MillisecondsSince(start);
+  figures.loginCpuMilliseconds = ProcessCpuMilliseconds() - cpuStart;
   // Up the map, where its pieces are made, and down again.
   FrameClock clock(drawing);
   clock.Warm(*session.driver);

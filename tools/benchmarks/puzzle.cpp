@@ -128,7 +128,7 @@ void TwoHundredStages(benchmark::State& state) {
   for (auto _ : state) {
     bench::Session session;
     drive::Driver& driver = *session.driver;
-    bench::FrameClock clock(state.range(0) != 0);
+    bench::FrameClock clock(state.range(0) != 0, bench::FrameClock::Bare::None);
     double early = 0;
     for (int played = 1; played <= kLate; ++played) {
       drive::EnterStage(driver, {.id = 1 + (played - 1) % kStages});

@@ -1,7 +1,10 @@
 // A stage's start and its result should each take 10 ms at most, in 99 cases out of 100, and 50 ms while idle and slow
-// connections are held open. A flood of letters from made-up accounts, and one of connections that never read their
-// replies against the real server program, are measured too.
+// connections are held open. Many players at once should get half the requests through that the same front does with a
+// fixed reply. A flood of letters from made-up accounts, and one of connections that never read their replies against
+// the real server program, are measured too.
+#include <barrier>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include <benchmark/benchmark.h>
@@ -33,6 +36,8 @@ constexpr int kIdleConnections = 200;
 constexpr int kSlowConnections = 50;
 constexpr int kPlaysAmongLoiterers = 1000;
 constexpr int kFloodAccounts = 500;
+constexpr int kPlayersAtOnce = 50;
+constexpr int kRoundsEach = 20;
 constexpr int kTimedRequests = 50;
 // Near the longest name that a login takes.
 constexpr size_t kLongName = 1000;
@@ -44,15 +49,21 @@ constexpr auto kFloodHold = std::chrono::seconds(10);
 constexpr auto kFloodSample = std::chrono::milliseconds(100);
 constexpr int kSamplesPerLogin = 5;
 
-// A whole exchange over a new connection, as the game makes it.
+// A whole exchange over a new connection, as the game makes it, timed.
 template <class Form>
-typename Form::Reply Send(const GameServer& server, const Form& form, std::vector<double>& milliseconds) {
+httplib::Result Exchange(const GameServer& server, const Form& form, std::vector<double>& milliseconds) {
   const bench::Clock::time_point start = bench::Clock::now();
   httplib::Client client(server.url());
   client.set_tcp_nodelay(true);
-  const httplib::Result result = client.Post(Format("/game_server/{0}.php", Form::kPageName), form.ToForm().Encode(),
-                                             "application/x-www-form-urlencoded");
+  httplib::Result result = client.Post(Format("/game_server/{0}.php", Form::kPageName), form.ToForm().Encode(),
+                                       "application/x-www-form-urlencoded");
   milliseconds.push_back(bench::MillisecondsSince(start));
+  return result;
+}
+
+template <class Form>
+typename Form::Reply Send(const GameServer& server, const Form& form, std::vector<double>& milliseconds) {
+  const httplib::Result result = Exchange(server, form, milliseconds);
   const auto reply = FromJson<typename Form::Reply>(result ? result->body : "");
   if (reply.error != 0) throw std::runtime_error(Format("{0} answered {1}", Form::kPageName, reply.error));
   return reply;
@@ -385,12 +396,128 @@ void ServerUnreadReplies(benchmark::State& state) {
   state.counters["login_max_ms"] = Percentile(logins, 100);
 }
 
+/// What many players at once got from a server: every request's time, and how many failed.
+struct Crowd {
+  std::vector<double> milliseconds;
+  int failures = 0;
+  double seconds = 0;
+  /// The last reply of each page.
+  std::map<std::string, std::string> replies;
+
+  double RequestsPerSecond() const { return seconds > 0 ? static_cast<double>(milliseconds.size()) / seconds : 0; }
+};
+
+/// One returning player's way: a login, then rounds of a stage's start, its result and the mailbox, each over a new
+/// connection.
+class CrowdMember {
+ public:
+  /// A fixed reply is not read.
+  CrowdMember(const GameServer& server, int number, bool readsReplies)
+      : server_(server), login_(LoginForm(Format("crowd-{0}", number))), readsReplies_(readsReplies) {}
+
+  /// Makes the account, untimed, so that the players come back to theirs.
+  void Join() {
+    Post(login_);
+    milliseconds.clear();
+  }
+
+  void Play() {
+    const cs_lumio_login_c session = Post(login_);
+    const DummyUserinfo me(session.uid, session.ukey);
+    for (int round = 0; round < kRoundsEach; ++round) {
+      const std::string key = Post(cs_game_start_s(me, 55, {})).start_key;
+      Post(cs_game_end_s(me, 55, key, ServerDefine::Cleared, 30000, 3, {}, 0, 4, {}));
+      Post(cs_mailbox_info_s(me));
+    }
+  }
+
+  std::vector<double> milliseconds;
+  int failures = 0;
+  std::map<std::string, std::string> replies;
+
+ private:
+  template <class Form>
+  typename Form::Reply Post(const Form& form) {
+    const httplib::Result result = Exchange(server_, form, milliseconds);
+    if (!result || result->status != 200) {
+      ++failures;
+      return {};
+    }
+    replies[std::string(Form::kPageName)] = result->body;
+    if (!readsReplies_) return {};
+    auto reply = FromJson<typename Form::Reply>(result->body);
+    failures += reply.error != 0;
+    return reply;
+  }
+
+  const GameServer& server_;
+  cs_lumio_login_s login_;
+  bool readsReplies_;
+};
+
+// Every player on a thread of their own, all starting together.
+Crowd Throng(const GameServer& server, bool readsReplies) {
+  std::vector<CrowdMember> members;
+  for (int i = 0; i < kPlayersAtOnce; ++i) members.emplace_back(server, i, readsReplies).Join();
+  std::barrier ready(kPlayersAtOnce + 1);
+  Crowd crowd;
+  {
+    std::vector<std::jthread> threads;
+    for (CrowdMember& member : members) {
+      threads.emplace_back([&] {
+        ready.arrive_and_wait();
+        member.Play();
+      });
+    }
+    ready.arrive_and_wait();
+    const bench::Clock::time_point start = bench::Clock::now();
+    threads.clear();
+    crowd.seconds = bench::MillisecondsSince(start) / 1000;
+  }
+  for (CrowdMember& member : members) {
+    crowd.milliseconds.insert(crowd.milliseconds.end(), member.milliseconds.begin(), member.milliseconds.end());
+    crowd.failures += member.failures;
+    crowd.replies.merge(member.replies);
+  }
+  return crowd;
+}
+
+// The game's pages for many players at once, against the same front answering each page with a fixed reply: the last
+// that the game's pages gave, so that as many bytes travel.
+void ServerCrowd(benchmark::State& state) {
+  Crowd game, fixed;
+  for (auto _ : state) {
+    const bench::TemporaryFolder folder;
+    GameServer server({.dataFolder = Paths::DefaultData(), .databaseFile = folder.path / "server.db"});
+    server.ArrangeNewAccounts(MakeVeteran);
+    server.AwaitStart();
+    game = Throng(server, true);
+
+    GameServer front({.dataFolder = Paths::DefaultData()});
+    front.AwaitStart();
+    for (const auto& [page, reply] : game.replies) front.InjectFault({page, Fault::Kind::Lie, reply, Fault::kAlways});
+    fixed = Throng(front, false);
+  }
+  state.counters = {
+      {"game_requests_per_s", game.RequestsPerSecond()},
+      {"game_p50_ms", Percentile(game.milliseconds, 50)},
+      {"game_p99_ms", Percentile(game.milliseconds, 99)},
+      {"game_failures", game.failures},
+      {"fixed_requests_per_s", fixed.RequestsPerSecond()},
+      {"fixed_p50_ms", Percentile(fixed.milliseconds, 50)},
+      {"fixed_p99_ms", Percentile(fixed.milliseconds, 99)},
+      {"fixed_failures", fixed.failures},
+      {"rate_ratio", game.RequestsPerSecond() / std::max(fixed.RequestsPerSecond(), 1.0)},
+      {"p99_ratio", Percentile(game.milliseconds, 99) / std::max(Percentile(fixed.milliseconds, 99), 1e-3)}};
+}
+
 void ServerStartAndStop(benchmark::State& state) {
   for (auto _ : state) const GameServer server({.dataFolder = Paths::DefaultData()});
 }
 
 BENCHMARK(ServerStageStartAndResult)->Iterations(kPlays)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ServerAmongIdleConnections)->Iterations(kPlaysAmongLoiterers)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerCrowd)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(ServerLetterFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(ServerUnreadReplies)
     ->Args({1500, 0, 0})

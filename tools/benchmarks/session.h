@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -49,6 +50,14 @@ inline double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+/// The processor time of every thread of this process so far, which the machine's load moves far less than the time
+/// on the wall.
+inline double ProcessCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 /// The value below which `percent` of them lie.
 inline double Percentile(std::vector<double> values, size_t percent) {
   if (values.empty()) return 0;
@@ -60,19 +69,32 @@ inline double Percentile(std::vector<double> values, size_t percent) {
 /// `Screen::WindowPixels` drawn by OpenGL offscreen (Mesa's llvmpipe without a graphics card) until OpenGL is done.
 class FrameClock {
  public:
-  explicit FrameClock(bool drawing);
+  /// What is drawn besides the game's frame.
+  enum class Bare {
+    /// Nothing: for figures of the game alone, such as its memory.
+    None,
+    /// After each frame, the same scene as a bare SDL2 program draws it, with textures of its own.
+    AfterEachFrame,
+  };
+
+  explicit FrameClock(bool drawing, Bare bare = Bare::AfterEachFrame);
   ~FrameClock();
   FrameClock(const FrameClock&) = delete;
   FrameClock& operator=(const FrameClock&) = delete;
 
   void Frame(drive::Driver& driver);
+  /// Draws the frame that the game has just run, timed from when it began, as `Frame` does.
+  void Drawn(Clock::time_point began);
   /// An untimed frame, which uploads what is on screen; the frames before it were not drawn.
   void Warm(drive::Driver& driver);
   /// What OpenGL says it is, when drawing.
   std::string GlRenderer() const;
 
   std::vector<double> milliseconds;
-  /// When drawing: after each frame, the same scene drawn by a bare SDL2 program (`FrameClock::Parts::DrawBare`).
+  /// Of each frame, the part before drawing: the game's update, with its draw list when not drawing.
+  std::vector<double> updateMilliseconds;
+  /// When drawing with `Bare::AfterEachFrame`: after each frame, the same scene drawn by a bare SDL2 program
+  /// (`FrameClock::Parts::DrawBare`).
   std::vector<double> bareMilliseconds;
 
  private:
@@ -96,6 +118,8 @@ struct MapFigures {
   /// From the game's start to the idle map: on a new home folder, with a new account and every bundle to fetch; and
   /// then again, as a returning player.
   double firstLoginMilliseconds = 0, loginMilliseconds = 0;
+  /// The processor time of the same, of all the threads: the game's, the embedded server's and the helpers'.
+  double firstLoginCpuMilliseconds = 0, loginCpuMilliseconds = 0;
   /// Each frame of a dozen strokes up and down the map, with its draw list.
   std::vector<double> frameMilliseconds, bareFrameMilliseconds;
   std::string glRenderer;

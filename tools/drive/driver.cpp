@@ -129,8 +129,10 @@ Value Driver::State() {
 
 void Driver::RunFrames(int count) {
   for (int i = 0; i < count; ++i) {
+    const auto began = std::chrono::steady_clock::now();
     if (auto* server = game().embeddedServer()) server->SetTime(Time::UtcNow());
     game().runtime().Step(kFrameSeconds);
+    if (afterFrame) afterFrame(began);
     Network::WaitForTransfers(kHealthyRequestLimit);
     ImageDecoding::WaitForAll(kHealthyRequestLimit);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <span>
@@ -40,6 +41,9 @@ class Driver {
   /// Runs one command and gives its answer, with the state. Throws nothing.
   Value Execute(std::string_view line);
   Value State();
+
+  /// Called after each frame that the game runs, with the moment that the frame began: where a benchmark draws it.
+  std::function<void(std::chrono::steady_clock::time_point began)> afterFrame;
 
   void RunFrames(int count = 1);
   void RunSeconds(double seconds);

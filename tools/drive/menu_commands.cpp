@@ -10,6 +10,7 @@
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 #include "foundation/resources/resource_manager.h"
+#include "foundation/text/string_local_util.h"
 #include "platform/local_platform.h"
 #include "protocol/www_manager.h"
 #include "screens/outgame_ui_manager.h"
@@ -29,6 +30,25 @@ constexpr int kLoginFrameLimit = 10 * Driver::kDefaultFrameLimit;
 /// The map counts as idle when nothing has happened on it for longer than any pause between its effects.
 constexpr int kIdleFrames = 120;
 constexpr int kMostMonkeyPauseFrames = 20;
+/// A player who is told a few times why the title will not let them in stops tapping, and so does the driver.
+constexpr int kMostRefusedLogins = 4;
+
+/// How a login is going, so that one the game refuses ends with the reason rather than being tapped again for ever.
+struct LoginAttempt {
+  std::string button;
+  /// The messages that the title showed and the driver closed, each counted once however long it takes to leave.
+  int refusals = 0;
+  std::string lastMessage;
+  Ref<uOutGamePopUpUIBase> lastPopup;
+};
+
+/// Notes a message that stands between the title and the map; throws once there have been too many.
+void NoteRefusal(Driver& driver, LoginAttempt& attempt) {
+  attempt.lastMessage = Join(driver.VisibleTexts(), " / ");
+  if (++attempt.refusals > kMostRefusedLogins)
+    throw std::runtime_error(
+        Format("the title refused the login {0} times, the last with: {1}", attempt.refusals, attempt.lastMessage));
+}
 
 bool IsBlocked() {
   const auto screens = OutGameUIManager::Instance();
@@ -68,8 +88,23 @@ void AwaitTutorial(Driver& driver) {
   PressAny(driver, {"Confirm", "Close"});
 }
 
+/// The title's popup for data that could not be loaded offers another round of tries; a driver that took it would
+/// fetch for ever, so the login fails there with the popup's text.
+void FailOnDataThatCannotBeLoaded(const Driver& driver) {
+  const std::string pattern = StringLocalUtil::GetStrTable("bundle_update_fail");
+  const std::string opening = pattern.substr(0, pattern.find("{0}"));
+  if (opening.empty() || !driver.FindPressable("TwoButtons/Confirm")) return;
+  for (const std::string& text : driver.VisibleTexts()) {
+    if (text.starts_with(opening)) throw std::runtime_error("the login shows \"" + text + "\"");
+  }
+}
+
 /// Does the one thing that brings the player nearer to an idle map. False when there was nothing to do or wait for.
-bool Advance(Driver& driver, const std::string& provider) {
+bool Advance(Driver& driver, LoginAttempt& attempt) {
+  // The window would be gone, and a game told to quit only shows its title again.
+  if (Application::Current().quitRequested)
+    throw std::runtime_error("the game quit on the way to the map" +
+                             (attempt.lastMessage.empty() ? "" : " after saying: " + attempt.lastMessage));
   if (!OutGameUIManager::Instance() || IsBlocked() || !WWWManager::Instance()->IsIdle()) return true;
   if (Screens().IsTutorialInputBlockerEnabled()) return FollowTutorial(driver), true;
   // Between a tutorial's steps the back key is ignored, and a screen that is left too soon would never get its step.
@@ -77,6 +112,11 @@ bool Advance(Driver& driver, const std::string& provider) {
   // The login's one question is whether to keep an account that is being withdrawn; only a yes leads on.
   if (Screens().MainKind() == eOutGameMainUIType::MU_Intro && Screens().PopupKind() == eOutGamePopUpUIType::POP_TwoBtn)
     return PressAny(driver, {"Confirm"}), true;
+  if (Screens().MainKind() == eOutGameMainUIType::MU_Intro && Screens().CurPopUpUI_ &&
+      attempt.lastPopup.get() != Screens().CurPopUpUI_.get()) {
+    attempt.lastPopup = Screens().CurPopUpUI_;
+    NoteRefusal(driver, attempt);
+  }
   if (Screens().CurPopUpUI_ || Screens().CurSubUI_) return driver.Back(), true;
   if (Scenes::ActiveName() == "Game") {
     StageResult() ? driver.Back() : Autoplay(driver);
@@ -89,7 +129,12 @@ bool Advance(Driver& driver, const std::string& provider) {
         driver.Press("AgreeTerms");
         driver.RunUntil("the consent panel to leave", [&] { return !Scenes::FindObject("Policy"); });
       }
-      PressAny(driver, {provider, "TwoButtons/Confirm"});
+      FailOnDataThatCannotBeLoaded(driver);
+      // The title's own messages: one that only tells, such as of a repaired file, is confirmed; one that offers to
+      // try again is a refusal.
+      if (PressAny(driver, {"OneButton/Confirm"})) return true;
+      if (driver.FindPressable("TwoButtons/Confirm")) NoteRefusal(driver, attempt);
+      PressAny(driver, {"TwoButtons/Confirm", attempt.button});
       return true;
     case eOutGameMainUIType::MU_FirstOpening: return PressAny(driver, {"Skip"}), true;
     case eOutGameMainUIType::MU_CharacterSelect:
@@ -168,7 +213,8 @@ void LogIn(Driver& driver, std::string_view provider) {
   DeviceInfoManager::Instance().cachedCountryCode = country;
 
   int idleFrames = 0;
-  const auto isIdle = [&] { return (idleFrames = Advance(driver, button->second) ? 0 : idleFrames + 1) > kIdleFrames; };
+  LoginAttempt attempt{.button = button->second};
+  const auto isIdle = [&] { return (idleFrames = Advance(driver, attempt) ? 0 : idleFrames + 1) > kIdleFrames; };
   driver.RunUntil("the map to be idle", isIdle, kLoginFrameLimit);
 }
 

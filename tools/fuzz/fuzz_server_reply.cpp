@@ -1,5 +1,8 @@
 // A reply body from the game server, read as the queue reads it into the reply record of every page, and each record
 // that reads applied to the user data and read back as the screens read it.
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/io/files.h"
 #include "engine/runtime.h"
 #include "engine/scene/templates.h"
@@ -74,5 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // data run.
   game.runtime.Step(1.0 / 60);
   Fuzz::ReadUserData(user);
+  // What holds whatever the replies said.
+  for (const std::string& broken : Fuzz::BrokenAssumptions(user)) {
+    std::fprintf(stderr, "%s\n", broken.c_str());
+    std::abort();
+  }
   return 0;
 }

@@ -3,8 +3,10 @@
 // Hands a page's reply to the user data as the game's flows do, and reads the data back as the screens do: for the
 // reply fuzzer and for the sweep of lying numbers under the sanitizers.
 
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
@@ -13,28 +15,19 @@
 
 namespace Tumbleroo::Fuzz {
 
-/// Every handler of the user data that takes this reply. `OnStageSuccess` is told of the first stage with three stars.
+/// Every handler of the user data that takes this reply: those of the class's own lists, and those that take more than
+/// the reply. `OnStageSuccess` is told of the first stage with three stars.
 template <class Reply>
 void ApplyToUserData(OutGame::UserInfoManager& user, const Reply& reply) {
   using namespace OutGame;
   using Manager = UserInfoManager;
+#define HAND_REPLY(name, Handled) \
+  if constexpr (std::is_same_v<Reply, Handled>) user.name(reply);
+  USER_REPLY_HANDLERS(HAND_REPLY)
+#undef HAND_REPLY
   const auto hand = [&](auto handler) {
     if constexpr (std::is_invocable_v<decltype(handler), Manager&, const Reply&>) std::invoke(handler, user, reply);
   };
-  hand(&Manager::SetLumioLogin), hand(&Manager::SetSettingInfo), hand(&Manager::UpdateInviteReward);
-  hand(&Manager::SetCharacterInfo), hand(&Manager::SetCharacterPieceInfo), hand(&Manager::SetQuestInfo);
-  hand(&Manager::SetItemInfo), hand(&Manager::SetStageInfo), hand(&Manager::SetMailInfo), hand(&Manager::SetEtcInfo);
-  hand(&Manager::SetTutorialInfo), hand(&Manager::UpdateNoticeInfo), hand(&Manager::SetCharacterPackageInfo);
-  hand(&Manager::SetAttendanceEventInfo), hand(&Manager::SetLoginRewardInfo), hand(&Manager::SetGameStart);
-  hand(&Manager::SetGameStartData), hand(&Manager::UpdateGameUseItem), hand(&Manager::UpdateGameConsecutively);
-  hand(&Manager::OnStageFail), hand(&Manager::SetHeartInfo), hand(&Manager::UpdateItemBuy);
-  hand(&Manager::SetRecieveMailItem), hand(&Manager::OnRecieveQuestReward), hand(&Manager::SetLuckyCapsuleResultInfo);
-  hand(&Manager::UpdateCharRandom), hand(&Manager::UpdateCharFree), hand(&Manager::UpdateCharacterSelect);
-  hand(&Manager::UpdateCharacterChange), hand(&Manager::UpdateVillageRewardInfo),
-      hand(&Manager::SetStageFriendScoreInfo);
-  hand(&Manager::SetGameRestart), hand(&Manager::SetGameEndData), hand(&Manager::SetAdRewardInfo);
-  hand(&Manager::SetFacebookLoginInfo), hand(&Manager::SetFacebookLogoutInfo);
-  hand([](Manager& to, const cs_login_c& login) { to.UpdateGoods(login); });
   hand([](Manager& to, const cs_game_end_c& end) { to.OnStageSuccess(1, 3, end); });
   hand([](Manager& to, const cs_friend_char_c& characters) { to.SetFriendCharacterInfo(1, characters); });
   hand([](Manager& to, const cs_friend_list_c& list) { to.GameFriend().SetTotalFriendList(list.friend_list, {}); });
@@ -71,6 +64,63 @@ inline void ReadUserData(OutGame::UserInfoManager& user) {
       (void)StringLocalUtil::SkillInfo(row, &owned), (void)StringLocalUtil::BonusInfo(row, &owned);
     }
   }
+}
+
+/// What the screens take for granted of the user data, as a line for each value that breaks it. A character's level is
+/// within its row whatever the replies said. When every number of the replies was `lie`: if that is not negative (and
+/// more seconds than the clocks have moved on since), no count and no time left is negative; if it is negative, no
+/// wait that it set has time left. A value that breaks either has wrapped round on its way.
+inline std::vector<std::string> BrokenAssumptions(OutGame::UserInfoManager& user, std::optional<int> lie = {}) {
+  using namespace OutGame;
+  std::vector<std::string> broken;
+  const auto expect = [&broken](bool holds, const std::string& what, double value) {
+    if (!holds) broken.push_back(Format("{0} is {1}", what, value));
+  };
+  UserInfo& data = user.UserInfo();
+  const std::vector<MyData::Data::mst_character> rows = MyData::Data::DataManager::Getmst_characters();
+  for (const char_info& owned : data.characterInfo.characterInfos) {
+    for (const MyData::Data::mst_character& row : rows) {
+      const int gained = LevelsGained(row, &owned);
+      expect(gained >= 0 && gained <= std::max(row.lv_max, 1) - 1,
+             Format("the levels gained of character {0} in row {1}", owned.char_idx, row.id), gained);
+    }
+  }
+  if (!lie) return broken;
+
+  const bool ahead = *lie >= 0;
+  const Goods& goods = data.goodsInfo;
+  if (ahead) {
+    using enum eGoodsType;
+    for (const eGoodsType type : {Gold, Ruby, Heart, InfiniteHeart, CapsuleTicket, CouponNormal, CouponPremium}) {
+      expect(goods.GetGoodsCount(type) >= 0, "the count of " + EnumName(type), goods.GetGoodsCount(type));
+    }
+    if (const item_info* item = data.itemInfo.GetItemInfo(*lie)) expect(item->vol >= 0, "an item's count", item->vol);
+    // A recharge that is due starts the next wait, which is never negative.
+    expect(goods.RecievedHeartRechargeRemainSecond() >= 0, "the heart recharge's wait",
+           goods.RecievedHeartRechargeRemainSecond());
+  }
+
+  const auto timeLeft = [&expect, ahead](const std::string& what, double seconds) {
+    expect(ahead ? seconds >= 0 : seconds <= 0, what, seconds);
+  };
+  timeLeft("the unlimited hearts' time", static_cast<double>(goods.GetUnlimitHeartEndTimeSpan().totalSeconds));
+  timeLeft("the time to the next free capsule", goods.GetRemainSecond());
+  timeLeft("the time to the next advertisement", data.etcInfo.GetNextRemainTimeSecond());
+  timeLeft("the package offer's time", UserClock::SecondsLeft(data.packageRemainTime.EndTime));
+  for (const auto& [id, endTime] : data.packageRemainTime.PackageEndTImeTable) {
+    timeLeft(Format("the time of package {0}", id), UserClock::SecondsLeft(endTime));
+  }
+  for (const auto& [id, quest] : data.questInfo_.dicUserQuestInfo_) {
+    timeLeft(Format("the time of quest {0}", id), UserClock::SecondsLeft(quest->endTime_));
+  }
+  for (const UserMailInfo::MailList* list : {&data.mailInfo.giftMailList(), &data.mailInfo.friendMailList()}) {
+    for (const auto& mail : *list) timeLeft("the time of a mail", UserClock::SecondsLeft(mail->endTime_));
+  }
+  for (const char_info& owned : data.characterInfo.characterInfos) {
+    timeLeft(Format("the harvest wait of character {0}", owned.char_idx),
+             UserClock::GameSecondsLeft(owned.skill1_endtime));
+  }
+  return broken;
 }
 
 namespace detail {

@@ -83,26 +83,8 @@ class Writer {
   }
 
  private:
-  void Integer(int64_t number) {
-    char digits[24];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-    out_.append(digits, written.ptr);
-  }
-
-  void Text(std::string_view text) {
-    // Only text that needs no escaping is written here; the library escapes the rest, and mends broken UTF-8.
-    const bool plain = std::ranges::all_of(text, [](char c) {
-      const auto byte = static_cast<unsigned char>(c);
-      return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
-    });
-    if (!plain) {
-      out_ += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-      return;
-    }
-    out_ += '"';
-    out_ += text;
-    out_ += '"';
-  }
+  void Integer(int64_t number) { detail::AppendJsonInteger(out_, number); }
+  void Text(std::string_view text) { detail::AppendJsonText(out_, text); }
 
   void Member(bool first, std::string_view key, const Value& value) {
     if (!first) out_ += ',';
@@ -142,6 +124,27 @@ class Writer {
 };
 
 }  // namespace
+
+void detail::AppendJsonInteger(std::string& out, int64_t number) {
+  char digits[24];
+  const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+  out.append(digits, written.ptr);
+}
+
+void detail::AppendJsonText(std::string& out, std::string_view text) {
+  // Only text that needs no escaping is written here; the library escapes the rest, and mends broken UTF-8.
+  const bool plain = std::ranges::all_of(text, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
 
 Value ParseJson(std::string_view text) {
   ValueBuilder builder;

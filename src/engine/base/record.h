@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <boost/describe/class.hpp>
@@ -94,9 +95,17 @@ T FromJson(std::string_view text) {
   return FromValue<T>(ParseJson(text));
 }
 
+namespace detail {
+template <class T>
+void AppendJson(std::string& out, const T& in);
+}  // namespace detail
+
+/// The same text as `DumpJson(ToValue(in))`, written straight from the record where it can be.
 template <class T>
 std::string ToJson(const T& in) {
-  return DumpJson(ToValue(in));
+  std::string out;
+  detail::AppendJson(out, in);
+  return out;
 }
 
 namespace detail {
@@ -164,6 +173,7 @@ struct Codec<std::vector<T>> {
   }
   static Value Write(const std::vector<T>& in) {
     Value list = Value::List();
+    list.items().reserve(in.size());
     for (const T& item : in) list.Append(ToValue(item));
     return list;
   }
@@ -190,6 +200,7 @@ struct Codec<std::map<Key, T, Compare>> {
   }
   static Value Write(const std::map<Key, T, Compare>& in) {
     Value map = Value::Map();
+    map.members().reserve(in.size());
     for (const auto& [key, item] : in) map.members().push_back({ToValue(key).AsText(), ToValue(item)});
     return map;
   }
@@ -206,11 +217,85 @@ struct Codec<T> {
     });
     if (context.strict) detail::RejectUnknownKeys(value, known);
   }
+  // A record's names differ, so none is looked up among those before it.
   static Value Write(const T& in) {
     Value map = Value::Map();
-    ForEachField(in, [&](const char* name, const auto& field) { map.Set(name, ToValue(field)); });
+    map.members().reserve(
+        boost::mp11::mp_size<
+            boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>>::value);
+    ForEachField(in, [&](const char* name, const auto& field) { map.members().push_back({name, ToValue(field)}); });
     return map;
   }
 };
+
+namespace detail {
+
+template <class T>
+inline constexpr bool kIsOptional = false;
+template <class T>
+inline constexpr bool kIsOptional<std::optional<T>> = true;
+template <class T>
+inline constexpr bool kIsList = false;
+template <class T>
+inline constexpr bool kIsList<std::vector<T>> = true;
+template <class T, size_t N>
+inline constexpr bool kIsList<std::array<T, N>> = true;
+template <class T>
+inline constexpr bool kIsMap = false;
+template <class Key, class T, class Compare>
+inline constexpr bool kIsMap<std::map<Key, T, Compare>> = true;
+
+// Follows the codecs above, kind by kind; any other kind, and every type that writes itself, goes through its `Value`.
+// A record whose codec is specialised on its own must be added here as such.
+template <class T>
+void AppendJson(std::string& out, const T& in) {
+  if constexpr (requires {
+                  { in.Write() } -> std::same_as<Value>;
+                }) {
+    out += DumpJson(in.Write());
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out += in ? "true" : "false";
+  } else if constexpr (std::is_integral_v<T>) {
+    AppendJsonInteger(out, static_cast<int64_t>(in));
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    AppendJsonText(out, in);
+  } else if constexpr (NamedEnum<T>) {
+    AppendJsonInteger(out, static_cast<int>(in));
+  } else if constexpr (kIsOptional<T>) {
+    in ? AppendJson(out, *in) : void(out += "null");
+  } else if constexpr (kIsList<T>) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : in) {
+      if (!std::exchange(first, false)) out += ',';
+      AppendJson(out, static_cast<const typename T::value_type&>(item));
+    }
+    out += ']';
+  } else if constexpr (kIsMap<T>) {
+    out += '{';
+    bool first = true;
+    for (const auto& [key, item] : in) {
+      if (!std::exchange(first, false)) out += ',';
+      AppendJsonText(out, ToValue(key).AsText());
+      out += ':';
+      AppendJson(out, item);
+    }
+    out += '}';
+  } else if constexpr (Record<T>) {
+    out += '{';
+    bool first = true;
+    ForEachField(in, [&](const char* name, const auto& field) {
+      if (!std::exchange(first, false)) out += ',';
+      AppendJsonText(out, name);
+      out += ':';
+      AppendJson(out, field);
+    });
+    out += '}';
+  } else {
+    out += DumpJson(ToValue(in));
+  }
+}
+
+}  // namespace detail
 
 }  // namespace engine

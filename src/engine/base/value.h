@@ -103,4 +103,10 @@ Value ParseJson(std::string_view text);
 /// One line, without blanks.
 std::string DumpJson(const Value& value);
 
+namespace detail {
+/// Parts of `DumpJson`'s text, for writers that do without a `Value`.
+void AppendJsonText(std::string& out, std::string_view text);
+void AppendJsonInteger(std::string& out, int64_t number);
+}  // namespace detail
+
 }  // namespace engine

@@ -85,8 +85,8 @@ Bundle::~Bundle() = default;
 
 std::string_view Bundle::bytes() const { return archive_->bytes; }
 
-std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name, uint64_t maxInflatedBytes) {
-  if (bytes.empty()) return nullptr;
+std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name, BundleLimits limits) {
+  if (bytes.empty() || bytes.size() > limits.fileBytes) return nullptr;
   std::shared_ptr<Bundle> bundle(new Bundle);
   bundle->name_ = std::move(name);
   Archive& archive = *bundle->archive_;
@@ -104,13 +104,14 @@ std::shared_ptr<Bundle> Bundle::Open(std::string bytes, std::string name, uint64
         !(entry.valid & ZIP_STAT_SIZE)) {
       return nullptr;
     }
-    inflated += std::min<uint64_t>(entry.size, maxInflatedBytes + 1);
-    if (inflated > maxInflatedBytes) return nullptr;
+    if (entry.size > limits.assetBytes) return nullptr;
+    inflated += entry.size;
+    if (inflated > limits.inflatedBytes) return nullptr;
     if (std::string_view(entry.name).ends_with('/')) continue;  // Other tools list the folders too.
     if (!Files::IsSafePath(entry.name)) return nullptr;
     bundle->paths_.emplace_back(entry.name);
   }
-  bundle->maxInflatedBytes_ = maxInflatedBytes;
+  bundle->maxAssetBytes_ = limits.assetBytes;
   return bundle;
 }
 
@@ -134,7 +135,7 @@ std::optional<std::string> Bundle::LoadAsset(std::string_view name) const {
   }
   zip_stat_t entry;
   if (path == paths_.end() || zip_stat(archive_->zip.get(), path->c_str(), 0, &entry) != 0) return std::nullopt;
-  if (entry.size > maxInflatedBytes_) return std::nullopt;
+  if (entry.size > maxAssetBytes_) return std::nullopt;
 
   const ZipPtr<zip_file_t> file(zip_fopen_index(archive_->zip.get(), entry.index, 0));
   if (!file) return std::nullopt;

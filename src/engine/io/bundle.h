@@ -15,16 +15,23 @@ std::string BundleHashOf(std::string_view bytes);
 /// The same hash of the whole, from the SHA-256 digest of the file.
 std::string BundleHashOfDigest(std::string_view sha256);
 
+/// What a bundle may hold. A bundle over any of them is refused as damaged; without limits of its own, it gets these.
+struct BundleLimits {
+  /// The archive's file, which is held in memory.
+  uint64_t fileBytes = uint64_t{256} * 1024 * 1024;
+  /// Its assets together, once inflated. An asset is inflated only when it is loaded, so this bounds what the
+  /// archive's directory may claim rather than the memory.
+  uint64_t inflatedBytes = uint64_t{256} * 1024 * 1024;
+  /// Any one asset, once inflated: the most memory that one load takes.
+  uint64_t assetBytes = uint64_t{256} * 1024 * 1024;
+};
+
 /// A read-only archive of assets (a zip file held in memory).
 class Bundle {
  public:
-  /// Without a limit of its own, a bundle may hold this much once inflated.
-  static constexpr uint64_t kLargestInflated = uint64_t{256} * 1024 * 1024;
-
-  /// Null when the bytes are no archive, when an asset's path would lead out of the archive, or when its assets would
-  /// inflate to more than `maxInflatedBytes` together.
-  static std::shared_ptr<Bundle> Open(std::string bytes, std::string name = "",
-                                      uint64_t maxInflatedBytes = kLargestInflated);
+  /// Null when the bytes are no archive, when an asset's path would lead out of the archive, or when the file or its
+  /// assets are over the limits.
+  static std::shared_ptr<Bundle> Open(std::string bytes, std::string name = "", BundleLimits limits = {});
 
   /// The bundle file for these assets (path to content). The same assets always give the same bytes.
   /// Throws std::invalid_argument for an unsafe path.
@@ -48,7 +55,7 @@ class Bundle {
   std::unique_ptr<Archive> archive_;
   std::string name_;
   std::vector<std::string> paths_;
-  uint64_t maxInflatedBytes_ = kLargestInflated;
+  uint64_t maxAssetBytes_ = BundleLimits().assetBytes;
 };
 
 /// The list of bundles with their hashes. It travels as the only asset of a bundle of its own.

@@ -49,6 +49,11 @@ void Write(const fs::path& file, int flags, std::string_view content, mode_t mod
   if (file.has_parent_path()) fs::create_directories(file.parent_path());
   const Descriptor output(file, O_WRONLY | O_CREAT | flags, mode);
   if (!output.IsOpen()) Fail("create", file);
+  // A pipe that someone left in the draft's place would take the content, or hold the write for ever.
+  struct stat status{};
+  if (::fstat(output.Id(), &status) != 0) Fail("inspect", file);
+  if (!S_ISREG(status.st_mode))
+    throw std::system_error(EINVAL, std::generic_category(), file.string() + " is no regular file");
   // A file that was there before keeps its mode through the open, so it is narrowed before anything is written.
   if (mode != kFileMode && ::fchmod(output.Id(), mode) != 0) Fail("protect", file);
   while (!content.empty()) {
@@ -58,8 +63,10 @@ void Write(const fs::path& file, int flags, std::string_view content, mode_t mod
   }
 }
 
+enum class Kind { Any, Regular, OwnersOnly };
+
 // Nothing when there is no file.
-std::optional<std::string> ReadWithin(const fs::path& file, int flags, bool isRegularOnly, size_t mostBytes) {
+std::optional<std::string> ReadWithin(const fs::path& file, int flags, Kind kind, size_t mostBytes) {
   const Descriptor input(file, O_RDONLY | flags);
   if (!input.IsOpen()) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
@@ -69,8 +76,11 @@ std::optional<std::string> ReadWithin(const fs::path& file, int flags, bool isRe
   // The size is only a guess, since the file may change meanwhile, and some files report none.
   struct stat status{};
   if (::fstat(input.Id(), &status) != 0) Fail("inspect", file);
-  if (isRegularOnly && !S_ISREG(status.st_mode))
+  if (kind != Kind::Any && !S_ISREG(status.st_mode))
     throw std::system_error(EINVAL, std::generic_category(), file.string() + " is no regular file");
+  // Someone else who could write it chose what it holds, and one who could read it knows it.
+  if (kind == Kind::OwnersOnly && (status.st_uid != ::geteuid() || (status.st_mode & (S_IRWXG | S_IRWXO)) != 0))
+    throw std::system_error(EACCES, std::generic_category(), file.string() + " is not the owner's alone");
   const auto tooLarge = [&](size_t size) {
     if (size > mostBytes)
       throw std::system_error(EFBIG, std::generic_category(),
@@ -103,11 +113,17 @@ std::optional<std::string> ReadWithin(const fs::path& file, int flags, bool isRe
 
 }  // namespace
 
-std::optional<std::string> Read(const fs::path& file) { return ReadWithin(file, 0, false, kNoLimit); }
+std::optional<std::string> Read(const fs::path& file) { return ReadWithin(file, 0, Kind::Any, kNoLimit); }
+
+// Not waiting for a writer to open a pipe, and not taking a terminal for the game's own.
+constexpr int kUntrustedFlags = O_NONBLOCK | O_NOCTTY;
 
 std::optional<std::string> ReadRegular(const fs::path& file, size_t mostBytes) {
-  // Not waiting for a writer to open a pipe, and not taking a terminal for the game's own.
-  return ReadWithin(file, O_NONBLOCK | O_NOCTTY, true, mostBytes);
+  return ReadWithin(file, kUntrustedFlags, Kind::Regular, mostBytes);
+}
+
+std::optional<std::string> ReadOwnersOnly(const fs::path& file, size_t mostBytes) {
+  return ReadWithin(file, kUntrustedFlags | O_NOFOLLOW, Kind::OwnersOnly, mostBytes);
 }
 
 void WriteAtomically(const fs::path& file, std::string_view content, Access access) {
@@ -115,7 +131,7 @@ void WriteAtomically(const fs::path& file, std::string_view content, Access acce
   const fs::path draft = file.string() + "." + std::to_string(::getpid()) + ".tmp";
   try {
     // Never through a link that someone left in the draft's place.
-    Write(draft, O_TRUNC | O_NOFOLLOW, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
+    Write(draft, O_TRUNC | O_NOFOLLOW | O_NONBLOCK, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
     fs::rename(draft, file);
   } catch (const std::system_error&) {
     std::error_code ignored;

@@ -15,6 +15,10 @@ std::optional<std::string> Read(const std::filesystem::path& file);
 /// or a device would, and only up to `mostBytes`. Throws std::system_error for anything else or anything larger.
 std::optional<std::string> ReadRegular(const std::filesystem::path& file, size_t mostBytes);
 
+/// The same for a file that must be the owner's alone, such as a secret: only one that is no link, belongs to this
+/// process's user and that nobody else may read or write. Throws std::system_error for anything else.
+std::optional<std::string> ReadOwnersOnly(const std::filesystem::path& file, size_t mostBytes);
+
 /// Who may read a file that is written.
 enum class Access { Everyone, OwnerOnly };
 

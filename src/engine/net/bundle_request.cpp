@@ -1,5 +1,9 @@
 #include "engine/net/bundle_request.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/io/bundle_cache.h"
 #include "engine/io/read_ahead.h"
@@ -8,24 +12,20 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
-/// What the archive's own records add to the assets' bytes, at most, for an archive that stores them uncompressed.
-constexpr uint64_t kArchiveRoomBytes = 64 * 1024;
-
-size_t DownloadLimit(uint64_t maxInflatedBytes) { return static_cast<size_t>(maxInflatedBytes + kArchiveRoomBytes); }
 
 }  // namespace
 
-BundleRequest::BundleRequest(std::string url, uint64_t maxInflatedBytes)
-    : url_(std::move(url)), maxInflatedBytes_(maxInflatedBytes), startFrame_(Time::FrameCount()) {}
+BundleRequest::BundleRequest(std::string url, BundleLimits limits)
+    : url_(std::move(url)), limits_(limits), startFrame_(Time::FrameCount()) {}
 
-BundleRequest BundleRequest::Get(std::string url, uint64_t maxInflatedBytes) {
-  BundleRequest request(std::move(url), maxInflatedBytes);
-  request.download_ = WebRequest::Get(request.url_, DownloadLimit(maxInflatedBytes));
+BundleRequest BundleRequest::Get(std::string url, BundleLimits limits) {
+  BundleRequest request(std::move(url), limits);
+  request.StartDownload();
   return request;
 }
 
-BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string hash, uint64_t maxInflatedBytes) {
-  BundleRequest request(std::move(url), maxInflatedBytes);
+BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string hash, BundleLimits limits) {
+  BundleRequest request(std::move(url), limits);
   request.hash_ = std::move(hash);
   const std::string name = NameOf(request.url_);
   if (std::optional<std::string> cached = BundleCache::Shared().Read(name, *request.hash_)) {
@@ -34,10 +34,16 @@ BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string ha
                                                        ? ReadAhead::Take(request.url_.substr(kFileScheme.size()))
                                                        : std::nullopt) {
     request.Accept(std::move(file->bytes), file->hash);
-  } else {
-    request.download_ = WebRequest::Get(request.url_, DownloadLimit(maxInflatedBytes));
   }
+  // What was on the disk is no transfer: a copy that is refused leaves every try to the download.
+  if (!request.bundle_) request.StartDownload();
   return request;
+}
+
+void BundleRequest::StartDownload() const {
+  ++tries_;
+  error_.clear();
+  download_ = WebRequest::Get(url_, static_cast<size_t>(std::min<uint64_t>(limits_.fileBytes, SIZE_MAX)));
 }
 
 std::string BundleRequest::NameOf(const std::string& url) {
@@ -46,7 +52,10 @@ std::string BundleRequest::NameOf(const std::string& url) {
 }
 
 // A cached bundle takes a frame too, so that callers meet one kind of timing only.
-bool BundleRequest::IsDone() const { return download_ ? download_->IsDone() : Time::FrameCount() > startFrame_; }
+bool BundleRequest::IsDone() const {
+  TakeDownload();
+  return !download_ && Time::FrameCount() > startFrame_;
+}
 
 const std::string& BundleRequest::error() const {
   TakeDownload();
@@ -68,6 +77,9 @@ void BundleRequest::TakeDownload() const {
     Accept(std::move(bytes), hash);
   }
   download_.reset();
+  if (error_.empty() || tries_ >= kTries) return;
+  Log::Warning("{0} (try {1} of {2}); trying again", error_, tries_, kTries);
+  StartDownload();
 }
 
 void BundleRequest::Accept(std::string bytes, const std::string& actualHash) const {
@@ -81,7 +93,7 @@ void BundleRequest::Accept(std::string bytes, const std::string& actualHash) con
 }
 
 void BundleRequest::Open(std::string bytes) const {
-  bundle_ = Bundle::Open(std::move(bytes), NameOf(url_), maxInflatedBytes_);
+  bundle_ = Bundle::Open(std::move(bytes), NameOf(url_), limits_);
   if (!bundle_) error_ = "The bundle is damaged, or holds more than a bundle of its kind may: " + url_;
 }
 

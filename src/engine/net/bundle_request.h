@@ -10,16 +10,20 @@
 namespace engine {
 
 /// Fetches a bundle and opens it. Polled like a WebRequest.
+///
+/// A transfer that fails, or brings bytes that are refused, is made again, up to `kTries` transfers in all; only then
+/// is the request done with its error, for the caller to show. A caller that tries again makes a new request.
 class BundleRequest {
  public:
-  // Each takes the most that the bundle may hold once inflated, which also bounds the download. A bundle over it is
-  // refused as damaged.
+  static constexpr int kTries = 3;
+
+  // Each takes what the bundle may hold, which also bounds the download. A bundle over it is refused as damaged.
 
   /// Whatever is at `url`, past the cache: for manifests, whose hash nobody knows beforehand.
-  [[nodiscard]] static BundleRequest Get(std::string url, uint64_t maxInflatedBytes);
+  [[nodiscard]] static BundleRequest Get(std::string url, BundleLimits limits);
   /// That version of the bundle: from the download cache, or else from `url` and into the cache.
   /// Bytes that do not fit the hash are refused.
-  [[nodiscard]] static BundleRequest FromCacheOrDownload(std::string url, std::string hash, uint64_t maxInflatedBytes);
+  [[nodiscard]] static BundleRequest FromCacheOrDownload(std::string url, std::string hash, BundleLimits limits);
 
   /// The name a bundle is cached under: the last step of its address.
   static std::string NameOf(const std::string& url);
@@ -33,17 +37,20 @@ class BundleRequest {
   std::shared_ptr<Bundle> bundle() const;
 
  private:
-  BundleRequest(std::string url, uint64_t maxInflatedBytes);
-  /// Opens the bytes within the limit; a failure is the error.
+  BundleRequest(std::string url, BundleLimits limits);
+  void StartDownload() const;
+  /// Opens the bytes within the limits; a failure is the error.
   void Open(std::string bytes) const;
-  /// Checks, opens and caches a finished download, the first time its outcome is asked for.
+  /// Checks, opens and caches a finished download, the first time its outcome is asked for; after a failure with tries
+  /// left, starts the next transfer.
   void TakeDownload() const;
   /// Checks bytes that have that hash against the one asked for, opens them and caches them.
   void Accept(std::string bytes, const std::string& actualHash) const;
 
   std::string url_;
-  uint64_t maxInflatedBytes_;
+  BundleLimits limits_;
   int64_t startFrame_;
+  mutable int tries_ = 0;
   std::optional<std::string> hash_;
   mutable std::optional<WebRequest> download_;
   mutable std::string error_;

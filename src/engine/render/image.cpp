@@ -1,9 +1,14 @@
 #include "engine/render/image.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/base/diagnostics.h"
+#include "engine/base/log.h"
 #include "engine/base/paths.h"
 #include "engine/base/run_local.h"
 #include "engine/base/strings.h"
@@ -84,65 +89,118 @@ Image Image::FromBytes(std::string_view bytes) {
       std::make_shared<Data>(Data{"", std::make_shared<Texture>(std::move(*bitmap), false), {{}, {1, 1}}, size}));
 }
 
-namespace {
+struct ImageDecoding::Job {
+  std::string bytes;
+  Decoder decode;
+  std::promise<Image> result;
+  std::atomic<bool> dropped = false;
 
-// The decodings under way, over all runs: they are threads of this process.
-struct Decodings {
-  std::mutex mutex;
-  std::condition_variable ended;
-  int running = 0;
+  /// Never throws: whatever happens, the promise is kept.
+  void Run() {
+    Image picture;
+    if (!dropped) {
+      try {
+        picture = decode(bytes);
+      } catch (const std::bad_alloc&) {
+        // Too large for this machine: no picture.
+      } catch (const std::exception& error) {
+        Log::Warning("A picture could not be decoded: {0}", error.what());
+      } catch (...) {
+        Log::Warning("A picture could not be decoded");
+      }
+    }
+    bytes = {};
+    result.set_value(std::move(picture));
+  }
 };
 
-Decodings& decodings() {
-  static Decodings all;
-  return all;
+namespace {
+
+/// Downloaded pictures are decoded on this many threads: enough that one large picture does not hold up the others,
+/// few enough that a flood of them costs the game at most these cores.
+constexpr size_t kDecodingThreads = 2;
+
+/// The threads that decode downloaded pictures, over all runs, and the pictures waiting for them.
+class DecodingPool {
+ public:
+  ~DecodingPool() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    arrived_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  void Add(std::shared_ptr<ImageDecoding::Job> job) {
+    {
+      const std::lock_guard lock(mutex_);
+      // Started on first use, and each only once its start succeeded, so that a failed start leaves the pool whole.
+      if (threads_.size() < kDecodingThreads) threads_.emplace_back([this] { Work(); });
+      waiting_.push_back(std::move(job));
+      ++unfinished_;
+    }
+    arrived_.notify_one();
+  }
+
+  void WaitForAll(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    ended_.wait_for(lock, limit, [&] { return unfinished_ == 0; });
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      arrived_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      const std::shared_ptr<ImageDecoding::Job> job = std::move(waiting_.front());
+      waiting_.pop_front();
+      lock.unlock();
+      job->Run();
+      lock.lock();
+      --unfinished_;
+      ended_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable arrived_, ended_;
+  std::deque<std::shared_ptr<ImageDecoding::Job>> waiting_;
+  size_t unfinished_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+DecodingPool& decodingPool() {
+  static DecodingPool pool;
+  return pool;
 }
 
 }  // namespace
 
-ImageDecoding::ImageDecoding(std::string bytes, int maxSide) {
-  std::promise<Image> result;
-  result_ = result.get_future();
+ImageDecoding::ImageDecoding(std::string bytes, int maxSide, Decoder decode) {
   const auto [width, height] = PictureSize(bytes);
   if (width <= 0 || width > maxSide || height > maxSide) {
-    result.set_value({});
+    std::promise<Image> refused;
+    result_ = refused.get_future();
+    refused.set_value({});
     return;
   }
+  job_ = std::make_shared<Job>(std::move(bytes), decode);
+  result_ = job_->result.get_future();
+  decodingPool().Add(job_);
+}
 
-  Decodings& all = decodings();
-  const auto finish = [&all] {
-    const std::lock_guard lock(all.mutex);
-    --all.running;
-    all.ended.notify_all();
-  };
-  {
-    const std::lock_guard lock(all.mutex);
-    ++all.running;
-  }
-  try {
-    worker_ = std::async(std::launch::async, [finish, result = std::move(result), bytes = std::move(bytes)]() mutable {
-      try {
-        result.set_value(Image::FromBytes(bytes));
-      } catch (const std::bad_alloc&) {
-        result.set_value({});  // Too large for this machine: no picture.
-      }
-      finish();
-    });
-  } catch (...) {
-    finish();
-    throw;
-  }
+ImageDecoding::~ImageDecoding() {
+  if (job_) job_->dropped = true;
 }
 
 bool ImageDecoding::IsDone() const { return result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
 
 Image ImageDecoding::Take() { return result_.valid() ? result_.get() : Image(); }
 
-void ImageDecoding::WaitForAll(std::chrono::milliseconds limit) {
-  Decodings& all = decodings();
-  std::unique_lock lock(all.mutex);
-  all.ended.wait_for(lock, limit, [&] { return all.running == 0; });
-}
+void ImageDecoding::WaitForAll(std::chrono::milliseconds limit) { decodingPool().WaitForAll(limit); }
 
 const Image::Data& Image::data() const {
   static const Data kEmpty;

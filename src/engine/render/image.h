@@ -65,23 +65,32 @@ class Image {
   std::shared_ptr<const Data> data_;
 };
 
-/// A downloaded picture, decoded on a thread of its own so that no frame waits for it. A picture with a side longer
-/// than `maxSide` pixels is refused before any pixel is decoded.
+/// A downloaded picture, decoded off the draw thread so that no frame waits for it. A picture with a side longer than
+/// `maxSide` pixels is refused before any pixel is decoded. However many arrive at once, they are decoded on a small
+/// fixed set of threads, in turn; one that is dropped before its turn is never decoded.
 class ImageDecoding {
  public:
-  ImageDecoding(std::string bytes, int maxSide);
+  using Decoder = Image (*)(std::string_view bytes);
+
+  /// `decode` runs on a decoding thread; what it throws gives no picture and is logged.
+  ImageDecoding(std::string bytes, int maxSide, Decoder decode = &Image::FromBytes);
+  ~ImageDecoding();
+  ImageDecoding(const ImageDecoding&) = delete;
+  ImageDecoding& operator=(const ImageDecoding&) = delete;
 
   bool IsDone() const;
   /// Once done: the picture, or empty when the bytes were no picture or too large.
   Image Take();
 
-  /// Blocks until every decoding under way has ended, or `limit` has passed. Called between frames by programs on a
-  /// virtual clock, so that a picture takes the same frames on every run.
+  /// Blocks until every decoding under way or waiting has ended, or `limit` has passed. Called between frames by
+  /// programs on a virtual clock, so that a picture takes the same frames on every run.
   static void WaitForAll(std::chrono::milliseconds limit);
 
+  struct Job;
+
  private:
+  std::shared_ptr<Job> job_;
   std::future<Image> result_;
-  std::future<void> worker_;  // Last, so that it waits for the thread first.
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <span>
 #include <utility>
 
@@ -11,8 +13,11 @@
 #include <malloc.h>
 
 #include "engine/base/log.h"
+#include "engine/base/run_local.h"
 #include "engine/base/time.h"
 #include "engine/io/files.h"
+#include "engine/render/damage.h"
+#include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 
 namespace engine {
@@ -35,6 +40,8 @@ constexpr float kDetailBias = -0.45f;
 constexpr float kGrowthAllowed = 1.2f;
 /// Pages read ahead at once, on a thread of their own.
 constexpr size_t kMostReadAhead = 1;
+/// Pages that a frame draws for the first time are read this many at once, each on a thread of its own.
+constexpr size_t kMostReadTogether = 3;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
 
@@ -113,6 +120,15 @@ SdlPtr<SDL_Surface> Prepared(SdlPtr<SDL_Surface> pixels, float scale, bool grey)
   return pixels;
 }
 
+/// The width and height in the header of a PNG file, read without the rest of it.
+std::pair<int, int> PngFileSize(const std::filesystem::path& file) {
+  constexpr size_t kHeaderEnd = 24;
+  std::string header(kHeaderEnd, '\0');
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream.read(header.data(), static_cast<std::streamsize>(header.size()))) return {};
+  return PngSize(header);
+}
+
 /// The bytes of a texture of this size with this many smaller copies.
 size_t HeldBytes(glm::ivec2 size, int copies) {
   size_t bytes = 0;
@@ -122,12 +138,28 @@ size_t HeldBytes(glm::ivec2 size, int copies) {
   return bytes;
 }
 
+/// Folds a value into a hash, so that equal hashes mean equal values in all likelihood.
+uint64_t Mixed(uint64_t hash, uint64_t value) {
+  constexpr uint64_t kOdd = 0x9e3779b97f4a7c15ull;
+  hash ^= value + kOdd + (hash << 6) + (hash >> 2);
+  hash *= kOdd;
+  return hash ^ (hash >> 29);
+}
+
 template <class Function>
 Function* GlFunction(const char* name) {
   return reinterpret_cast<Function*>(SDL_GL_GetProcAddress(name));
 }
 
 }  // namespace
+
+namespace {
+
+RunLocal<std::string> preparedScene;
+
+}  // namespace
+
+void PreparePagesOf(std::string_view scene) { *preparedScene = scene; }
 
 Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags, bool vsync) {
   // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
@@ -192,6 +224,12 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
+    // A page that is drawn larger than it is held, often only for a moment, is read again larger on another thread,
+    // and drawn as it is held until then.
+    if (!texture.file().empty() && entry.windowPixels == Screen::PixelsPerUnit()) {
+      if (!reading_.contains(key)) StartReading(texture, grey, scale);
+      return entry.texture.get();
+    }
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
   }
@@ -245,11 +283,68 @@ void Renderer::ReadAhead(Texture& texture, bool grey, float enlargement) {
     if (held->second.texture || held->second.lastUsed == frame_) return;
   }
   if (reading_.size() >= kMostReadAhead || reading_.contains(key)) return;
-  const float scale = HeldScale(ShownScale(texture, enlargement));
-  reading_.emplace(key, ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
-                                     std::async(std::launch::async, [file = texture.file(), scale, grey] {
-                                       return ReadPage(file, scale, grey);
-                                     })});
+  StartReading(texture, grey, HeldScale(ShownScale(texture, enlargement)));
+}
+
+void Renderer::ReadNewPagesTogether() {
+  for (const DrawList::Batch& batch : list_.batches) {
+    Texture& texture = *batch.texture;
+    const Key key{&texture, batch.grey};
+    if (texture.file().empty() || texture.IsChanging() || reading_.contains(key)) continue;
+    const Uploaded& entry = uploaded_[key];
+    const float scale = ScaleToHold(texture, entry);
+    if (entry.texture && entry.scale == scale) continue;
+    if (reading_.size() >= kMostReadTogether) return;
+    if (const auto [width, height] = PngFileSize(texture.file()); !entry.texture && width > 0) {
+      // As when one is read in the frame: room first, so that the pixels never meet those that they push out.
+      MakeRoom(HeldBytes(ScaledSize({width, height}, scale), SmallerCopiesAt(scale)), frame_);
+    }
+    StartReading(texture, batch.grey, scale);
+  }
+}
+
+void Renderer::PrepareScene() {
+  std::vector<DrawnPage>& drawn = lastDrawnBy_[Scenes::ActiveName()];
+  drawn.clear();
+  for (const DrawList::Batch& batch : list_.batches) {
+    const auto same = [&](const DrawnPage& page) {
+      return page.texture.lock().get() == batch.texture && page.grey == batch.grey;
+    };
+    if (const auto found = std::ranges::find_if(drawn, same); found != drawn.end()) {
+      found->enlargement = std::max(found->enlargement, batch.enlargement);
+    } else {
+      drawn.push_back({batch.texture->weak_from_this(), batch.grey, batch.enlargement});
+    }
+  }
+
+  std::string& wanted = *preparedScene;
+  if (wanted == Scenes::ActiveName()) wanted.clear();
+  const auto pages = lastDrawnBy_.find(wanted);
+  if (wanted.empty() || pages == lastDrawnBy_.end()) return;
+  bool uploaded = false;
+  for (const DrawnPage& page : pages->second) {
+    const std::shared_ptr<Texture> texture = page.texture.lock();
+    if (!texture) continue;
+    const Key key{texture.get(), page.grey};
+    const auto held = uploaded_.find(key);
+    if (reading_.contains(key)) continue;
+    if (held != uploaded_.end() && held->second.texture) {
+      held->second.lastNear = frame_;  // it stays until the scene shows
+    } else if (texture->file().empty()) {
+      // Pixels in memory, such as a page of letters, need no reading: one is taken a frame.
+      if (!std::exchange(uploaded, true)) Upload(*texture, page.grey);
+    } else if (reading_.size() < kMostReadAhead) {
+      StartReading(*texture, page.grey, HeldScale(ShownScale(*texture, page.enlargement)));
+    }
+  }
+}
+
+void Renderer::StartReading(Texture& texture, bool grey, float scale) {
+  reading_.emplace(Key{&texture, grey},
+                   ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
+                                std::async(std::launch::async, [file = texture.file(), scale, grey] {
+                                  return ReadPage(file, scale, grey);
+                                })});
 }
 
 void Renderer::InstallReadAhead() {
@@ -264,11 +359,18 @@ void Renderer::InstallReadAhead() {
   const SdlPtr<SDL_Surface> pixels = ready->second.pixels.get();
   reading_.erase(ready);
   const auto held = uploaded_.find(key);
-  if (!texture || !pixels || !sameWindow || (held != uploaded_.end() && held->second.texture)) return;
-  // Ahead of need it may push out only pages that neither this frame nor the last draws.
+  const bool replaces = held != uploaded_.end() && held->second.texture;
+  if (!texture || !pixels || !sameWindow || (replaces && held->second.scale == scale)) return;
+  // Ahead of need it may push out only pages that neither this frame nor the last draws; a page held at another size
+  // gives its room.
   const size_t bytes = HeldBytes({pixels->w, pixels->h}, SmallerCopiesAt(scale));
-  if (!MakeRoom(bytes, frame_ - 1)) return;
+  const size_t given = replaces ? held->second.bytes : 0;
+  if (!MakeRoom(bytes > given ? bytes - given : 0, frame_ - 1)) return;
   Uploaded& entry = uploaded_[key];
+  if (replaces) {
+    held_ -= std::exchange(entry.bytes, 0);
+    entry.texture.reset();
+  }
   entry.lastUsed = frame_;
   Install(entry, *texture, *pixels, scale);
 }
@@ -310,6 +412,16 @@ void Renderer::Forget(UploadedMap::iterator entry) {
 }
 
 void Renderer::DrawScene() {
+  Prepare();
+  shown_.clear();
+  shownWindow_ = {};
+  SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+  SDL_RenderClear(sdl());
+  DrawBackdrop();
+  DrawBatches();
+}
+
+void Renderer::Prepare() {
   ++frame_;
   list_.Build();
   for (auto entry = uploaded_.begin(); entry != uploaded_.end();) {
@@ -325,15 +437,113 @@ void Renderer::DrawScene() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
+  ReadNewPagesTogether();
+  PrepareScene();
   InstallReadAhead();
   for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
+}
 
-  SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
-  SDL_RenderClear(sdl());
-  DrawBackdrop();
-  DrawBatches();
+std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
+  Prepare();
+  std::vector<Shape> shapes = ShapesOf();
+  const glm::ivec2 window = Screen::WindowPixels();
+  const SDL_Rect whole{0, 0, window.x, window.y};
+  std::vector<SDL_Rect> areas{whole};
+  if (window == shownWindow_) {
+    const auto drawn = [](const std::vector<Shape>& list) {
+      std::vector<DrawnShape> drawnShapes;
+      drawnShapes.reserve(list.size());
+      for (const Shape& shape : list) drawnShapes.push_back({shape.look, shape.box});
+      return drawnShapes;
+    };
+    areas = DamageBetween(drawn(shown_), drawn(shapes), {window.x, window.y});
+  }
+  shown_ = std::move(shapes);
+  shownWindow_ = window;
+  if (areas.empty()) return areas;
+  // The backdrop beside a game narrower or wider than the window is a blurred copy of the whole frame.
+  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
+  const bool covered = game.x >= static_cast<float>(window.x) - 1 && game.y >= static_cast<float>(window.y) - 1;
+  if (!partly || !covered || (areas.size() == 1 && SDL_RectEquals(&areas[0], &whole))) {
+    SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderClear(sdl());
+    DrawBackdrop();
+    DrawBatches();
+    return {whole};
+  }
+  DrawWithin(areas, shown_);
+  return areas;
+}
+
+std::vector<Renderer::Shape> Renderer::ShapesOf() {
+  std::vector<Shape> shapes;
+  const glm::ivec2 window = Screen::WindowPixels();
+  for (int b = 0; b < static_cast<int>(list_.batches.size()); ++b) {
+    const DrawList::Batch& batch = list_.batches[b];
+    SDL_Texture* texture = Upload(*batch.texture, batch.grey);
+    const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
+    // The texture as held: its pixels change with its version and with the part of its size that is held.
+    const uint64_t held =
+        Mixed(Mixed(Mixed(reinterpret_cast<uintptr_t>(texture), entry.version), std::bit_cast<uint32_t>(entry.scale)),
+              reinterpret_cast<uintptr_t>(batch.texture) + static_cast<uint64_t>(batch.grey));
+    // Each polygon is a fan of triangles on vertices of its own.
+    const std::span<const int> indices(list_.indices.data() + batch.firstIndex, batch.indexCount);
+    for (size_t first = 0; first < indices.size();) {
+      size_t end = first + 3;
+      while (end < indices.size() && indices[end] == indices[first] && indices[end + 1] == indices[end - 1]) end += 3;
+      const int firstVertex = batch.firstVertex + indices[first], lastVertex = batch.firstVertex + indices[end - 1];
+      const std::span<const DrawList::Vertex> corners(&list_.vertices[firstVertex], lastVertex - firstVertex + 1);
+      Vec2 low = corners[0].position, high = low;
+      for (const DrawList::Vertex& corner : corners) {
+        low = glm::min(low, corner.position);
+        high = glm::max(high, corner.position);
+      }
+      // A pixel of margin all round, for the pixels that the edges touch.
+      const glm::ivec2 from = glm::max(glm::ivec2(glm::floor(low)) - 1, 0);
+      const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil(high)) + 1, window);
+      const std::string_view bytes(reinterpret_cast<const char*>(corners.data()), corners.size_bytes());
+      shapes.push_back({Mixed(held, std::hash<std::string_view>()(bytes)),
+                        {from.x, from.y, std::max(to.x - from.x, 0), std::max(to.y - from.y, 0)},
+                        b,
+                        batch.firstIndex + static_cast<int>(first),
+                        static_cast<int>(end - first)});
+      first = end;
+    }
+  }
+  return shapes;
+}
+
+void Renderer::DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes) {
+  constexpr int kStride = sizeof(DrawList::Vertex);
+  std::vector<int> indices;
+  for (const SDL_Rect& area : areas) {
+    SDL_RenderSetClipRect(sdl(), &area);
+    SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderFillRect(sdl(), &area);
+    for (size_t from = 0; from < shapes.size();) {
+      // The polygons of one batch that reach into the area, as one draw call.
+      const int batch = shapes[from].batch;
+      indices.clear();
+      size_t to = from;
+      for (; to < shapes.size() && shapes[to].batch == batch; ++to) {
+        if (!SDL_HasIntersection(&shapes[to].box, &area)) continue;
+        const std::span<const int> own(&list_.indices[shapes[to].firstIndex], shapes[to].indexCount);
+        indices.insert(indices.end(), own.begin(), own.end());
+      }
+      from = to;
+      const DrawList::Batch& drawn = list_.batches[batch];
+      SDL_Texture* texture = indices.empty() ? nullptr : Upload(*drawn.texture, drawn.grey);
+      if (!texture) continue;
+      const DrawList::Vertex& first = list_.vertices[drawn.firstVertex];
+      SDL_RenderGeometryRaw(sdl(), texture, &first.position.x, kStride,
+                            reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
+                            drawn.vertexCount, indices.data(), static_cast<int>(indices.size()), sizeof(int));
+    }
+  }
+  SDL_RenderSetClipRect(sdl(), nullptr);
 }
 
 void Renderer::DrawBatches(bool backdropOnly) {

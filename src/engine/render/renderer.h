@@ -5,8 +5,12 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/preparation.h"
 #include "engine/render/sdl.h"
 #include "engine/render/texture.h"
 
@@ -28,6 +32,9 @@ class Renderer {
 
   /// Draws the scene as it stands, for a window of `Screen::WindowPixels`.
   void DrawScene();
+  /// The same, when it differs from the frame drawn last; answers where, none when nowhere. With `partly`, only those
+  /// areas are drawn, on top of the last frame, which the window must still hold.
+  std::vector<SDL_Rect> DrawChanges(bool partly);
   Bitmap ReadPixels() const;
 
   /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that
@@ -60,11 +67,26 @@ class Renderer {
   };
   using Key = std::pair<const Texture*, bool>;
   using UploadedMap = std::map<Key, Uploaded>;
+  /// One polygon of a frame as drawn, for finding what changed from one frame to the next.
+  struct Shape {
+    /// Of its texture as held, its vertices and colours.
+    uint64_t look;
+    SDL_Rect box;
+    int batch, firstIndex, indexCount;
+  };
 
+  /// Builds the frame's list, keeps the textures that it draws and moves its vertices into the window's pixels.
+  void Prepare();
   SDL_Texture* Upload(Texture& texture, bool grey);
   float ScaleToHold(const Texture& texture, const Uploaded& entry) const;
   void Install(Uploaded& entry, Texture& texture, const SDL_Surface& pixels, float scale);
   void ReadAhead(Texture& texture, bool grey, float enlargement);
+  /// Starts reading the pages that this frame draws and that are not held as it needs them, a few at once, so that
+  /// a screen that shows many new pages waits for the longest of them rather than for all in turn.
+  void ReadNewPagesTogether();
+  void StartReading(Texture& texture, bool grey, float scale);
+  /// Keeps what the active scene draws, and reads ahead what the scene asked for by `PreparePagesOf` drew.
+  void PrepareScene();
   /// Uploads a page that was read ahead and is ready, one a frame.
   void InstallReadAhead();
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
@@ -79,6 +101,10 @@ class Renderer {
   /// Issues the draw calls of the frame's list, or of its scene's background only, its vertices already in the pixels
   /// of the target.
   void DrawBatches(bool backdropOnly = false);
+  /// The frame's polygons, with their textures uploaded.
+  std::vector<Shape> ShapesOf();
+  /// Draws, within each area and on what is there, the polygons that reach into it.
+  void DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes);
   /// Fills a window that is wider or taller than the game with a soft, darkened copy of the scene's background,
   /// stretched over it; with no background in the frame, the room stays plain. The list's vertices are in the window's
   /// pixels before and after.
@@ -92,9 +118,19 @@ class Renderer {
   SdlPtr<SDL_Renderer> renderer_;
   UploadedMap uploaded_;
   std::map<Key, ReadingAhead> reading_;
+  /// A page that a scene drew in its last frame, and how far it was enlarged.
+  struct DrawnPage {
+    std::weak_ptr<Texture> texture;
+    bool grey;
+    float enlargement;
+  };
+  std::map<std::string, std::vector<DrawnPage>, std::less<>> lastDrawnBy_;
   size_t budget_ = 0, held_ = 0;
   DrawList list_;
   int64_t frame_ = 0;
+  /// What the frame drawn last holds, for `DrawChanges`, and the window's size then; none after `DrawScene`.
+  std::vector<Shape> shown_;
+  glm::ivec2 shownWindow_{};
   /// The frame drawn small and halved, then blurred at twice the smallest size, for the backdrop.
   static constexpr size_t kBackdropSteps = 3;
   std::array<SdlPtr<SDL_Texture>, kBackdropSteps + 1> backdrop_;

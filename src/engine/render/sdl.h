@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ inline SdlPtr<SDL_Surface> SurfaceOver(const uint32_t* pixels, int width, int he
 /// Decodes a PNG or JPEG file into 32 bits a pixel with alpha, in the byte order that suits the file; null for other
 /// bytes. Only these two of the library's many readers ever see downloaded bytes.
 SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg);
+/// A PNG file with only the chunks that give its pixels, when it has others: empty when it has no others, none when it
+/// is no PNG or a chunk runs past its end.
+std::optional<std::string> PngPixelChunks(std::string_view png);
 /// The width and height in a PNG file's header, read before any pixel is decoded; (0, 0) for other bytes.
 std::pair<int, int> PngSize(std::string_view bytes);
 /// The same for a PNG or a JPEG file, from the JPEG's frame header.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <SDL_image.h>
@@ -12,7 +13,45 @@
 
 namespace engine {
 
+std::optional<std::string> PngPixelChunks(std::string_view png) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  constexpr size_t kLengthAndType = 8, kCheck = 4;
+  if (!png.starts_with(kSignature)) return std::nullopt;
+  std::string kept(kSignature);
+  size_t at = kSignature.size();
+  bool dropped = false;
+  while (at + kLengthAndType <= png.size()) {
+    uint32_t length = 0;
+    for (size_t i = at; i < at + 4; ++i) length = length << 8 | static_cast<uint8_t>(png[i]);
+    const std::string_view type = png.substr(at + 4, 4);
+    if (length > png.size() - at - kLengthAndType || png.size() - at - kLengthAndType - length < kCheck) {
+      return std::nullopt;  // a chunk that runs past the end
+    }
+    const size_t size = kLengthAndType + length + kCheck;
+    // A chunk whose type starts with a capital is one that a reader must understand; of the others, only the
+    // transparency of a palette or a single colour changes the pixels.
+    const bool needed = (type[0] & 0x20) == 0 || type == "tRNS";
+    if (needed) {
+      kept.append(png.substr(at, size));
+    } else {
+      dropped = true;
+    }
+    at += size;
+    if (type == "IEND") break;
+  }
+  if (!dropped) return std::string();
+  return kept;
+}
+
 SdlPtr<SDL_Surface> DecodeSurface(std::string_view pngOrJpeg) {
+  // Text, colour profiles and the like are compressed, and a reader would inflate each of them without a purpose: they
+  // never reach it.
+  std::optional<std::string> pixelChunks;
+  if (pngOrJpeg.starts_with("\x89PNG")) {
+    pixelChunks = PngPixelChunks(pngOrJpeg);
+    if (!pixelChunks) return nullptr;
+    if (!pixelChunks->empty()) pngOrJpeg = *pixelChunks;
+  }
   // Each decoder is called by name: left to guess, SDL_image takes a JPEG start that is no JPEG for another format.
   const auto decoder = pngOrJpeg.starts_with("\x89PNG")    ? &IMG_LoadPNG_RW
                        : pngOrJpeg.starts_with("\xff\xd8") ? &IMG_LoadJPG_RW

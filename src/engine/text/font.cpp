@@ -59,6 +59,8 @@ constexpr FaceSource kFaces[] = {
     {"NotoSansEthiopic-Bold.ttf", 0, "", 0, "Ethi"},
     {"NotoSansKhmer-Bold.ttf", 0, "", 0, "Khmr"},
     {"NotoSansSymbols2-Regular.ttf", 0, "", 0},
+    // The pictures that players put in their names, in outline.
+    {"/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf", 0, "", 0},
 };
 
 std::string PathOf(const FaceSource& face) {

@@ -24,6 +24,8 @@ RunLocal<std::string> defaultFont{[] { return std::string("kr"); }};
 
 /// Below these, no character joins the one before it, nor runs from right to left.
 constexpr char32_t kFirstMark = 0x300, kFirstRightToLeft = 0x590;
+/// The invisible tags of a language, which a name may hold and no face prints.
+constexpr char32_t kFirstTag = 0xe0000, kLastTag = 0xe007f;
 
 /// The canonical combining class of a virama, which joins two consonants into one conjunct.
 constexpr uint8_t kVirama = 9;
@@ -120,6 +122,9 @@ std::vector<Letter> LettersOf(const Label& label, std::string_view font) {
     // A label sets its own direction: marks and overrides in a stranger's name must not turn the text around it.
     if (letter.style.code >= kFirstRightToLeft &&
         u_hasBinaryProperty(static_cast<UChar32>(letter.style.code), UCHAR_BIDI_CONTROL))
+      continue;
+    // Code points that no face prints, which a name may still hold: those set aside as no character, and tags.
+    if (U_IS_UNICODE_NONCHAR(letter.style.code) || (letter.style.code >= kFirstTag && letter.style.code <= kLastTag))
       continue;
     std::u32string cluster(1, letter.style.code);
     for (; i < characters.size() && JoinsBefore(characters[i - 1].code, characters[i].code); ++i) {

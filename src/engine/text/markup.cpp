@@ -15,7 +15,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     char32_t code = lead & 0x7f >> length;
     int missing = length - 1;
     for (; missing > 0 && i < text.size() && (text[i] & 0xc0) == 0x80; --missing) code = code << 6 | (text[i++] & 0x3f);
-    codes += length == 1 || length > 4 || missing > 0 || code > kLargest ? kReplacement : code;
+    // Half of a UTF-16 pair, or a letter spelt in more bytes than it needs, is no letter at all in UTF-8.
+    constexpr char32_t kLeastOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool isMalformed = length == 1 || length > 4 || missing > 0 || code > kLargest ||
+                             (length > 1 && code < kLeastOfLength[length]) || (code >= 0xd800 && code <= 0xdfff);
+    codes += isMalformed ? kReplacement : code;
   }
   return codes;
 }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-/// A malformed sequence becomes U+FFFD.
+/// A malformed sequence becomes U+FFFD: a cut or overlong one, or an encoded half of a UTF-16 pair.
 std::u32string DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(std::u32string_view text);
 

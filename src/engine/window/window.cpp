@@ -1,9 +1,11 @@
 #include "engine/window/window.h"
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include <SDL_syswm.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -20,14 +22,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// As tall as the desktop comfortably allows, in the shape of the design.
-glm::ivec2 FirstSize() {
+}  // namespace
+
+std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::time_point due,
+                                                   std::chrono::steady_clock::time_point now,
+                                                   std::chrono::steady_clock::duration period) {
+  const std::chrono::steady_clock::time_point next = due + period;
+  return next < now ? now + period : next;
+}
+
+glm::ivec2 FirstWindowSize() {
   constexpr float kShareOfDesktop = 0.92f;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");
   SDL_Rect desktop;
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return Screen::kDesignSize;
   return Screen::kDesignSize * std::min(1.0f, static_cast<float>(desktop.h) * kShareOfDesktop / Screen::kDesignSize.y);
 }
+
+namespace {
 
 void SetIcon(SDL_Window* window, const Image& icon) {
   if (!icon) return;
@@ -127,34 +139,61 @@ class DeveloperOverlay {
 class Window {
  public:
   explicit Window(const WindowOptions& options)
-      : renderer_(options.title, FirstSize(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, /*vsync=*/true) {
+      : renderer_(options.title, FirstWindowSize(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, /*vsync=*/true) {
     const glm::ivec2 smallest = Screen::kDesignSize / 4.0f;
     SDL_SetWindowMinimumSize(renderer_.window(), smallest.x, smallest.y);
     SetIcon(renderer_.window(), options.icon);
     if (options.developerPanels) overlay_.emplace(renderer_, options.developerPanels);
+    // The renderer says it waits for the refresh when asked to, even where OpenGL cannot (as under Xvfb).
+    waitsForRefresh_ = SDL_GL_GetSwapInterval() != 0;
+    // A display that waits for its refresh swaps whole frames, which never tear and cost a graphics card little.
+    if (!overlay_ && !waitsForRefresh_) copyParts_ = PartCopierFor(renderer_.window());
   }
 
   void Run(Runtime& runtime) {
     const Application& application = Application::Current();
-    for (Clock::time_point last = Clock::now(); !application.quitRequested;) {
+    Clock::time_point last = Clock::now(), due = last;
+    while (!application.quitRequested) {
       if (application.paused) SDL_WaitEvent(nullptr);
       TakeEvents();
       if (application.paused) {
         audio_.Update();
+        wholeFrameDue_ = true;
         continue;
       }
       const Clock::time_point now = Clock::now();
       runtime.Step(std::chrono::duration<double>(now - std::exchange(last, now)).count());
       audio_.Update();
       Present();
-      // A little short of the frame, so that a display which waits for its refresh is never missed.
-      constexpr double kShareOfFrame = 0.97;
-      std::this_thread::sleep_until(
-          now + std::chrono::duration<double>(kShareOfFrame / std::max(application.targetFrameRate, 1)));
+      due = NextFrame(due, now);
+      std::this_thread::sleep_until(due);
     }
   }
 
  private:
+  /// The display's refresh, or the game's wish when that is slower.
+  Clock::duration FramePeriod() const {
+    constexpr int kUnknownRefresh = 60;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(renderer_.window());
+    const int refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                            ? mode.refresh_rate
+                            : kUnknownRefresh;
+    const int wished = Application::Current().targetFrameRate;
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (wished > 0 ? std::min(wished, refresh) : refresh)));
+  }
+
+  Clock::time_point NextFrame(Clock::time_point due, Clock::time_point now) const {
+    const Clock::duration period = FramePeriod();
+    if (waitsForRefresh_) {
+      // The display paces the frames; a frame falls a little short of it, so that no refresh is missed.
+      constexpr double kShareOfFrame = 0.97;
+      return now + std::chrono::duration_cast<Clock::duration>(period * kShareOfFrame);
+    }
+    return NextFrameDue(due, now, period);
+  }
+
   void TakeEvents() {
     glm::ivec2 pixels, points;
     SDL_GetRendererOutputSize(renderer_.sdl(), &pixels.x, &pixels.y);
@@ -167,7 +206,7 @@ class Window {
   }
 
   // SDL turns the first finger into mouse events, which is all the touch that the game wants.
-  void Handle(const SDL_Event& event) const {
+  void Handle(const SDL_Event& event) {
     switch (event.type) {
       case SDL_QUIT: return Application::Quit();
       case SDL_MOUSEMOTION: return Input::FeedMove(pointToScreen_.Apply(Vec2(event.motion.x, event.motion.y)));
@@ -186,8 +225,10 @@ class Window {
     }
   }
 
-  static void Handle(const SDL_WindowEvent& event) {
+  void Handle(const SDL_WindowEvent& event) {
     switch (event.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: wholeFrameDue_ = true; return;
       case SDL_WINDOWEVENT_MINIMIZED: return Application::SetPaused(true);
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_MAXIMIZED: return Application::SetPaused(false);
@@ -202,14 +243,55 @@ class Window {
     return static_cast<Key>(code >= SDLK_F1 && code <= SDLK_F12 ? static_cast<int>(Key::F1) + (code - SDLK_F1) : code);
   }
 
+  // A frame that changed nothing is not shown. Where GLX copies parts of the frame into the window, as Mesa's does, and
+  // no refresh is waited for, only what changed is drawn and copied, and the frame behind stays whole; elsewhere a
+  // change is drawn and shown whole.
   void Present() {
     Application::Current().keepScreenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-    renderer_.DrawScene();
+    const bool whole = overlay_ || std::exchange(wholeFrameDue_, false);
+    std::vector<SDL_Rect> areas;
+    if (whole) {
+      renderer_.DrawScene();
+      const glm::ivec2 pixels = Screen::WindowPixels();
+      areas = {{0, 0, pixels.x, pixels.y}};
+    } else if ((areas = renderer_.DrawChanges(copyParts_.has_value())).empty()) {
+      return;
+    }
     if (overlay_) overlay_->Draw();
-    SDL_RenderPresent(renderer_.sdl());
+    // Never swapped, the back buffer keeps the frame.
+    if (copyParts_) {
+      SDL_RenderFlush(renderer_.sdl());
+      const glm::ivec2 pixels = Screen::WindowPixels();
+      for (const SDL_Rect& area : areas)
+        copyParts_->copy(copyParts_->display, copyParts_->window, area.x, pixels.y - area.y - area.h, area.w, area.h);
+    } else {
+      SDL_RenderPresent(renderer_.sdl());
+    }
     // The launch benchmark waits for this line.
     if (!presented_) Log::Info("Presented the first frame");
     presented_ = true;
+  }
+
+  /// How GLX copies a part of the back buffer into the window, leaving the back buffer as it was.
+  struct PartCopier {
+    using Copy = void(void* display, unsigned long window, int x, int y, int width, int height);
+    Copy* copy;
+    void* display;
+    unsigned long window;
+  };
+  static std::optional<PartCopier> PartCopierFor(SDL_Window* window) {
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    using Extensions = const char*(void* display, int screen);
+    auto* copy = reinterpret_cast<PartCopier::Copy*>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    auto* extensions = reinterpret_cast<Extensions*>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    if (!copy || !extensions || !SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) {
+      return std::nullopt;
+    }
+    const char* names = extensions(system.info.x11.display, SDL_GetWindowDisplayIndex(window));
+    if (!names || std::string_view(names).find("GLX_MESA_copy_sub_buffer") == std::string_view::npos)
+      return std::nullopt;
+    return PartCopier{copy, system.info.x11.display, system.info.x11.window};
   }
 
   Renderer renderer_;
@@ -217,6 +299,10 @@ class Window {
   std::optional<DeveloperOverlay> overlay_;
   Affine pointToScreen_;
   bool presented_ = false;
+  std::optional<PartCopier> copyParts_;
+  /// After a pause, a change of size or a part of the window uncovered, the frame is drawn whole.
+  bool wholeFrameDue_ = true;
+  bool waitsForRefresh_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,15 @@ struct WindowOptions {
   /// When set, Dear ImGui runs and this is called once a frame to declare its panels.
   std::function<void()> developerPanels;
 };
+
+/// When the frame after one that was due at `due` and started at `now` is due, where nothing else paces them: one a
+/// period, catching up on a late one, but never running ahead to make up for a long one.
+std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::time_point due,
+                                                   std::chrono::steady_clock::time_point now,
+                                                   std::chrono::steady_clock::duration period);
+
+/// The size in points of a new window: as tall as the desktop comfortably allows, in the shape of the design.
+glm::ivec2 FirstWindowSize();
 
 /// Opens the window and runs frames until the game quits or the window is closed. Throws when it cannot open.
 void RunInWindow(Runtime& runtime, const WindowOptions& options);

@@ -25,9 +25,13 @@ using Fetch = std::shared_ptr<AssetBundleDownLoadData>;
 constexpr const char* kBundlesInOrder[] = {"db", "stage", "string"};
 constexpr const char* kCharacterBundle = "character";
 constexpr uint64_t kMegabyte = 1024 * 1024;
-// The master data is 0.1 MB and the texts 0.2 MB; 60 stages take 2.5 MB, and the stages of 106 chapters some 20 MB.
-constexpr std::pair<std::string_view, uint64_t> kInflatedLimits[] = {
-    {"db", 16 * kMegabyte}, {"stage", 64 * kMegabyte}, {"string", 16 * kMegabyte}};
+// The master data is 0.1 MB and the texts 0.2 MB, inflated. A stage is 43 KB at most 50 KB inflated, and about 10 KB
+// in the archive: 1,000 chapters of 20 stages would come to 190 MB in the file and 860 MB inflated. So the stages
+// have room for some 1,200 chapters, and still no stage inflates past 1 MB.
+constexpr std::pair<std::string_view, BundleLimits> kLimits[] = {
+    {"db", {16 * kMegabyte, 16 * kMegabyte, 16 * kMegabyte}},
+    {"stage", {256 * kMegabyte, 1024 * kMegabyte, 1 * kMegabyte}},
+    {"string", {16 * kMegabyte, 16 * kMegabyte, 16 * kMegabyte}}};
 constexpr std::uintmax_t kCacheLimitBytes = std::uintmax_t{500} * 1024 * 1024;
 
 struct State {
@@ -106,10 +110,14 @@ std::unique_ptr<AssetBundleLoadAssetOperationFull> MakeLoad(AssetBundleType type
 
 REGISTER_COMPONENT(AssetBundleManager);
 
-uint64_t AssetBundleManager::InflatedLimitOf(std::string_view name) {
-  const auto known = std::ranges::find(kInflatedLimits, name, &std::pair<std::string_view, uint64_t>::first);
-  if (known != std::end(kInflatedLimits)) return known->second;
-  return std::ranges::max(kInflatedLimits | std::views::values);
+// A bundle of another name gets the most of each limit.
+BundleLimits AssetBundleManager::LimitsOf(std::string_view name) {
+  const auto known = std::ranges::find(kLimits, name, &std::pair<std::string_view, BundleLimits>::first);
+  if (known != std::end(kLimits)) return known->second;
+  const auto limits = kLimits | std::views::values;
+  return {std::ranges::max(limits | std::views::transform(&BundleLimits::fileBytes)),
+          std::ranges::max(limits | std::views::transform(&BundleLimits::inflatedBytes)),
+          std::ranges::max(limits | std::views::transform(&BundleLimits::assetBytes))};
 }
 
 void AssetBundleManager::Init() {
@@ -183,8 +191,8 @@ void AssetBundleManager::ReadAhead() {
 
 void AssetBundleManager::LoadShippedBundles() {
   for (const char* name : kBundlesInOrder) {
-    auto bundle = Bundle::Open(Files::Read(Paths::Current().data / "AssetBundle" / name).value_or(""), name,
-                               InflatedLimitOf(name));
+    auto bundle =
+        Bundle::Open(Files::Read(Paths::Current().data / "AssetBundle" / name).value_or(""), name, LimitsOf(name));
     if (!bundle) throw std::runtime_error(Format("the shipped bundle '{0}' cannot be opened", name));
     Register(name, std::move(bundle));
   }

@@ -66,11 +66,13 @@ class AssetBundleManager : public Component {
   /// Null, with a log line, when it is not loaded.
   static const LoadedAssetBundle* GetAssetBundle(std::string_view name);
   static std::string BundleName(AssetBundleType type) { return ToLower(EnumName(type)); }
-  /// The most that the manifest's bundle may hold once inflated: a line for each bundle.
+  /// What the manifest's bundle may hold: a line for each bundle.
   static constexpr uint64_t kManifestInflatedBytes = 64 * 1024;
+  static constexpr BundleLimits kManifestLimits{2 * kManifestInflatedBytes, kManifestInflatedBytes,
+                                                kManifestInflatedBytes};
   /// The same for the bundle of that name: many times what its kind holds, and far below what would strain the memory.
-  /// A bundle over it is refused as a damaged download.
-  static uint64_t InflatedLimitOf(std::string_view name);
+  /// A bundle over them is refused as a damaged download.
+  static BundleLimits LimitsOf(std::string_view name);
 
   // Loads by bundle name and whole path. Every load answers nothing when the bundle or the asset is missing.
 

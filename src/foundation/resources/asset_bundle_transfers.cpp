@@ -9,8 +9,8 @@ void AssetBundleDownLoadData::Repeat() {
   IsWait = false;
   Clear();
   // The cache knows a bundle only by its hash.
-  const uint64_t limit =
-      AssetBundleManager::InflatedLimitOf(keyName.empty() ? BundleRequest::NameOf(downloadUrl) : keyName);
+  const BundleLimits limit =
+      AssetBundleManager::LimitsOf(keyName.empty() ? BundleRequest::NameOf(downloadUrl) : keyName);
   www = keyName.empty() ? BundleRequest::Get(downloadUrl, limit)
                         : BundleRequest::FromCacheOrDownload(downloadUrl, cachedHash, limit);
 }

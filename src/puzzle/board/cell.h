@@ -115,6 +115,9 @@ class Cell : public Component {
   bool IsCreateLine() const;
   /// A block can still come down its column.
   bool IsDropLine() const;
+  /// Where a block made here now comes to rest once the blocks below it have fallen straight down; null when there
+  /// is no room.
+  const Cell* SettlingCell() const;
   /// How many of its four neighbours are holes or beyond the grid.
   int CheckNearEmptyCell() const;
   bool EnableLinkObjectNormalDestroy() const { return EnableLinkObjectDestroy(DestroyType::NORMAL); }

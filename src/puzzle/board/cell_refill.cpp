@@ -9,6 +9,8 @@ namespace {
 
 /// So one cell makes a colour three times in a row at most.
 constexpr int kMaxColorRepeats = 2;
+/// Enough that a colour which lines up nothing is all but always found, when there is one.
+constexpr int kMostColorDraws = 50;
 
 }  // namespace
 
@@ -71,11 +73,31 @@ BlockInfo Cell::MakeExtraBlockInfo(const CellInfo::CreateExtraBlockInfo& extra) 
   return block;
 }
 
+const Cell* Cell::SettlingCell() const {
+  // The blocks below it in its run settle first; the new one comes to rest on top of them.
+  std::vector<const Cell*> run;
+  int held = 0;
+  for (const Cell* below = this; below && !below->IsLock(); below = below->bottomCell()) {
+    run.push_back(below);
+    if (below->linkBlock) ++held;
+  }
+  return std::ssize(run) > held ? run[std::ssize(run) - held - 1] : nullptr;
+}
+
 BlockInfo::Type Cell::DrawColor() {
   const CreateMatchBlockInfo& table =
       cellInfo.independent ? cellInfo.createMatchBlockInfo : GameStageManager::I()->stageInfo.createMatchBlockInfo;
   const bool mustChange = _createSameBlockTypeCount >= kMaxColorRepeats && table.CanGiveOtherThan(_createBlockType);
+  // While the stage starts, the board that the player first moves on holds no match that the player did not make:
+  // a new block takes a colour that lines up nothing where it will settle.
+  const bool starting = GameManager::I()->state == GameManager::State::START;
+  const Cell* landing = starting ? SettlingCell() : nullptr;
+  const auto refused = [&](BlockInfo::Type color) {
+    return (mustChange && color == _createBlockType) ||
+           (landing && GameStageManager::I()->MatchesWhenSettled(color, landing->coord));
+  };
   BlockInfo::Type color = table.GetBlockType();
+  for (int draws = 1; refused(color) && draws < kMostColorDraws; ++draws) color = table.GetBlockType();
   while (mustChange && color == _createBlockType) color = table.GetBlockType();
 
   _createSameBlockTypeCount = color == _createBlockType ? _createSameBlockTypeCount + 1 : 0;

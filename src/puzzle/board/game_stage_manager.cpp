@@ -266,6 +266,74 @@ bool GameStageManager::CheckBlockType(BlockInfo::Type color, Point at) const {
   return cell->linkBlock->blockInfo.IsMatchBlock() && cell->linkBlock->blockInfo.type == color;
 }
 
+namespace {
+
+// A block falls through these; the others hold what they have.
+bool IsOpen(const Cell* cell) { return cell && !cell->IsLock(); }
+
+}  // namespace
+
+BlockInfo::Type GameStageManager::SettledColorAt(Point at) const {
+  const Cell* cell = CellAt(at);
+  if (!cell || cell->IsEmpty()) return BlockInfo::Type::NONE;
+  const auto colorOf = [](const Cell* holder) {
+    return holder->linkBlock && holder->linkBlock->blockInfo.IsMatchBlock() ? holder->linkBlock->blockInfo.type
+                                                                            : BlockInfo::Type::NONE;
+  };
+  if (!IsOpen(cell)) return colorOf(cell);
+
+  // The blocks of a run of open cells settle at its bottom, in the order they are in now.
+  const Cell* top = cell;
+  while (IsOpen(top->topCell())) top = top->topCell();
+  std::vector<const Cell*> run, holders;
+  for (const Cell* below = top; IsOpen(below); below = below->bottomCell()) {
+    run.push_back(below);
+    if (below->linkBlock) holders.push_back(below);
+  }
+  const auto place = std::ranges::find(run, cell) - run.begin();
+  const auto firstHeld = std::ssize(run) - std::ssize(holders);
+  return place < firstHeld ? BlockInfo::Type::NONE : colorOf(holders[place - firstHeld]);
+}
+
+bool GameStageManager::MatchesWhenSettled(BlockInfo::Type color, Point at) const {
+  const auto lines = [&](const MatchPattern::Table& table) {
+    return std::ranges::any_of(table, [&](const MatchPattern::Pattern& pattern) {
+      return std::ranges::all_of(pattern, [&](Point step) { return SettledColorAt(at + step) == color; });
+    });
+  };
+  return lines(MatchPattern::three) || lines(MatchPattern::square);
+}
+
+void GameStageManager::RecolorMatchesWhenSettled() {
+  constexpr int kMostDraws = 50;
+  const auto landingOf = [](const Cell& cell) {
+    const Cell* below = cell.bottomCell();
+    const Cell* landing = below && !below->IsLock() ? below->SettlingCell() : nullptr;
+    return landing ? landing : &cell;
+  };
+  const auto recolor = [&](Cell& cell) {
+    BlockBase& block = *cell.linkBlock;
+    const Point at = landingOf(cell)->coord;
+    if (!MatchesWhenSettled(block.blockInfo.type, at)) return;
+    BlockInfo other = block.blockInfo;
+    for (int draws = 0; draws < kMostDraws; ++draws) {
+      other.type = stageInfo.createMatchBlockInfo.GetBlockType();
+      if (other.IsPlain() && !MatchesWhenSettled(other.type, at)) return block.SetBlock(other);
+    }
+  };
+  // The blocks that will move change first, so that those the player has already seen keep their colour where
+  // they can.
+  const auto plain = [](const Cell& cell) {
+    return !cell.IsLock() && cell.linkBlock && cell.linkBlock->blockInfo.IsPlain();
+  };
+  for (Cell* cell : cellList.list) {
+    if (plain(*cell) && landingOf(*cell) != cell) recolor(*cell);
+  }
+  for (Cell* cell : cellList.list) {
+    if (plain(*cell) && landingOf(*cell) == cell) recolor(*cell);
+  }
+}
+
 const BossInfo* GameStageManager::GetBossInfo() const {
   for (const auto [x, y] : AllCoords()) {
     if (IsBossRecord(stageDisposeInfos[x][y].bossInfo)) return &stageDisposeInfos[x][y].bossInfo;

@@ -98,6 +98,13 @@ class GameStageManager : public Component {
   void AddBlockNotUsedAll();
   void AddBlockNotUsed();
 
+  /// Whether a block of that colour, settling at that cell, would line up three with the board as it will stand once
+  /// every block now on it has fallen straight down its column.
+  bool MatchesWhenSettled(BlockInfo::Type color, Point at) const;
+  /// Gives another colour to each plain block that would line up where it comes to rest, so that the board, once
+  /// settled, holds no match that nobody made.
+  void RecolorMatchesWhenSettled();
+
  protected:
   void OnCreate() override { _instance = this; }
   void OnRemoved() override;
@@ -116,6 +123,8 @@ class GameStageManager : public Component {
   bool CheckCreatComplete();
   bool CheckBlockMatch(BlockInfo::Type color, Point at) const;
   bool CheckBlockType(BlockInfo::Type color, Point at) const;
+  /// The colour that the cell will hold when what is on the board now has settled; NONE for no colour block.
+  BlockInfo::Type SettledColorAt(Point at) const;
   void ForEachColorTable(void (CreateMatchBlockInfo::*change)());
 
   void BeginSearch();

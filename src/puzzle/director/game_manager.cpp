@@ -186,11 +186,15 @@ void GameManager::Update_Start() {
       boss->SetAdvent();
       return SetStep(Start::AwaitBoss);
     case Start::AwaitBoss:
-      if (IsBossAtRest()) SetStep(Start::AfterBoss);
-      return;
+      if (!IsBossAtRest()) return;
+      // What the boss's entry knocked away is filled from above; nothing of that lines up before the first move.
+      GameStageManager::I()->RecolorMatchesWhenSettled();
+      return SetStep(Start::AfterBoss);
     case Start::AfterBoss:
-      if (_stepTime >= kLongPause) SetStep(Start::OpenTutorial);
-      return;
+      if (_stepTime < kLongPause || !IsAllGameObjectStop()) return;
+      // A block that slid in from the side can still line up; the board as it rests is judged once more.
+      GameStageManager::I()->RecolorMatchesWhenSettled();
+      return SetStep(Start::OpenTutorial);
     case Start::OpenTutorial:
       if (tutorialId == 0) return SetStep(Start::Gift);
       ui.tutorialDialog->Enable(true, tutorialId);

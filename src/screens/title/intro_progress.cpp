@@ -1,5 +1,6 @@
 #include "screens/title/intro_progress.h"
 
+#include "engine/base/log.h"
 #include "engine/base/time.h"
 #include "engine/scene/register.h"
 #include "foundation/resources/asset_bundle_manager.h"
@@ -53,6 +54,8 @@ Routine IntroProgress::Follow() {
     co_await Seconds(kPollSeconds);
   } while (_targetValue < 1 || _currentValue + kNearEnough < 1);
   Show(1);
+  // The benchmark of the start-up reads this line.
+  Log::Info("The progress bar is full");
   co_await Seconds(kRestSeconds);
   IsPatchIng = false;
 }

@@ -104,7 +104,7 @@ Routine muTitle::InitStringTable() {
   AssetBundleManager::AssetBundleUnloadTrue();
   const std::string url = WWWUtil::chageURLWithNoSSL(IOUtil::pathForStreamingAssetBundleFile("string"));
   while (true) {
-    const BundleRequest request = BundleRequest::Get(url, AssetBundleManager::InflatedLimitOf("string"));
+    const BundleRequest request = BundleRequest::Get(url, AssetBundleManager::LimitsOf("string"));
     co_await Until([&] { return request.IsDone(); });
     const std::optional<std::string> failure = UseShippedStrings(request);
     if (!failure) co_return;

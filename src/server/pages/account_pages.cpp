@@ -39,7 +39,7 @@ void TakeProfile(Request& request, Player& player, const Form& form) {
   identity.provider = form.idpcode;
   identity.providerId = form.idpid;
   identity.facebookId = form.idpcode == "facebook" ? form.idpid : "";
-  identity.name = form.fb_name;
+  identity.name = BoundedName(form.fb_name);
   identity.picture = IsPictureAddress(form.fb_pic_url) ? form.fb_pic_url : "";
   identity.utcOffsetHours = form.utc;
   if (form.idpcode != kGuest && player.ClaimOnce(kSocialLoginGift)) {

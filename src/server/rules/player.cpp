@@ -1,6 +1,9 @@
 // The player's time, goods and mail.
 #include "server/rules/player.h"
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 #include "engine/net/web_request.h"
 #include "platform/local_accounts.h"
 
@@ -45,6 +48,42 @@ int CountIn(const std::map<Key, int>& counts, Key key) {
 
 bool IsPictureAddress(std::string_view address) {
   return address.size() <= kLongestPictureAddress && engine::IsWebAddress(address);
+}
+
+std::string BoundedName(std::string_view name) {
+  static constexpr std::string_view kReplacement = "\uFFFD";
+  std::string bounded;
+  bounded.reserve(name.size());
+  int marks = 0;
+  const auto length = static_cast<int32_t>(name.size());
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 character = 0;
+    U8_NEXT(name.data(), at, length, character);
+    if (character < 0) {
+      bounded += kReplacement;
+      marks = 0;
+      continue;
+    }
+    // Controls and direction overrides would turn the words around the name when it is drawn for others.
+    if (u_charType(character) == U_CONTROL_CHAR || u_hasBinaryProperty(character, UCHAR_BIDI_CONTROL)) continue;
+    // What extends the letter before it, as the rules of grapheme clusters say.
+    const auto kind =
+        static_cast<UGraphemeClusterBreak>(u_getIntPropertyValue(character, UCHAR_GRAPHEME_CLUSTER_BREAK));
+    const bool isMark = kind == U_GCB_EXTEND || kind == U_GCB_SPACING_MARK || kind == U_GCB_ZWJ;
+    marks = isMark ? marks + 1 : 0;
+    if (marks <= kMostMarksOnALetter) bounded += name.substr(start, at - start);
+  }
+  return bounded;
+}
+
+QuestBook::QuestBook(MasterDatabase& master) : all_(master.GetMST_QUESTs()) {
+  for (const MST_QUEST& row : all_) byId_[row.id].push_back(row);
+}
+
+std::span<const MST_QUEST> QuestBook::Find(int id) const {
+  const auto found = byId_.find(id);
+  return found == byId_.end() ? std::span<const MST_QUEST>() : found->second;
 }
 
 std::string Circumstances::PictureUrl(const std::string& picture) const {

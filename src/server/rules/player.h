@@ -1,6 +1,8 @@
 #pragma once
 
 #include <set>
+#include <span>
+#include <unordered_map>
 
 #include "masterdata/master_database.h"
 #include "server/account.h"
@@ -43,14 +45,31 @@ Element ToElement(const Amount& amount) {
   return {static_cast<int>(amount.type), amount.id, amount.count};
 }
 
+/// The quests of the master data by id, read once: every result looks up each quest that the player holds.
+class QuestBook {
+ public:
+  explicit QuestBook(MasterDatabase& master);
+  /// In the master data's order.
+  const std::vector<MST_QUEST>& All() const { return all_; }
+  /// None for an id that the master data lacks.
+  std::span<const MST_QUEST> Find(int id) const;
+
+ private:
+  std::vector<MST_QUEST> all_;
+  std::unordered_map<int, std::vector<MST_QUEST>> byId_;
+};
+
 /// What one request sees of the world around the accounts.
 struct Circumstances {
   MasterDatabase& master;
   const MST_CONFIG& config;
+  const QuestBook& quests;
   RandomGenerator& random;
   int64_t now;
   /// The address under which the sender reached this server.
   std::string serverUrl;
+  /// The sender's network address, as the connection gives it; empty for work that comes from nobody.
+  std::string clientAddress = {};
 
   /// One of `rows`, each with a chance in proportion to its `weight`.
   template <class Row>
@@ -75,6 +94,13 @@ inline constexpr size_t kLongestPictureAddress = 512;
 /// Whether a player may give this as the picture that other players' games fetch: an http or https address, not longer
 /// than `kLongestPictureAddress`.
 bool IsPictureAddress(std::string_view address);
+
+/// The most combining marks that one letter of a player's name keeps. Vietnamese, Thai and Devanagari stack three or
+/// four, a Tibetan stack or the tags of a regional flag a few more; hundreds only draw over other players' screens.
+inline constexpr int kMostMarksOnALetter = 8;
+/// A player's name as other players get it: broken UTF-8 is replaced, controls and direction overrides are left out,
+/// and so are the marks past `kMostMarksOnALetter` on one letter.
+std::string BoundedName(std::string_view name);
 
 /// The `quest_type` of a quest's master row.
 enum class QuestGoal {

@@ -62,7 +62,7 @@ ServerDefine::VillageRestoreState Player::StateOf(const mst_village_restore& bui
 }
 
 void Player::StartDueQuests() {
-  for (const MST_QUEST& row : world_.master.GetMST_QUESTs()) {
+  for (const MST_QUEST& row : world_.quests.All()) {
     if (row.location > 0 && row.location <= account_.stageMax) StartQuest(row);
   }
 }
@@ -94,7 +94,7 @@ void Player::SetProgress(const MST_QUEST& row, int progress) {
 void Player::AdvanceQuests(QuestGoal goal, int amount, eBlockKind block) {
   for (const auto& [id, quest] : account_.quests) {
     if (quest.state != QuestState::Progress) continue;
-    for (const MST_QUEST& row : world_.master.GetMST_QUEST_id(id)) {
+    for (const MST_QUEST& row : world_.quests.Find(id)) {
       if (row.quest_type != static_cast<int>(goal) || row.goal_block != block) continue;
       SetProgress(row, std::max(quest.progress + amount, ProgressSoFar(row)));
     }
@@ -102,14 +102,14 @@ void Player::AdvanceQuests(QuestGoal goal, int amount, eBlockKind block) {
 }
 
 void Player::RewardQuest(int id) {
-  const MST_QUEST row = Require(world_.master.GetMST_QUEST_id(id), Error::ERROR_QUEST_INDEX);
+  const MST_QUEST row = Require(world_.quests.Find(id), Error::ERROR_QUEST_INDEX);
   const auto held = account_.quests.find(id);
   Require(held != account_.quests.end() && held->second.state != QuestState::None, Error::ERROR_QUEST_NONE_EXIST);
   Require(held->second.state != QuestState::Rewarded, Error::ERROR_QUEST_REWARD);
   Require(held->second.state == QuestState::Complete, Error::ERROR_QUEST_REWARD_STATE);
   held->second.state = QuestState::Rewarded;
   Give(GoodsOf(row));
-  for (const MST_QUEST& next : world_.master.GetMST_QUEST_id(row.next_id)) StartQuest(next);
+  for (const MST_QUEST& next : world_.quests.Find(row.next_id)) StartQuest(next);
 }
 
 // The game drops a quest when its time is up, so a reward that was earned in time comes by mail.
@@ -117,14 +117,14 @@ void Player::ExpireQuests() {
   for (auto& [id, quest] : account_.quests) {
     if (!IsHeld(quest) || quest.endsAt == 0 || quest.endsAt > world_.now) continue;
     if (quest.state == QuestState::Complete) {
-      for (const MST_QUEST& row : world_.master.GetMST_QUEST_id(id)) Deliver({MailMessage::Overflow, GoodsOf(row)});
+      for (const MST_QUEST& row : world_.quests.Find(id)) Deliver({MailMessage::Overflow, GoodsOf(row)});
     }
     quest.state = QuestState::None;
   }
 }
 
 quest_info Player::Describe(int questId, const Quest& quest) const {
-  const MST_QUEST row = Require(world_.master.GetMST_QUEST_id(questId), Error::ERROR_MST_INFO);
+  const MST_QUEST row = Require(world_.quests.Find(questId), Error::ERROR_MST_INFO);
   return {.quest_idx = questId,
           .kind = row.kind,
           .group_kind = row.group_kind,
@@ -139,7 +139,7 @@ std::vector<quest_info> Player::DescribeQuests() const {
   std::vector<quest_info> held;
   for (const auto& [id, quest] : account_.quests) {
     // A quest may have left the master data since it began.
-    if (IsHeld(quest) && !world_.master.GetMST_QUEST_id(id).empty()) held.push_back(Describe(id, quest));
+    if (IsHeld(quest) && !world_.quests.Find(id).empty()) held.push_back(Describe(id, quest));
   }
   return held;
 }

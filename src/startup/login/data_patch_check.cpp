@@ -42,7 +42,7 @@ const char* Judge(const BundleRequest& request, const ManifestSource& source, st
 Routine ReadManifest(std::string url, ManifestSource source, std::optional<BundleManifest>& manifest) {
   while (true) {
     const BundleRequest request =
-        BundleRequest::Get(WWWUtil::chageURLWithNoSSL(url), AssetBundleManager::kManifestInflatedBytes);
+        BundleRequest::Get(WWWUtil::chageURLWithNoSSL(url), AssetBundleManager::kManifestLimits);
     co_await Until([&request] { return request.IsDone(); });
     const char* problem = Judge(request, source, manifest);
     if (!problem) co_return;

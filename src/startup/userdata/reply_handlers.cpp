@@ -160,6 +160,14 @@ void UserInfoManager::SetGameRestart(const cs_game_start_c& reply) {
   userInfo_.questInfo_.AddOrUpdateQuestInfo(reply.quest_info);
 }
 
+void UserInfoManager::SetGameStartData(const cs_game_start_c& reply) { cachingLastStageStartData = reply; }
+
+void UserInfoManager::UpdateGameUseItem(const cs_game_use_item_c& reply) { UpdateGoods(reply.final_goods_info); }
+
+void UserInfoManager::UpdateGameConsecutively(const cs_game_consecutively_c& reply) {
+  UpdateGoods(reply.final_goods_info);
+}
+
 void UserInfoManager::OnStartStage() {
   ScreenLinks::EndMapInitEffects();
   userInfo_.stageInfo_.OnStartStage();
@@ -211,6 +219,8 @@ void UserInfoManager::SetHeartInfo(const cs_heart_info_c& reply) {
   SetHeartRechargeTime(reply.heart_time);
 }
 
+void UserInfoManager::UpdateItemBuy(const cs_item_buy_c& reply) { UpdateGoods(reply.final_goods_info); }
+
 void UserInfoManager::SetRecieveMailItem(const cs_mailbox_acquire_c& reply) {
   if (reply.del_seq != 0) MailInfo().RemoveMailInfo(reply.del_seq);
   if (reply.unlimit_heart_time > 0) SetUnlimitHeartTime(reply.unlimit_heart_time);
@@ -252,6 +262,8 @@ void UserInfoManager::UpdateCharacterSelect(const cs_char_select_c& reply) {
   SetChangeCharIndex(reply.char_info.front().char_idx);
 }
 
+void UserInfoManager::UpdateCharacterChange(const cs_char_change_c& reply) { SetChangeCharIndex(reply.char_idx); }
+
 void UserInfoManager::UpdateVillageRewardInfo(const cs_village_reward_req_c& reply) {
   userInfo_.villageRestoreInfo_.OnGetVillageReward(reply);
   userInfo_.characterPuzzleInfo.UpdatePuzzleInfos(reply.char_piece, reply.char_piece_idx, false);
@@ -277,6 +289,12 @@ void UserInfoManager::SetFriendCharacterInfo(int friendId, const cs_friend_char_
 // ---- Pages that no flow sends at present
 // -----------------------------------------------------------------------------
 
+void UserInfoManager::SetGameEndData(const cs_game_end_c& reply) { cachingLastStageEndData = reply; }
+
+void UserInfoManager::UpdateAdReward(const cs_ad_reward_c&) {}
+
+void UserInfoManager::UpdateInviteFriend(const cs_friend_invite_list_c&) {}
+
 void UserInfoManager::SetAdRewardInfo(const cs_ad_reward_c& reply) {
   userInfo_.goodsInfo.UpdateGoods(reply.final_goods_info);
   userInfo_.itemInfo.AddItem(reply.get_goods_info);
@@ -286,6 +304,8 @@ void UserInfoManager::SetFacebookLoginInfo(const cs_facebook_login_c& reply) {
   MailInfo().AddOrUpdateMailInfo(reply.mail_box_info);
   UpdateUserInfo_BeforeFirstLogin(reply.first != 0);
 }
+
+void UserInfoManager::SetFacebookLogoutInfo(const cs_facebook_logout_c&) { isBeforeFirstLogin_ = false; }
 
 void UserInfoManager::UpdateGoods(const cs_login_c& reply) { SetCounts(userInfo_.goodsInfo, reply); }
 

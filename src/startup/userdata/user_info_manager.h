@@ -18,6 +18,61 @@
 
 namespace Tumbleroo::OutGame {
 
+// The handlers that take one page's whole reply, each as (handler, reply). The class declares them from these lists, so
+// that a tool can hand any reply to every handler that takes it and none is left out.
+
+// clang-format off
+// The login and the account state.
+#define LOGIN_REPLY_HANDLERS(X)                           \
+  X(SetLumioLogin, cs_lumio_login_c)                      \
+  X(SetSettingInfo, cs_settings_info_c)                   \
+  X(UpdateInviteReward, cs_friend_invite_reward_info_c)   \
+  X(SetCharacterInfo, cs_char_info_c)                     \
+  X(SetCharacterPieceInfo, cs_char_piece_info_c)          \
+  X(SetQuestInfo, cs_quest_info_c)                        \
+  X(SetItemInfo, cs_item_info_c)                          \
+  X(SetStageInfo, cs_stage_info_c)                        \
+  X(SetMailInfo, cs_mailbox_info_c)                       \
+  X(SetEtcInfo, cs_etc_info_c)                            \
+  X(SetTutorialInfo, cs_tutorial_info_c)                  \
+  X(UpdateNoticeInfo, cs_image_notice_info_c)             \
+  X(SetCharacterPackageInfo, cs_package_character_info_c) \
+  X(SetAttendanceEventInfo, cs_attendance_event_info_c)   \
+  X(SetLoginRewardInfo, cs_daily_attendance_c)
+// A stage play, in the order in which it happens (its success takes the stage too: `OnStageSuccess`).
+#define STAGE_REPLY_HANDLERS(X)                       \
+  X(SetGameStart, cs_game_start_c)                    \
+  X(SetGameStartData, cs_game_start_c)                \
+  X(UpdateGameUseItem, cs_game_use_item_c)            \
+  X(UpdateGameConsecutively, cs_game_consecutively_c) \
+  X(OnStageFail, cs_game_end_c)
+// The screens.
+#define SCREEN_REPLY_HANDLERS(X)                      \
+  X(SetHeartInfo, cs_heart_info_c)                    \
+  X(UpdateItemBuy, cs_item_buy_c)                     \
+  X(SetRecieveMailItem, cs_mailbox_acquire_c)         \
+  X(OnRecieveQuestReward, cs_quest_reward_c)          \
+  X(SetLuckyCapsuleResultInfo, cs_lucky_capsule_c)    \
+  X(UpdateCharRandom, cs_char_random_c)               \
+  X(UpdateCharFree, cs_char_ticket_c)                 \
+  X(UpdateCharacterSelect, cs_char_select_c)          \
+  X(UpdateCharacterChange, cs_char_change_c)          \
+  X(UpdateVillageRewardInfo, cs_village_reward_req_c) \
+  X(SetStageFriendScoreInfo, cs_stage_friend_score_c)
+// Replies that no flow of the game asks for at present.
+#define IDLE_REPLY_HANDLERS(X)                   \
+  X(SetGameRestart, cs_game_start_c)             \
+  X(SetGameEndData, cs_game_end_c)               \
+  X(SetAdRewardInfo, cs_ad_reward_c)             \
+  X(UpdateAdReward, cs_ad_reward_c)              \
+  X(UpdateInviteFriend, cs_friend_invite_list_c) \
+  X(SetFacebookLoginInfo, cs_facebook_login_c)   \
+  X(SetFacebookLogoutInfo, cs_facebook_logout_c) \
+  X(UpdateGoods, cs_login_c)
+#define USER_REPLY_HANDLERS(X) \
+  LOGIN_REPLY_HANDLERS(X) STAGE_REPLY_HANDLERS(X) SCREEN_REPLY_HANDLERS(X) IDLE_REPLY_HANDLERS(X)
+// clang-format on
+
 /// All records of one player.
 struct UserInfo {
   UserInfo() = default;
@@ -112,61 +167,19 @@ class UserInfoManager : public Component, public IUserInfo {
   void UpdateGoods(const std::vector<final_goods_info>& totals);
   void UpdateCharacterInfos(const std::vector<char_info>& characters);
 
-  // The replies of the login and the account state.
-  void SetLumioLogin(const cs_lumio_login_c& reply);
   void SetSpecialPriceBuyInfo(const std::vector<specialprice_buy_info>& offers);
-  void SetSettingInfo(const cs_settings_info_c& reply);
-  void UpdateInviteReward(const cs_friend_invite_reward_info_c& reply);
-  void SetCharacterInfo(const cs_char_info_c& reply);
-  void SetCharacterPieceInfo(const cs_char_piece_info_c& reply);
-  void SetQuestInfo(const cs_quest_info_c& reply);
-  void SetItemInfo(const cs_item_info_c& reply);
-  void SetStageInfo(const cs_stage_info_c& reply);
-  void SetMailInfo(const cs_mailbox_info_c& reply);
-  void SetEtcInfo(const cs_etc_info_c& reply);
-  void SetTutorialInfo(const cs_tutorial_info_c& reply);
-  void UpdateNoticeInfo(const cs_image_notice_info_c& reply);
-  void SetCharacterPackageInfo(const cs_package_character_info_c& reply);
-  void SetAttendanceEventInfo(const cs_attendance_event_info_c& reply);
-  void SetLoginRewardInfo(const cs_daily_attendance_c& reply);
-
-  // A stage play, in the order in which it happens.
-  void SetGameStart(const cs_game_start_c& reply);
   void OnStartStage();
-  void SetGameStartData(const cs_game_start_c& reply) { cachingLastStageStartData = reply; }
-  void UpdateGameUseItem(const cs_game_use_item_c& reply) { UpdateGoods(reply.final_goods_info); }
-  void UpdateGameConsecutively(const cs_game_consecutively_c& reply) { UpdateGoods(reply.final_goods_info); }
   void OnStageSuccess(int stageID, int clearGrade, const cs_game_end_c& reply);
-  void OnStageFail(const cs_game_end_c& reply);
   /// Asks the map for the restoration effect when the stage just cleared earned a material or a gold medal.
   void CheckShouldShowMapRestoreEffect();
-
-  // The replies of the screens.
-  void SetHeartInfo(const cs_heart_info_c& reply);
-  void UpdateItemBuy(const cs_item_buy_c& reply) { UpdateGoods(reply.final_goods_info); }
-  void SetRecieveMailItem(const cs_mailbox_acquire_c& reply);
-  void OnRecieveQuestReward(const cs_quest_reward_c& reply);
-  void SetLuckyCapsuleResultInfo(const cs_lucky_capsule_c& reply);
-  void UpdateCharRandom(const cs_char_random_c& reply);
-  void UpdateCharFree(const cs_char_ticket_c& reply);
-  void UpdateCharacterSelect(const cs_char_select_c& reply);
-  void UpdateCharacterChange(const cs_char_change_c& reply) { SetChangeCharIndex(reply.char_idx); }
-  void UpdateVillageRewardInfo(const cs_village_reward_req_c& reply);
   /// The empty records that the map makes for a chapter that the player has not reached.
   void SetStageInfo_MadeByClient(const std::vector<stage_info>& stages,
                                  const std::vector<village_restore_info>& buildings);
-  void SetStageFriendScoreInfo(const cs_stage_friend_score_c& reply);
   void SetFriendCharacterInfo(int friendId, const cs_friend_char_c& reply);
 
-  // Replies that no flow of the game asks for at present.
-  void SetGameRestart(const cs_game_start_c& reply);
-  void SetGameEndData(const cs_game_end_c& reply) { cachingLastStageEndData = reply; }
-  void SetAdRewardInfo(const cs_ad_reward_c& reply);
-  void UpdateAdReward(const cs_ad_reward_c&) {}
-  void UpdateInviteFriend(const cs_friend_invite_list_c&) {}
-  void SetFacebookLoginInfo(const cs_facebook_login_c& reply);
-  void SetFacebookLogoutInfo(const cs_facebook_logout_c&) { isBeforeFirstLogin_ = false; }
-  void UpdateGoods(const cs_login_c& reply);
+#define DECLARE_REPLY_HANDLER(name, Reply) void name(const Reply& reply);
+  USER_REPLY_HANDLERS(DECLARE_REPLY_HANDLER)
+#undef DECLARE_REPLY_HANDLER
 
   /// The platform invitations that the player has made.
   int Lumioinvitecount = 0;

@@ -1,0 +1,110 @@
+#include "engine/render/damage.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+/// More changed polygons than this are taken as one area, without looking for the few that would do.
+constexpr size_t kMostAreasSorted = 64;
+/// Areas this close are drawn as one: each costs a pass over the frame's polygons.
+constexpr int kNearPixels = 16;
+/// Beyond this share of the window, it is drawn whole.
+constexpr double kMostDamagedShare = 0.5;
+
+int64_t AreaOf(const SDL_Rect& rect) { return static_cast<int64_t>(rect.w) * rect.h; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect both;
+  SDL_UnionRect(&a, &b, &both);
+  return both;
+}
+
+bool Near(const SDL_Rect& a, const SDL_Rect& b) {
+  const SDL_Rect grown{a.x - kNearPixels, a.y - kNearPixels, a.w + 2 * kNearPixels, a.h + 2 * kNearPixels};
+  return SDL_HasIntersection(&grown, &b);
+}
+
+/// Joins areas that are near each other, then those whose union adds least, until few enough are left.
+std::vector<SDL_Rect> Joined(std::vector<SDL_Rect> areas) {
+  if (areas.size() > kMostAreasSorted) {
+    SDL_Rect all = areas.front();
+    for (const SDL_Rect& area : areas) all = Union(all, area);
+    return {all};
+  }
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < areas.size() && !joined; ++i) {
+      for (size_t j = i + 1; j < areas.size() && !joined; ++j) {
+        if (!Near(areas[i], areas[j])) continue;
+        areas[i] = Union(areas[i], areas[j]);
+        areas.erase(areas.begin() + static_cast<ptrdiff_t>(j));
+        joined = true;
+      }
+    }
+  }
+  while (areas.size() > kMostDamagedAreas) {
+    size_t bestI = 0, bestJ = 1;
+    int64_t leastAdded = INT64_MAX;
+    for (size_t i = 0; i < areas.size(); ++i) {
+      for (size_t j = i + 1; j < areas.size(); ++j) {
+        const int64_t added = AreaOf(Union(areas[i], areas[j])) - AreaOf(areas[i]) - AreaOf(areas[j]);
+        if (added < leastAdded) leastAdded = added, bestI = i, bestJ = j;
+      }
+    }
+    areas[bestI] = Union(areas[bestI], areas[bestJ]);
+    areas.erase(areas.begin() + static_cast<ptrdiff_t>(bestJ));
+  }
+  return areas;
+}
+
+}  // namespace
+
+// A pixel outside every area is covered by the same polygons in the same order in both frames, so it is the same: a
+// polygon of the new frame is kept only when it matches one of the old that comes after every match before it.
+std::vector<SDL_Rect> DamageBetween(std::span<const DrawnShape> before, std::span<const DrawnShape> after,
+                                    SDL_Point window) {
+  const auto same = [](const DrawnShape& a, const DrawnShape& b) {
+    return a.look == b.look && SDL_RectEquals(&a.box, &b.box);
+  };
+  if (std::ranges::equal(before, after, same)) return {};
+
+  // The old polygons of each look, in order, and how many of them have been passed.
+  std::unordered_map<uint64_t, std::pair<std::vector<int>, size_t>> byLook;
+  byLook.reserve(before.size());
+  for (int i = 0; i < static_cast<int>(before.size()); ++i) byLook[before[i].look].first.push_back(i);
+  std::vector<bool> kept(before.size());
+  std::vector<SDL_Rect> areas;
+  int lastMatched = -1;
+  for (const DrawnShape& shape : after) {
+    const auto found = byLook.find(shape.look);
+    bool matched = false;
+    if (found != byLook.end()) {
+      auto& [places, passed] = found->second;
+      while (passed < places.size() && places[passed] <= lastMatched) ++passed;
+      if (passed < places.size() && SDL_RectEquals(&before[places[passed]].box, &shape.box)) {
+        lastMatched = places[passed++];
+        kept[lastMatched] = matched = true;
+      }
+    }
+    if (!matched && !SDL_RectEmpty(&shape.box)) areas.push_back(shape.box);
+  }
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (!kept[i] && !SDL_RectEmpty(&before[i].box)) areas.push_back(before[i].box);
+  }
+
+  const SDL_Rect whole{0, 0, window.x, window.y};
+  std::vector<SDL_Rect> joined;
+  int64_t damaged = 0;
+  for (const SDL_Rect& area : Joined(std::move(areas))) {
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&area, &whole, &inside)) continue;
+    joined.push_back(inside);
+    damaged += AreaOf(inside);
+  }
+  if (static_cast<double>(damaged) > kMostDamagedShare * static_cast<double>(AreaOf(whole))) return {whole};
+  return joined;
+}
+
+}  // namespace engine

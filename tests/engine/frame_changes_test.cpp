@@ -1,0 +1,129 @@
+#include "engine/render/damage.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/screen.h"
+#include "engine/window/window.h"
+#include "probe.h"
+
+namespace engine {
+namespace {
+
+constexpr SDL_Point kWindow{400, 400};
+
+DrawnShape At(uint64_t look, int x, int y, int side = 10) { return {look, {x, y, side, side}}; }
+
+std::vector<std::pair<int, int>> Corners(const std::vector<SDL_Rect>& areas) {
+  std::vector<std::pair<int, int>> corners;
+  for (const SDL_Rect& area : areas) corners.emplace_back(area.x, area.y);
+  std::ranges::sort(corners);
+  return corners;
+}
+
+TEST(Damage, IsWhereAPolygonCameWentChangedOrSwappedPlaces) {
+  const std::vector<DrawnShape> before{At(1, 0, 0), At(2, 100, 0), At(3, 200, 0), At(4, 300, 0)};
+  struct Case {
+    const char* what;
+    std::vector<DrawnShape> after;
+    std::vector<std::pair<int, int>> damaged;
+  };
+  const Case cases[] = {
+      {"nothing changed", before, {}},
+      {"one moved", {At(1, 0, 0), At(2, 100, 0), At(3, 200, 50), At(4, 300, 0)}, {{200, 0}, {200, 50}}},
+      {"one looks otherwise", {At(1, 0, 0), At(9, 100, 0), At(3, 200, 0), At(4, 300, 0)}, {{100, 0}}},
+      {"one came between", {At(1, 0, 0), At(2, 100, 0), At(7, 150, 150), At(3, 200, 0), At(4, 300, 0)}, {{150, 150}}},
+      {"one went", {At(1, 0, 0), At(3, 200, 0), At(4, 300, 0)}, {{100, 0}}},
+      {"two swapped their order", {At(1, 0, 0), At(3, 200, 0), At(2, 100, 0), At(4, 300, 0)}, {{100, 0}}},
+  };
+  for (const Case& test : cases) {
+    std::vector<std::pair<int, int>> damaged = Corners(DamageBetween(before, test.after, kWindow));
+    EXPECT_EQ(damaged, test.damaged) << test.what;
+  }
+}
+
+TEST(Damage, IsFewAreasAndTheWholeWindowWhenMostOfItChanged) {
+  std::vector<DrawnShape> before, after;
+  for (int i = 0; i < 30; ++i) {
+    before.push_back(At(i, (i % 6) * 66, (i / 6) * 66, 4));
+    after.push_back(At(100 + i, (i % 6) * 66, (i / 6) * 66, 4));
+  }
+  const std::vector<SDL_Rect> scattered = DamageBetween(before, after, kWindow);
+  EXPECT_LE(scattered.size(), kMostDamagedAreas);
+  int64_t area = 0;
+  for (const SDL_Rect& rect : scattered) area += int64_t{rect.w} * rect.h;
+  EXPECT_LT(area, int64_t{kWindow.x} * kWindow.y / 2) << "joined where they add least";
+
+  const DrawnShape large[] = {At(1, 0, 0, 300)}, changed[] = {At(2, 0, 0, 300)};
+  const std::vector<SDL_Rect> most = DamageBetween(large, changed, kWindow);
+  ASSERT_EQ(most.size(), 1u);
+  EXPECT_TRUE(SDL_RectEquals(&most[0], std::array{SDL_Rect{0, 0, kWindow.x, kWindow.y}}.data()));
+}
+
+// However late or early each frame starts, no two are due closer than a period, and a long one brings no burst after.
+TEST(FramePace, NeverRunsAheadOfThePeriod) {
+  using std::chrono::milliseconds;
+  const milliseconds period(16);
+  const std::chrono::steady_clock::time_point start{};
+  const struct {
+    const char* what;
+    milliseconds startedAfterDue, nextDueAfterDue;
+  } cases[] = {
+      {"on time", milliseconds(0), period},
+      {"a little late", milliseconds(5), period},
+      {"a whole frame late", milliseconds(40), milliseconds(40) + period},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(NextFrameDue(start, start + test.startedAfterDue, period) - start, test.nextDueAfterDue) << test.what;
+  }
+}
+
+class FrameChanges : public SceneTest {
+ protected:
+  FrameChanges() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Screen::SetWindowPixels(kPixels);
+  }
+  static constexpr Vec2 kPixels{144, 256};
+  Renderer whole_{"", kPixels, SDL_WINDOW_HIDDEN, /*vsync=*/false};
+  Renderer partly_{"", kPixels, SDL_WINDOW_HIDDEN, /*vsync=*/false};
+};
+
+// A frame drawn only where it changed, on the frame before, is the frame drawn whole.
+TEST_F(FrameChanges, DrawnOnlyWhereTheFrameChangedItIsTheWholeFrame) {
+  Object& scene = Make(R"({children: [
+      {name: Ground, Sprite: {sprite: white, size: [720, 1280], color: "#406020"}},
+      {name: Leaf, position: [-200, 300], Sprite: {sprite: fx_leaf}},
+      {name: Bear, position: [100, -200], Sprite: {sprite: block_bear}},
+      {name: Glow, position: [120, -180], Sprite: {sprite: fx_glow, color: "#ffffff80"}}]})");
+  Object& leaf = *scene.Find("Leaf");
+  Object& bear = *scene.Find("Bear");
+  Object& glow = *scene.Find("Glow");
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] { leaf.position += Vec2(40, -25); },
+      [&] { bear.Get<Sprite>()->color = Color(1, 0.5f, 0.5f, 1); },
+      [&] { glow.SetActive(false); },
+      [&] { glow.SetActive(true), glow.position = bear.position; },
+      [&] { bear.Get<Sprite>()->sortingOrder = 5; },
+      [&] { leaf.rotation = 30, bear.position += Vec2(-300, 500); },
+      [] {},
+  };
+  for (size_t step = 0; step < std::size(changes); ++step) {
+    changes[step]();
+    whole_.DrawScene();
+    const std::vector<SDL_Rect> areas = partly_.DrawChanges(/*partly=*/true);
+    if (step == 0 || step + 1 == std::size(changes)) {
+      EXPECT_EQ(areas.size(), step == 0 ? 1u : 0u) << "the first is drawn whole, and nothing changed in the last";
+    } else {
+      EXPECT_FALSE(areas.empty()) << step;
+    }
+    const Bitmap expected = whole_.ReadPixels(), drawn = partly_.ReadPixels();
+    ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.pixels.size(); ++i) differing += drawn.pixels[i] != expected.pixels[i];
+    EXPECT_EQ(differing, 0u) << "step " << step;
+  }
+}
+
+}  // namespace
+}  // namespace engine
