@@ -35,6 +35,9 @@ constexpr const char* kHelpPage = R"(<!doctype html>
 // are moved by one thread of their own, so that a silent or slow one holds nobody up.
 constexpr size_t kWorkers = 8;
 constexpr size_t kLongestForm = size_t{256} * 1024;
+// What a connection's reads may hold before the parser takes them: a head (8 KB), or what frames a chunk of a form. A
+// form's bytes go on into its body, so only an endless chunk extension or trailer ever fills it.
+constexpr size_t kLongestUnparsed = size_t{64} * 1024;
 // A reply goes out a piece at a time, each within its deadline, and a file is read a piece at a time, so that a reply
 // that nobody reads holds one piece at most, and only within the server's budget.
 constexpr size_t kPiece = size_t{16} * 1024;
@@ -44,8 +47,10 @@ constexpr int kSendBuffer = 64 * 1024;
 // and a file that it is sent.
 constexpr rlim_t kReservedDescriptors = 256;
 constexpr int kDescriptorsPerConnection = 2;
-// The share of the head deadline that a new connection has while more than half of them are taken.
-constexpr int kCrowdedHeadShare = 8;
+// The share of the head's and the body's deadlines that a new connection has while more than half of them are taken.
+constexpr int kCrowdedShare = 8;
+// How long a connection whose reply has gone may take to hang up.
+constexpr auto kLingering = std::chrono::seconds(1);
 // When the process is out of descriptors, accepting waits for some to be given back.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
 constexpr unsigned kHttpVersion = 11;
@@ -241,7 +246,7 @@ class GameServer::Impl {
 
     Impl& owner;
     beast::tcp_stream stream;
-    beast::flat_buffer buffer;
+    beast::flat_buffer buffer{kLongestUnparsed};
     http::request_parser<http::string_body> parser;
     Reply reply;
     size_t sent = 0;
@@ -295,7 +300,12 @@ class GameServer::Impl {
         if (std::exchange(isAcceptFailing_, false)) Log::Info("Server: accepting connections again");
         SetOption(socket, tcp::no_delay(true));
         SetOption(socket, asio::socket_base::send_buffer_size(kSendBuffer));
-        ReadHead(std::make_shared<Connection>(*this, std::move(socket)));
+        // Out of memory, this connection is lost, and accepting goes on.
+        try {
+          ReadHead(std::make_shared<Connection>(*this, std::move(socket)));
+        } catch (const std::exception& failure) {
+          Log::Error("Server: a connection was dropped: {0}", failure.what());
+        }
         return Accept();
       }
       if (error == asio::error::operation_aborted) return;
@@ -316,14 +326,14 @@ class GameServer::Impl {
   }
 
   void ReadHead(const ConnectionPtr& connection) {
-    // While most of the connections are taken, a new one must be quicker about its head, so that the listen queue moves
-    // on past those that trickle.
-    const bool isCrowded = open_ > connectionLimit_ / 2;
-    connection->stream.expires_after(isCrowded ? headDeadline_ / kCrowdedHeadShare : headDeadline_);
+    // While most of the connections are taken, a new one must be quicker about its head and its form, so that the
+    // listen queue moves on past those that trickle.
+    const int share = open_ > connectionLimit_ / 2 ? kCrowdedShare : 1;
+    connection->stream.expires_after(headDeadline_ / share);
     http::async_read_header(connection->stream, connection->buffer, connection->parser,
-                            [this, connection](const beast::error_code& error, size_t) {
+                            [this, connection, share](const beast::error_code& error, size_t) {
                               if (error) return Refuse(connection, error);
-                              connection->stream.expires_after(bodyDeadline_);
+                              connection->stream.expires_after(bodyDeadline_ / share);
                               http::async_read(connection->stream, connection->buffer, connection->parser,
                                                [this, connection](const beast::error_code& read, size_t) {
                                                  if (read) return Refuse(connection, read);
@@ -337,7 +347,8 @@ class GameServer::Impl {
     static const boost::system::error_category& kMalformed = make_error_code(http::error::bad_method).category();
     if (error.category() != kMalformed || error == http::error::end_of_stream || error == http::error::partial_message)
       return;
-    Write(connection, {error == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request});
+    const bool isTooLong = error == http::error::body_limit || error == http::error::buffer_overflow;
+    Write(connection, {isTooLong ? http::status::payload_too_large : http::status::bad_request});
   }
 
   // Only a whole request reaches a worker. Whatever its work throws is answered, and the server goes on.
@@ -385,7 +396,9 @@ class GameServer::Impl {
       beast::error_code error;
       if (connection->stream.socket().shutdown(tcp::socket::shutdown_send, error))
         Log::Debug("Server: a reply's end was not sent: {0}", error.message());
-      return;
+      connection->reply = {};
+      connection->buffer.clear();
+      return Drain(connection, kLongestUnparsed);
     }
     const size_t size = std::min(kPiece, reply.size() - connection->sent);
     if (!reply.file) return SendPiece(connection, asio::buffer(reply.body.data() + connection->sent, size));
@@ -406,6 +419,17 @@ class GameServer::Impl {
         });
       });
     });
+  }
+
+  // Closing a socket that has bytes unread resets the connection, and the reply's end that the kernel still holds is
+  // lost; so what the client sends after its request, such as the next one of a pipeline, is read and dropped until it
+  // hangs up, for a short while and a measure of bytes.
+  void Drain(const ConnectionPtr& connection, size_t left) {
+    connection->stream.expires_after(kLingering);
+    connection->stream.async_read_some(connection->buffer.prepare(std::min(kPiece, left)),
+                                       [this, connection, left](const beast::error_code& error, size_t read) {
+                                         if (!error && read < left) Drain(connection, left - read);
+                                       });
   }
 
   // Whether closing the socket resets the connection, rather than leaving the kernel to deliver what it holds.

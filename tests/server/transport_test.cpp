@@ -65,6 +65,14 @@ class RawConnection {
   void Send(std::string_view bytes) const {
     EXPECT_EQ(send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL), bytes.size());
   }
+  /// Sends as much of `bytes` as the connection takes without waiting.
+  void Offer(std::string_view bytes) const {
+    while (!bytes.empty()) {
+      const ssize_t count = send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (count <= 0) return;
+      bytes.remove_prefix(static_cast<size_t>(count));
+    }
+  }
   /// Whether the server hangs up within that time.
   bool IsClosedWithin(int milliseconds) const {
     pollfd polled{.fd = socket_, .events = POLLIN};
@@ -128,6 +136,20 @@ TEST_F(TransportTest, AMalformedHeadOrAnOverlongFormIsToldSo) {
   }
 }
 
+// What a chunked form frames its pieces with counts against what a request may hold, as its head and body do: an
+// endless chunk extension or trailer is refused at once rather than gathered until the deadline.
+TEST_F(TransportTest, AnEndlessChunkExtensionOrTrailerIsRefused) {
+  server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .bodyDeadline = 3s});
+  const std::string head = "POST /game_server/cs_version.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  std::string trailer;
+  while (trailer.size() < 1024 * 1024) trailer += "X-Trailer: y\r\n";
+  for (const std::string& request : {head + "1;" + std::string(1024 * 1024, 'e'), head + "0\r\n" + trailer}) {
+    const RawConnection connection(server->port());
+    connection.Offer(request);
+    EXPECT_THAT(connection.Receive(2000), StartsWith("HTTP/1.1 413")) << request.substr(head.size(), 20);
+  }
+}
+
 // Once the head has come, the body has a deadline of its own, shorter or longer than the head's.
 TEST_F(TransportTest, AFormThatDoesNotFollowItsHeadIsCutOff) {
   server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = 20s, .bodyDeadline = 200ms});
@@ -150,6 +172,20 @@ TEST_F(TransportTest, AReplyThatIsNotReadIsCutOffAndOneThatIsReadArrivesWhole) {
   EXPECT_THAT(read.Receive(), EndsWith(bundle));
   std::this_thread::sleep_for(1s);
   EXPECT_LT(unread.Receive().size(), bundle.size());
+}
+
+// A client that sends more after its request, such as the next one of a pipeline, still gets the whole reply: the
+// connection is not reset with the reply's end still on its way.
+TEST_F(TransportTest, BytesAfterTheRequestDoNotCutItsReply) {
+  const std::string bundle = Files::Read(Paths::DefaultData() / "AssetBundle" / "stage").value();
+  const std::string request = "GET /ab_down/stage HTTP/1.1\r\n\r\n";
+  const RawConnection connection(server->port(), 4096);
+  connection.Send(request);
+  EXPECT_TRUE(connection.HearsWithin(5000));
+  std::this_thread::sleep_for(100ms);
+  connection.Send(request);
+  const std::string reply = connection.Receive();
+  EXPECT_TRUE(reply.ends_with(bundle)) << reply.size() << " bytes for a bundle of " << bundle.size();
 }
 
 // The pieces of files on their way share a budget: a reply that finds it spent waits, and goes on once it is given
@@ -185,6 +221,16 @@ TEST_F(TransportTest, ConnectionsPastTheLimitWaitUntilOneEnds) {
   EXPECT_THAT(waiting.Receive(), StartsWith("HTTP/1.1 200"));
   held.back()->Send(help);
   EXPECT_THAT(held.back()->Receive(), StartsWith("HTTP/1.1 200"));
+}
+
+// A form that trickles holds a connection no longer than a head that trickles does while most of them are taken.
+TEST_F(TransportTest, AFormThatTricklesIntoACrowdedServerIsCutOffSooner) {
+  server.emplace(
+      ServerOptions{.dataFolder = Paths::DefaultData(), .headDeadline = 80s, .bodyDeadline = 4s, .mostConnections = 2});
+  const RawConnection first(server->port());
+  const RawConnection crowded(server->port());
+  crowded.Send("POST /game_server/cs_version.php HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc");
+  EXPECT_TRUE(crowded.IsClosedWithin(2000));
 }
 
 using test_support::DescriptorsTaken;
