@@ -77,13 +77,6 @@ void WWWManager::StartNext() {
   polling_ = StartRoutine(RequestCorutineQueue(_currentWWW));
 }
 
-Routine WWWManager::StartAtTheEndOfFrames() {
-  while (true) {
-    co_await EndOfFrame();
-    StartNext();
-  }
-}
-
 // The time-out counts ticks, not the clock, so a game that was minimised meanwhile still gets to read its reply.
 Routine WWWManager::RequestCorutineQueue(std::shared_ptr<WWWPacketDeco> entry) {
   Packet& packet = *entry->_packetData;

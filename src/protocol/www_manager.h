@@ -89,15 +89,12 @@ class WWWManager : public Component {
  protected:
   void OnCreate() override { instance_ = this; }
   void OnFrame() override { StartNext(); }
-  void OnActivate() override { StartRoutine(StartAtTheEndOfFrames()); }
   void OnDeactivate() override { ClearAllRequest(); }
 
  private:
   bool Admits(const Packet& packet) const;
   /// Sends the first queued request when none is in flight.
   void StartNext();
-  /// A request queued during a frame, by a reply or by a step of the login, starts before the frame ends.
-  Routine StartAtTheEndOfFrames();
   Routine RequestCorutineQueue(std::shared_ptr<WWWPacketDeco> entry);
   Routine Resend(std::shared_ptr<WWWPacketDeco> entry);
   void Deliver(WWWPacketDeco& entry);

@@ -58,21 +58,6 @@ TEST_F(Queue, AStageStartQueuedByACallbackIsSent) {
   EXPECT_THAT(heard, ElementsAre("start"));
 }
 
-// A login of twenty steps would otherwise lose a frame or two at each.
-TEST_F(Queue, ARequestQueuedByAReplyIsSentBeforeTheFrameEnds) {
-  Serve("cs_heart_info");
-  Serve("cs_item_info");
-  WWWRequest::Requestheart_info(DelegateSet<cs_heart_info_c>::OnlyDataDel([this](const auto&) {
-    heard.push_back("hearts");
-    AskForItems();
-  }));
-  for (int frame = 0; heard.empty() && frame < 600; ++frame) RunFrames();
-  ASSERT_THAT(heard, ElementsAre("hearts"));
-  EXPECT_TRUE(queue().IsRequest()) << "the items are asked for in the frame that brought the hearts";
-  Settle();
-  EXPECT_THAT(heard, ElementsAre("hearts", "items"));
-}
-
 TEST_F(Queue, ATimeOutAsksBeforeEachResendAndGivesUpAfterTheSecond) {
   transferPatience = 500ms;
   Script("cs_heart_info", {Reply::Stall()});

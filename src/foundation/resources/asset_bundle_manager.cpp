@@ -24,7 +24,7 @@ using Fetch = std::shared_ptr<AssetBundleDownLoadData>;
 
 constexpr const char* kBundlesInOrder[] = {"db", "stage", "string"};
 constexpr const char* kCharacterBundle = "character";
-constexpr uint64_t kMegabyte = 1024 * 1024;
+constexpr uint64_t kMegabyte = uint64_t{1024} * 1024;
 // The master data is 0.1 MB and the texts 0.2 MB, inflated. A stage is 43 KB at most 50 KB inflated, and about 10 KB
 // in the archive: 1,000 chapters of 20 stages would come to 190 MB in the file and 860 MB inflated. So the stages
 // have room for some 1,200 chapters, and still no stage inflates past 1 MB.

@@ -67,7 +67,7 @@ class AssetBundleManager : public Component {
   static const LoadedAssetBundle* GetAssetBundle(std::string_view name);
   static std::string BundleName(AssetBundleType type) { return ToLower(EnumName(type)); }
   /// What the manifest's bundle may hold: a line for each bundle.
-  static constexpr uint64_t kManifestInflatedBytes = 64 * 1024;
+  static constexpr uint64_t kManifestInflatedBytes = uint64_t{64} * 1024;
   static constexpr BundleLimits kManifestLimits{2 * kManifestInflatedBytes, kManifestInflatedBytes,
                                                 kManifestInflatedBytes};
   /// The same for the bundle of that name: many times what its kind holds, and far below what would strain the memory.
