@@ -135,7 +135,7 @@ GameService::~GameService() = default;
 
 void GameService::AwaitStart() {
   started_.get();
-  if (std::optional<FileRepair> repair = store_->TakeRepair()) Repairs::Report(std::move(*repair));
+  if (std::optional<FileRepair> repair = Store().TakeRepair()) Repairs::Report(std::move(*repair));
 }
 
 int64_t GameService::Now() {
@@ -179,13 +179,13 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
     request.Authenticate(uid, NumberField(form, "ukey"));
     isAuthentic = true;
     if (FindField(form, kRepeatField)) {
-      if (std::optional<std::string> earlier = store_->LastReply(uid, name, digest)) return *earlier;
+      if (std::optional<std::string> earlier = Store().LastReply(uid, name, digest)) return *earlier;
     }
     std::string reply = page.answer(request, form);
-    store_->RememberReply(uid, name, digest, reply);
+    Store().RememberReply(uid, name, digest, reply);
     request.Commit();
     // A player's progress is in the stage results, so each is kept safe from damage to the file.
-    if (name == cs_game_end_s::kPageName) store_->KeepGoodCopy();
+    if (name == cs_game_end_s::kPageName) Store().KeepGoodCopy();
     return reply;
   } catch (const Refusal& refusal) {
     // Otherwise the re-send of a refused purchase would be answered with the success of an equal one before it.

@@ -4,6 +4,7 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "server/game_server.h"
@@ -38,6 +39,11 @@ class GameService {
   void Skip(int64_t seconds);
 
  private:
+  /// The accounts, open from the start to the end.
+  AccountStore& Store() {
+    if (!store_) throw std::logic_error("the accounts are not open");
+    return *store_;
+  }
   int64_t Now();
   Request Begin(const std::string& serverUrl, int64_t now, const std::string& clientAddress = {});
   std::string AnswerInSession(std::string_view name, const Page& page, const WebForm& form,

@@ -117,7 +117,7 @@ void Request::Commit() {
 
 std::string GuessSource(std::string_view address) {
   constexpr size_t kNetworkBytes = 8;
-  const std::string text(address);
+  std::string text(address);
   in_addr ipv4{};
   in6_addr ipv6{};
   if (inet_pton(AF_INET, text.c_str(), &ipv4) == 1) {

@@ -14,6 +14,7 @@ DrawnShape At(uint64_t look, int x, int y, int side = 10) { return {look, {x, y,
 
 std::vector<std::pair<int, int>> Corners(const std::vector<SDL_Rect>& areas) {
   std::vector<std::pair<int, int>> corners;
+  corners.reserve(areas.size());
   for (const SDL_Rect& area : areas) corners.emplace_back(area.x, area.y);
   std::ranges::sort(corners);
   return corners;
@@ -55,7 +56,7 @@ TEST(Damage, IsFewAreasAndTheWholeWindowWhenMostOfItChanged) {
   const DrawnShape large[] = {At(1, 0, 0, 300)}, changed[] = {At(2, 0, 0, 300)};
   const std::vector<SDL_Rect> most = DamageBetween(large, changed, kWindow);
   ASSERT_EQ(most.size(), 1u);
-  EXPECT_TRUE(SDL_RectEquals(&most[0], std::array{SDL_Rect{0, 0, kWindow.x, kWindow.y}}.data()));
+  EXPECT_TRUE(SDL_RectEquals(most.data(), std::array{SDL_Rect{0, 0, kWindow.x, kWindow.y}}.data()));
 }
 
 // However late or early each frame starts, no two are due closer than a period, and a long one brings no burst after.

@@ -270,6 +270,7 @@ TEST_F(Render, PicturesDecodeOnAFewThreadsAndADecoderThatThrowsGivesNone) {
   std::ranges::fill(square.pixels, 0xff336699);
   const std::string png = square.EncodePng();
   std::vector<std::unique_ptr<ImageDecoding>> decodings;
+  decodings.reserve(12);
   for (int i = 0; i < 12; ++i) {
     decodings.push_back(
         std::make_unique<ImageDecoding>(png, 64, i % 3 == 1 ? &DecodingThreads::Throwing : &DecodingThreads::Decoding));

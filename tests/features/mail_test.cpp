@@ -122,7 +122,7 @@ TEST_F(MailTest, APopupDarkensTheRoomBesideTheGame) {
         sum += (pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff);
       }
     }
-    return sum / (40 * shot.width);
+    return sum / (int64_t{40} * shot.width);
   };
   const int64_t open = bandLight();
   Press("Mail");

@@ -143,7 +143,7 @@ class DamagedFile : public test_support::GameTest, public testing::WithParamInte
   }
 
   fs::path FileIn(const fs::path& folder, const HomeFile& file) const {
-    const fs::path path = folder / file.path;
+    fs::path path = folder / file.path;
     if (!std::string_view(file.path).ends_with('-')) return path;
     for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path())) {
       if (entry.path().filename().string().starts_with(path.filename().string())) return entry.path();

@@ -141,9 +141,16 @@ TEST_F(TransportTest, AMalformedHeadOrAnOverlongFormIsToldSo) {
 TEST_F(TransportTest, AnEndlessChunkExtensionOrTrailerIsRefused) {
   server.emplace(ServerOptions{.dataFolder = Paths::DefaultData(), .bodyDeadline = 3s});
   const std::string head = "POST /game_server/cs_version.php HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+  constexpr size_t kMegabyte = size_t{1024} * 1024;
   std::string trailer;
-  while (trailer.size() < 1024 * 1024) trailer += "X-Trailer: y\r\n";
-  for (const std::string& request : {head + "1;" + std::string(1024 * 1024, 'e'), head + "0\r\n" + trailer}) {
+  while (trailer.size() < kMegabyte) trailer += "X-Trailer: y\r\n";
+  std::string extension = head;
+  extension += "1;";
+  extension.append(kMegabyte, 'e');
+  std::string trailed = head;
+  trailed += "0\r\n";
+  trailed += trailer;
+  for (const std::string& request : {extension, trailed}) {
     const RawConnection connection(server->port());
     connection.Offer(request);
     EXPECT_THAT(connection.Receive(2000), StartsWith("HTTP/1.1 413")) << request.substr(head.size(), 20);

@@ -1,4 +1,5 @@
 #include <map>
+#include <stdexcept>
 
 #include "benchmarks/session.h"
 #include "engine/render/draw_list.h"
@@ -41,6 +42,10 @@ struct FrameClock::Parts {
   DrawList list;
   std::optional<Renderer> renderer;
   GetString getString = nullptr;
+  Renderer& TheRenderer() {
+    if (!renderer) throw std::logic_error("the frames are not drawn");
+    return *renderer;
+  }
   Finish finish = nullptr;
   struct BareTextureOf {
     std::weak_ptr<const Texture> page;
@@ -54,8 +59,8 @@ SDL_Texture* FrameClock::Parts::BareTexture(const Texture* page) {
   SdlPtr<SDL_Texture>& made = of.texture;
   if (made && !of.page.expired()) return made.get();
   of.page = page->weak_from_this();
-  made.reset(SDL_CreateTexture(renderer->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kBareTextureSide,
-                               kBareTextureSide));
+  made.reset(SDL_CreateTexture(TheRenderer().sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                               kBareTextureSide, kBareTextureSide));
   if (!made) throw std::runtime_error(SDL_GetError());
   const std::vector<uint32_t> pixels(size_t{kBareTextureSide} * kBareTextureSide, kBarePixel);
   SDL_UpdateTexture(made.get(), nullptr, pixels.data(), kBareTextureSide * 4);
@@ -73,10 +78,11 @@ double FrameClock::Parts::DrawBare() {
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list.vertices) vertex.position = toWindow.Apply(vertex.position);
   std::vector<SDL_Texture*> textures;
+  textures.reserve(list.batches.size());
   for (const DrawList::Batch& batch : list.batches) textures.push_back(BareTexture(batch.texture));
 
   const Clock::time_point start = Clock::now();
-  SDL_Renderer* sdl = renderer->sdl();
+  SDL_Renderer* sdl = TheRenderer().sdl();
   SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
   SDL_RenderClear(sdl);
   constexpr int kStride = sizeof(DrawList::Vertex);

@@ -257,18 +257,23 @@ void ReturningStart(benchmark::State& state) {
     game.AwaitLine(kMapTakesInputLine, kStartPatience);
     runs.push_back(AccountFor(game.Timeline()));
   }
+  if (runs.empty()) return state.SkipWithError("no start was measured");
   const auto median = [&](const auto& pick) {
     std::vector<double> values;
+    values.reserve(runs.size());
     for (const StartFigures& run : runs) values.push_back(pick(run));
     return Percentile(values, 50);
   };
   double fixed = 0;
-  for (const auto& [name, seconds] : runs.front().fixed) {
+  for (const auto& wait : runs.front().fixed) {
+    const std::string& name = wait.first;
     state.counters["fixed_" + name + "_s"] = median([&](const StartFigures& run) { return run.fixed.at(name); });
     fixed += state.counters["fixed_" + name + "_s"];
   }
-  for (const auto& [name, seconds] : runs.front().phases)
+  for (const auto& phase : runs.front().phases) {
+    const std::string& name = phase.first;
     state.counters[name + "_s"] = median([&](const StartFigures& run) { return run.phases.at(name); });
+  }
   state.counters["total_s"] = median([](const StartFigures& run) { return run.total; });
   state.counters["fixed_s"] = fixed;
   state.counters["rest_s"] = median([](const StartFigures& run) {

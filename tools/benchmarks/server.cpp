@@ -463,6 +463,7 @@ Crowd Throng(const GameServer& server, bool readsReplies) {
   Crowd crowd;
   {
     std::vector<std::jthread> threads;
+    threads.reserve(members.size());
     for (CrowdMember& member : members) {
       threads.emplace_back([&] {
         ready.arrive_and_wait();

@@ -102,7 +102,7 @@ struct ImageDecoding::Job {
       try {
         picture = decode(bytes);
       } catch (const std::bad_alloc&) {
-        // Too large for this machine: no picture.
+        Log::Warning("A picture is too large for this machine to decode");
       } catch (const std::exception& error) {
         Log::Warning("A picture could not be decoded: {0}", error.what());
       } catch (...) {

@@ -466,7 +466,7 @@ std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
   // The backdrop beside a game narrower or wider than the window is a blurred copy of the whole frame.
   const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
   const bool covered = game.x >= static_cast<float>(window.x) - 1 && game.y >= static_cast<float>(window.y) - 1;
-  if (!partly || !covered || (areas.size() == 1 && SDL_RectEquals(&areas[0], &whole))) {
+  if (!partly || !covered || (areas.size() == 1 && SDL_RectEquals(areas.data(), &whole))) {
     SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(sdl());
     DrawBackdrop();
@@ -581,7 +581,8 @@ void Renderer::DrawBackdrop() {
   std::array<SDL_Texture*, kBackdropSteps> steps{};
   glm::ivec2 size = first;
   for (size_t step = 0; step < steps.size(); ++step, size = glm::max(size / 2, 1)) {
-    if (!(steps[step] = Target(backdrop_[step], size))) return;  // a renderer without targets shows the plain bars
+    steps[step] = Target(backdrop_[step], size);
+    if (!steps[step]) return;  // a renderer without targets shows the plain bars
   }
   SDL_Texture* soft = Target(backdrop_.back(), size * 2);
   if (!soft) return;

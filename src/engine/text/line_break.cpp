@@ -241,7 +241,7 @@ class Layout {
 
   /// Narrows the lines step by step, each time by the last piece of the widest, until the last line has company, or
   /// else as far as it gets most, keeping the number of lines and every word whole.
-  Laid Rebalanced(Laid greedy, size_t begin, size_t end) const {
+  Laid Rebalanced(const Laid& greedy, size_t begin, size_t end) const {
     constexpr float kNarrower = 1e-4f;
     Laid trial = greedy, best = greedy;
     for (size_t step = begin; step < end; ++step) {

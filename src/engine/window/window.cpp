@@ -254,8 +254,9 @@ class Window {
       renderer_.DrawScene();
       const glm::ivec2 pixels = Screen::WindowPixels();
       areas = {{0, 0, pixels.x, pixels.y}};
-    } else if ((areas = renderer_.DrawChanges(copyParts_.has_value())).empty()) {
-      return;
+    } else {
+      areas = renderer_.DrawChanges(copyParts_.has_value());
+      if (areas.empty()) return;
     }
     if (overlay_) overlay_->Draw();
     // Never swapped, the back buffer keeps the frame.

@@ -59,7 +59,7 @@ std::string BoundedName(std::string_view name) {
   for (int32_t at = 0; at < length;) {
     const int32_t start = at;
     UChar32 character = 0;
-    U8_NEXT(name.data(), at, length, character);
+    U8_NEXT(name.data(), at, length, character);  // NOLINT(bugprone-inc-dec-in-conditions): ICU's own step
     if (character < 0) {
       bounded += kReplacement;
       marks = 0;
