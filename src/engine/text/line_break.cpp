@@ -154,7 +154,7 @@ class Layout {
     }
     // Lines that split a word already are left to the label, which shrinks its text or lets it be.
     if (limit > 0 && greedy.lines.size() > 1 && !greedy.splitsWord && EndsAlone(greedy))
-      greedy = Rebalanced(std::move(greedy), begin, end);
+      greedy = Rebalanced(greedy, begin, end);
     laid_.lines.insert(laid_.lines.end(), greedy.lines.begin(), greedy.lines.end());
     laid_.splitsWord = laid_.splitsWord || greedy.splitsWord;
   }
