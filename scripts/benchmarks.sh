@@ -50,7 +50,7 @@ figure() {
     shift
   fi
   value=$(jq -r --arg name "$1" --arg counter "$2" '
-    [.benchmarks[] | select(.name | startswith($name))][0] |
+    [.benchmarks[] | select(.name == $name or (.name | startswith($name + "/")))][0] |
     if . == null then "-" elif .error_occurred then "skipped: " + .error_message else .[$counter] // "-" end' "$json")
   if [[ $value == - || $value == skipped* ]]; then
     verdict=$value value=
