@@ -294,7 +294,17 @@ std::chrono::duration<double> OwnCpuTime() {
 /// The share of one core, in per cent, that a bare SDL2 program takes to show 60 empty frames a second through
 /// OpenGL in a window of the game's size, as the game would open it.
 double BareLoopCpuPercent(std::chrono::seconds window) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  // The benchmarks that time frames start SDL's video offscreen in this process, and it stays so; the bare loop shows
+  // its frames on the display, as the game does, so its video is started again for it alone.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, std::getenv("DISPLAY") ? "x11" : "offscreen", SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+  struct QuitVideo {
+    QuitVideo() = default;
+    QuitVideo(const QuitVideo&) = delete;
+    QuitVideo& operator=(const QuitVideo&) = delete;
+    ~QuitVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  } const quitVideo;
   const glm::ivec2 size = engine::FirstWindowSize();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   const engine::SdlPtr<SDL_Window> sdlWindow(
