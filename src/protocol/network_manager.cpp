@@ -64,7 +64,12 @@ void NetworkManager::OnCreate() {
   loginRunner->emplace();
 }
 
-void NetworkManager::OnLateFrame() { SequenceWrapper().UpdateSequenceWrapper(); }
+// A step that has just begun sends its request in this frame, so that the queue's tick starts at once.
+void NetworkManager::OnLateFrame() {
+  if (SequenceWrapper().IsEnd()) return;
+  SequenceWrapper().UpdateSequenceWrapper();
+  if (const Ref<WWWManager> queue = WWWManager::Instance()) queue->SendQueued();
+}
 
 SequenceWrapper& NetworkManager::SequenceWrapper() {
   auto& runner = *loginRunner;

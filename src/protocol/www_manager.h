@@ -59,6 +59,9 @@ class WWWManager : public Component {
   /// Drops a request equal to the one in flight. A stage start empties the queue first, and while it is in flight
   /// other requests are dropped.
   void AddRequestQueue(std::shared_ptr<Packet> packet, float timeout = kTimeOutSeconds, int repeatcount = kRepeatCount);
+  /// Sends the first queued request now, when none is in flight, rather than at the next frame's start. For a caller
+  /// that queued it late in a frame.
+  void SendQueued() { StartNext(); }
   /// Abandons the request in flight and the queued ones; none of their callbacks run.
   void ClearAllRequest();
 

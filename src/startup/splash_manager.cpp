@@ -87,10 +87,19 @@ void SplashManager::OnClickQuit() {
   Application::Quit();
 }
 
+// A step that has nothing to wait for hands on within the frame.
 void SplashManager::OnFrame() {
   if (!PermissionCheckDone) return;
   if (!platform::LocalPlatform::Current().reachable) return ShowQuit();
   _stepTime += Time::Delta();
+  Step before;
+  do {
+    before = _step;
+    TakeStep();
+  } while (_step != before);
+}
+
+void SplashManager::TakeStep() {
   switch (_step) {
     case Step::StartLumio:
       lumioSplash->SetActive(enableLumioSplash);

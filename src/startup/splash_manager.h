@@ -26,6 +26,7 @@ class SplashManager : public Component {
   void InitSplashManager();
   void InitLumio();
   void SetStep(Step step);
+  void TakeStep();
   void ShowQuit();
 
   Ref<Object> googleSplash, lumioSplash, quitPopup, permissionPanel, objSplash;

@@ -112,6 +112,19 @@ TEST_F(AssetBundleTest, ABundleReadAheadAndThenDamagedIsFetchedAgain) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
+// A bundle on the disk takes a frame, and the next one starts in the frame in which the one before it ended.
+TEST_F(AssetBundleTest, BundlesOnTheDiskLoadOneAFrame) {
+  server.Serve("/stage", newStages);
+  StartLogin();
+  ExpectAllLoaded();
+  StartLogin();
+  int frames = 0;
+  for (; frames < 60 && (Bundles::IsPatching() || Bundles::IsLoading()); ++frames) RunFrames();
+  constexpr int kBundles = 3;  // db, stage and string
+  EXPECT_EQ(frames, kBundles);
+  ExpectAllLoaded();
+}
+
 // Every way of failing counts as a try; once the tries are spent, the popup asks, and confirming starts them anew.
 TEST_F(AssetBundleTest, ABadDownloadIsTriedAgainThenAsksOnceAndConfirmingTriesAgain) {
   constexpr size_t kTries = BundleRequest::kTries;

@@ -3,6 +3,7 @@
 #include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/text/string_local_util.h"
 #include "login_fixture.h"
+#include "protocol/www_manager.h"
 #include "startup/userdata/master_lookups.h"
 
 namespace Tumbleroo::OutGame {
@@ -41,6 +42,23 @@ TEST_F(Login, RunsItsStepsAndASecondStartFindsTheSameAccount) {
   EXPECT_THAT(CurrentUser().stageInfo_.chapterIdList_RecievedByServer, ElementsAre(2, 3));
   EXPECT_EQ(SaveLocalUtil::GetInt(SaveLocalUtil::AppExecutionCountSaveKey), 1);
   EXPECT_THAT(server.Reports(), IsEmpty());
+}
+
+// Each step's request goes out in the frame in which the step starts: a frame that ends with a request queued and
+// none in flight adds a frame to every request's tick.
+TEST_F(Login, NoRequestWaitsInTheQueueForTheNextFrame) {
+  bool answered = false;
+  Platform().Login(Provider::Guest, [&answered](const auto&) { answered = true; });
+  ASSERT_TRUE(RunUntil([&answered] { return answered; }));
+  NetworkManager::StartServerLogin([this] { loggedIn = true; }, nullptr, nullptr);
+  std::vector<int64_t> idleFrames;
+  for (int frame = 0; frame < 3600 && !loggedIn; ++frame) {
+    RunFrames();
+    const WWWManager& queue = *WWWManager::Instance();
+    if (!queue.IsRequest() && !queue.IsIdle()) idleFrames.push_back(Time::FrameCount());
+  }
+  ASSERT_TRUE(loggedIn);
+  EXPECT_THAT(idleFrames, IsEmpty());
 }
 
 TEST_F(Login, StaysOnARefusedStepAndRunsItAgainWhenThePopupIsClosed) {

@@ -45,6 +45,17 @@ TEST_F(Splash, StartsTheServicesAndLeadsToTheScreens) {
   driver().RunUntil("the screens", [] { return Scenes::ActiveName() == AppController::outgameUIScene; });
 }
 
+// The marks that are not shown take no frame of their own: the studio's logo is up in the frame after the platform's.
+TEST_F(Splash, TheLogoFollowsThePlatformWithoutAFrameBetween) {
+  driver().RunUntil("the platform", [] { return LumioPlatform::PlatformManager::Instance().IsStart; });
+  int frames = 0;
+  driver().RunUntil("the studio's logo", [&frames] {
+    const Object* logo = Scenes::FindObject("Logo");
+    return logo && logo->IsActive() ? true : (++frames, false);
+  });
+  EXPECT_LE(frames, 1);
+}
+
 TEST_F(Splash, AKoreanDeviceSeesThePublishersMark) {
   options.country = "KR";
   EXPECT_NEAR(PlayThrough(), 2, 0.05);

@@ -196,10 +196,11 @@ struct ReturningHome {
 };
 
 /// The waits on the way of a returning player's start that the game's rules fix, in seconds. The splash shows no
-/// publisher's page (outside Korea) and no store page (not asked for).
+/// publisher's page (outside Korea) and no store page (not asked for). The title opens under a blind that is dark
+/// already; the map, under one that darkens first.
 constexpr double kSplashPause = 1, kStudioLogo = 0.99 * 1.6, kTitleReveal = 0.5, kTitleAnimation = 0.95,
                  kTitlePause = 0.5, kRequestTick = 0.2, kLoginEndStep = 1, kProgressBarRest = 0.5,
-                 kAfterProgressPause = 0.5;
+                 kAfterProgressPause = 0.5, kMapBlindFadeIn = 0.1;
 
 /// Where a start went, in seconds, by the game's log.
 struct StartFigures {
@@ -230,7 +231,8 @@ StartFigures AccountFor(const std::vector<std::pair<double, std::string>>& lines
                    {"login_end_step", kLoginEndStep},
                    {"progress_bar_filling", std::max(fillingAfterLogin, 0.0)},
                    {"progress_bar_rest", kProgressBarRest},
-                   {"after_progress_pause", kAfterProgressPause}};
+                   {"after_progress_pause", kAfterProgressPause},
+                   {"map_blind_fade_in", kMapBlindFadeIn}};
   const std::pair<std::string, std::string_view> marks[] = {{"to_first_frame", kFirstFrameLine},
                                                             {"to_title", "LocalVersionLoad_Start"},
                                                             {"to_login", "AddRequestQueue : cs_version"},

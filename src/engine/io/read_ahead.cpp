@@ -1,9 +1,9 @@
 #include "engine/io/read_ahead.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
 #include <future>
 #include <map>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -46,8 +46,8 @@ struct Read {
   Stamp stamp;
 };
 
-// Reads the file in pieces while a second thread hashes the pieces that are in, since the two take about as long.
-// The stamp is taken first, so that any change during the read shows when the file is taken.
+// Reads the file in pieces straight into its bytes and hashes each piece as it comes, while it is still in the cache
+// of the core. The stamp is taken first, so that any change during the read shows when the file is taken.
 std::optional<Read> ReadAndHashOrThrow(const fs::path& path) {
   constexpr size_t kPiece = size_t{1} << 20;
   const std::optional<Stamp> stamp = StampOf(path);
@@ -58,43 +58,20 @@ std::optional<Read> ReadAndHashOrThrow(const fs::path& path) {
 
   Read read{{}, *stamp};
   std::string& bytes = read.file.bytes;
-  bytes.reserve(static_cast<size_t>(stamp->size));
-  const char* const start = bytes.data();  // Appending within the reserve never moves it.
-  std::atomic<size_t> arrived = 0;
-  std::atomic<bool> ended = false, failed = false;
+  // One byte more than the size, to see a file that has grown; it has changed anyway.
+  bytes.resize(static_cast<size_t>(stamp->size) + 1);
   Crypto::Sha256Stream digest;
-  // Made before the thread, since nothing may throw while it runs.
-  std::string piece(kPiece, '\0');
-  std::thread hasher([&] {
-    try {
-      for (size_t hashed = 0;;) {
-        const bool last = ended.load(std::memory_order_acquire);
-        const size_t ready = arrived.load(std::memory_order_acquire);
-        if (ready > hashed) {
-          digest.Add(std::string_view(start + hashed, ready - hashed));
-          hashed = ready;
-        } else if (last) {
-          break;
-        } else {
-          std::this_thread::yield();
-        }
-      }
-    } catch (const Crypto::Error&) {
-      failed = true;
-    }
-  });
+  size_t filled = 0;
   while (true) {
-    const ssize_t count = ::read(input, piece.data(), piece.size());
+    const ssize_t count = ::read(input, bytes.data() + filled, std::min(kPiece, bytes.size() - filled));
     if (count < 0 && errno == EINTR) continue;
-    // A file that outgrows its size would move the bytes under the hasher; it has changed anyway.
-    if (count < 0 || bytes.size() + static_cast<size_t>(count) > bytes.capacity()) failed = true;
-    if (count <= 0 || failed) break;
-    bytes.append(piece.data(), static_cast<size_t>(count));
-    arrived.store(bytes.size(), std::memory_order_release);
+    if (count < 0) return std::nullopt;
+    if (count == 0) break;
+    digest.Add(std::string_view(bytes.data() + filled, static_cast<size_t>(count)));
+    filled += static_cast<size_t>(count);
+    if (filled == bytes.size()) return std::nullopt;
   }
-  ended.store(true, std::memory_order_release);
-  hasher.join();
-  if (failed) return std::nullopt;
+  bytes.resize(filled);
   read.file.hash = BundleHashOfDigest(digest.Finish());
   return read;
 }

@@ -157,14 +157,17 @@ class Window {
       if (application.paused) SDL_WaitEvent(nullptr);
       TakeEvents();
       if (application.paused) {
-        audio_.Update();
+        if (audio_) audio_->Update();
         wholeFrameDue_ = true;
         continue;
       }
       const Clock::time_point now = Clock::now();
       runtime.Step(std::chrono::duration<double>(now - std::exchange(last, now)).count());
-      audio_.Update();
+      if (audio_) audio_->Update();
       Present();
+      // The sound opens once the first frame is on the screen, which it would otherwise hold back by as long as the
+      // device takes to open (a tenth of a second where there is none to find).
+      if (!audio_ && presented_) audio_.emplace();
       due = NextFrame(due, now);
       std::this_thread::sleep_until(due);
     }
@@ -296,7 +299,7 @@ class Window {
   }
 
   Renderer renderer_;
-  AudioDevice audio_;
+  std::optional<AudioDevice> audio_;
   std::optional<DeveloperOverlay> overlay_;
   Affine pointToScreen_;
   bool presented_ = false;

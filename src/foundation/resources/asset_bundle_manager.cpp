@@ -238,7 +238,12 @@ void AssetBundleManager::UpdateAssetBundle() {
     } else if (std::shared_ptr<Bundle> bundle = (*www)->bundle()) {
       Register(fetch->keyName, std::move(bundle));
       state->currentDownloadAssetBundle.reset();
-      if (!state->IsBusy()) engine::ReadAhead::Forget();
+      // The next starts in this frame, so that a bundle on the disk costs one frame rather than two.
+      if (state->IsBusy()) {
+        StartNextFetch();
+      } else {
+        engine::ReadAhead::Forget();
+      }
     } else {
       return HoldFailedFetch(fetch);
     }

@@ -38,11 +38,15 @@ const char* Judge(const BundleRequest& request, const ManifestSource& source, st
   return source.noManifest;
 }
 
-/// Tries until the manifest is read or the player gives up.
-Routine ReadManifest(std::string url, ManifestSource source, std::optional<BundleManifest>& manifest) {
-  while (true) {
-    const BundleRequest request =
-        BundleRequest::Get(WWWUtil::chageURLWithNoSSL(url), AssetBundleManager::kManifestLimits);
+BundleRequest RequestManifest(const std::string& url) {
+  return BundleRequest::Get(WWWUtil::chageURLWithNoSSL(url), AssetBundleManager::kManifestLimits);
+}
+
+/// Tries until the manifest is read or the player gives up, beginning with a request that is under way.
+Routine ReadManifest(std::string url, ManifestSource source, std::optional<BundleManifest>& manifest,
+                     BundleRequest first) {
+  for (std::optional<BundleRequest> under = std::move(first);; under = RequestManifest(url)) {
+    const BundleRequest& request = *under;
     co_await Until([&request] { return request.IsDone(); });
     const char* problem = Judge(request, source, manifest);
     if (!problem) co_return;
@@ -62,9 +66,13 @@ void SequenceDataPatchCheck::Begin() { NetworkManager::Instance()->StartRoutine(
 Routine SequenceDataPatchCheck::CheckPath() {
   AssetBundleManager::Init();
   const std::string name = WWWUtil::GetAssetBundleName();
+  const std::string shippedUrl = IOUtil::pathForStreamingAssetBundleFile(name),
+                    serverUrl = *WWWUtil::ServerAssetBundleUrl + name;
+  // Both at once; the shipped one is judged first.
+  BundleRequest shippedRequest = RequestManifest(shippedUrl), serverRequest = RequestManifest(serverUrl);
   std::optional<BundleManifest> shipped, server;
-  co_await ReadManifest(IOUtil::pathForStreamingAssetBundleFile(name), kShipped, shipped);
-  co_await ReadManifest(*WWWUtil::ServerAssetBundleUrl + name, kServer, server);
+  co_await ReadManifest(shippedUrl, kShipped, shipped, std::move(shippedRequest));
+  co_await ReadManifest(serverUrl, kServer, server, std::move(serverRequest));
 
   AssetBundleManager::InitManifest(shipped, server);
   AssetBundleManager::RequestAllAssetBundle();

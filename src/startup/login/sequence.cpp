@@ -1,5 +1,7 @@
 #include "startup/login/sequence.h"
 
+#include <algorithm>
+
 namespace Tumbleroo::OutGame {
 
 void SequenceBase::ResetSequence() {
@@ -53,7 +55,18 @@ void SequenceWrapper::StartSequence(SequenceType type) {
   if (current_) current_->SetSequence();
 }
 
+// A step that ends as soon as it begins, as one with nothing to ask does, hands on within the same frame. Each step
+// is looked at once a frame at most, so a list that diverts in a circle still moves a step a frame.
 void SequenceWrapper::UpdateSequenceWrapper() {
+  std::vector<const SequenceBase*> looked;
+  while (current_ && std::ranges::find(looked, current_) == looked.end()) {
+    looked.push_back(current_);
+    UpdateStep();
+    if (current_ && current_->keepWaiting() && current_->ErrorStr.empty()) return;
+  }
+}
+
+void SequenceWrapper::UpdateStep() {
   if (!current_) return;
   if (!current_->ErrorStr.empty()) {
     if (ErrorSequence) ErrorSequence(*current_);

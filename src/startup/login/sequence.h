@@ -91,6 +91,8 @@ class SequenceWrapper {
 
  private:
   static Table InitSequenceTable();
+  /// Hands on from the current step when it has ended, or looks at it once.
+  void UpdateStep();
   /// False when the list has run out.
   bool Advance();
   void Divert();
