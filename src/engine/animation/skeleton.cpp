@@ -77,7 +77,8 @@ std::shared_ptr<const SkeletonData> SkeletonRef::Hold() const {
   }
   if (held_ || name.empty()) return held_;
   Loaded& entry = (*loaded)[name];
-  if ((held_ = entry.data.lock()) || entry.isMissing) return held_;
+  held_ = entry.data.lock();
+  if (held_ || entry.isMissing) return held_;
   // A skeleton that cannot be read is not tried again either.
   entry.isMissing = true;
   const auto text =
