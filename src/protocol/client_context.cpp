@@ -13,7 +13,7 @@ using LumioPlatform::PlatformManager;
 
 /// The `os` of every form.
 constexpr int kOperatingSystem = 0;
-/// A long session would grow the debug trace without end, so its older half is dropped at this size.
+/// A long session would grow the debug trace without end, so its older half is dropped before it passes this size.
 constexpr size_t kMaxTraceBytes = size_t{128} * 1024;
 
 std::string LanguageCode() {
@@ -54,8 +54,20 @@ cs_lumio_login_s LoginForm(int create) {
 
 void Trace(const std::string& line) {
   std::string& trace = PlatformManager::Instance().strDebug;
-  trace += line + "\n";
-  if (trace.size() > kMaxTraceBytes) trace.erase(0, trace.find('\n', trace.size() - kMaxTraceBytes / 2) + 1);
+  // The older half goes before the trace would pass its size, so that the string never outgrows the room taken for it
+  // at the start: growing past it would double that room, which an erase does not give back.
+  const std::string_view added = std::string_view(line).substr(0, kMaxTraceBytes / 2 - 1);
+  if (trace.size() + added.size() + 1 > kMaxTraceBytes) {
+    const size_t kept = trace.find('\n', trace.size() - kMaxTraceBytes / 2);
+    trace.erase(0, kept == std::string::npos ? trace.size() : kept + 1);
+  }
+  if (trace.capacity() < kMaxTraceBytes) {
+    // Reserving on the string itself could double what it has; the room is taken once, at the size.
+    std::string room;
+    room.reserve(kMaxTraceBytes);
+    trace = std::move(room.append(trace));
+  }
+  trace.append(added).push_back('\n');
 }
 
 void RefreshHearts() {

@@ -3,6 +3,7 @@
 #include "foundation/storage/save_local_util.h"
 #include "platform/facebook.h"
 #include "platform/local_platform.h"
+#include "protocol/client_context.h"
 #include "protocol/prompts.h"
 #include "protocol/www_request.h"
 #include "startup/app_controller.h"
@@ -10,6 +11,7 @@
 namespace Tumbleroo::LumioPlatform {
 
 using namespace platform;
+namespace ClientContext = OutGame::ClientContext;
 using OutGame::Prompts;
 using OutGame::SaveLocalUtil;
 
@@ -119,10 +121,10 @@ void PlatformManager::AbandonLogin(const std::string& report) {
 
 void PlatformManager::Login(eLoginType type, End end) {
   lastEndCallback = std::move(end);
-  strDebug += "Login " + EnumName(type) + "\n";
+  ClientContext::Trace("Login " + EnumName(type));
   try {
     QZSessionForCustomUI::Login(static_cast<QZIdpCode>(type), [this, type](const QZResult& result) {
-      strDebug += result.message() + "\n";
+      ClientContext::Trace(result.message());
       if (type == eLoginType::Facebook && result.isSuccess())
         SaveLocalUtil::SaveValue(SaveLocalUtil::FacebookLoginState, 1);
       RefreshAndDeliver(result);

@@ -127,7 +127,8 @@ class PlatformManager : public Singleton<PlatformManager> {
                           std::function<void(const QZResult&, const std::vector<std::string>& invited)> end);
   void LoadInvitableFriendFacebook(const std::vector<std::string>& excludedIds, End end);
 
-  /// The latest login steps, results and requests, for the developer view.
+  /// The latest login steps, results and requests, for the developer view; written by `ClientContext::Trace`, which
+  /// keeps it within its size.
   std::string strDebug;
   static inline RunLocal<PlatformResultBase> LastResult;
 

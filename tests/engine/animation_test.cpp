@@ -117,6 +117,39 @@ TEST_F(Animation, ASkeletonCarriesItsChildBonesAndCompletesEveryLap) {
   EXPECT_EQ(Join(heard, " "), "half raise half raise rest rest");
 }
 
+// The figures that play a skeleton share one reading of it, which goes with the last of them: a board's bosses do not
+// stay in memory for the rest of the game. A lane keeps the clip that it plays, even when its figure takes another.
+TEST_F(Animation, FiguresShareASkeletonThatGoesWithTheLastOfThem) {
+  Paths::Current().data = home.path();
+  std::filesystem::create_directory(home.path() / "skeletons");
+  const auto write = [&](const std::string& name, const std::string& animation) {
+    Files::WriteAtomically(home.path() / "skeletons" / (name + ".json"),
+                           R"({"bones": {"body": {"at": [0, 0]}}, "animations": {")" + animation +
+                               R"(": {"body.rotation": {"0": 0, "1": 90}}}})");
+  };
+  write("boss", "roar");
+  write("pig", "trot");
+  Object& first = Make("{Skeleton: {skeleton: boss}}");
+  Object& second = Make("{Skeleton: {skeleton: boss}}");
+  EXPECT_EQ(first.Get<Skeleton>()->skeleton.get(), second.Get<Skeleton>()->skeleton.get());
+  write("boss", "stomp");
+  Object& third = Make("{Skeleton: {skeleton: boss}}");
+  EXPECT_TRUE(third.Get<Skeleton>()->HasAnimation("roar"));
+
+  Skeleton& pig = *Make("{Skeleton: {skeleton: pig}}").Get<Skeleton>();
+  pig.SetAnimation(1, "trot", true);
+  pig.skeleton.name = "boss";
+  EXPECT_TRUE(pig.HasAnimation("roar"));
+  RunSeconds(1.5);
+  EXPECT_EQ(pig.CurrentAnimation(1), "trot");
+
+  for (Object* object : {&first, &second, &third, &pig.object()}) object->Destroy();
+  RunSeconds(0.1);
+  const Skeleton& later = *Make("{Skeleton: {skeleton: boss}}").Get<Skeleton>();
+  EXPECT_TRUE(later.HasAnimation("stomp"));
+  EXPECT_FALSE(later.HasAnimation("roar"));
+}
+
 TEST_F(Animation, ParticlesDieOutAndLeaveTheGamesChanceAlone) {
   RandomGenerator untouched = Random::Generator();
   const Particles& sparks =

@@ -1,5 +1,6 @@
 #include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/text/string_table.h"
+#include "protocol/client_context.h"
 #include "protocol/packet.h"
 #include "scripted_pages.h"
 #include "startup/platform_manager.h"
@@ -156,6 +157,21 @@ TEST_F(Queue, SecretsAreSentButNeverShown) {
     EXPECT_THAT(shown, HasSubstr("ukey=***&playerid=p&idpid=i&zat=***&idpcode=guest"));
     for (const char* secret : {"424242", "555555", "t0ken"}) EXPECT_THAT(shown, Not(HasSubstr(secret)));
   }
+}
+
+// A long session keeps only the latest of the trace, within its size, however long a line is.
+TEST_F(Queue, TheTraceKeepsItsLatestLinesWithinItsSize) {
+  const std::string& trace = LumioPlatform::PlatformManager::Instance().strDebug;
+  constexpr size_t kMost = size_t{128} * 1024;
+  for (int line = 0; line < 5000; ++line)
+    ClientContext::Trace(Format("line {0} ", line) + std::string(line % 300, '.'));
+  EXPECT_GE(trace.size(), kMost / 2);
+  EXPECT_LE(trace.capacity(), kMost);
+  EXPECT_THAT(trace, testing::StartsWith("line "));
+  EXPECT_THAT(trace, testing::EndsWith("line 4999 " + std::string(4999 % 300, '.') + "\n"));
+  ClientContext::Trace(std::string(3 * kMost, 'x'));
+  EXPECT_LE(trace.capacity(), kMost);
+  EXPECT_THAT(trace, testing::EndsWith("xx\n"));
 }
 
 TEST_F(Queue, ReportsGoPastIt) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "benchmarks/session.h"
 #include "drive/menu_commands.h"
@@ -121,6 +122,13 @@ std::pair<double, double> ResidentMegabytes() {
   return {now, highest};
 }
 
+/// What the allocator has handed out and not had back, in megabytes: against the resident memory, it tells objects
+/// that are kept from room that the heap holds between them.
+double HeapInUseMegabytes() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024 * 1024);
+}
+
 /// Plays the map's stages in turn, each from the map and back to it, and reads the resident memory. When drawing, a
 /// frame is drawn on each board and on the map, so that their pictures are held as the window would hold them.
 void TwoHundredStages(benchmark::State& state) {
@@ -129,17 +137,22 @@ void TwoHundredStages(benchmark::State& state) {
     bench::Session session;
     drive::Driver& driver = *session.driver;
     bench::FrameClock clock(state.range(0) != 0, bench::FrameClock::Bare::None);
-    double early = 0;
+    double early = 0, earlyHeap = 0;
     for (int played = 1; played <= kLate; ++played) {
       drive::EnterStage(driver, {.id = 1 + (played - 1) % kStages});
       clock.Frame(driver);
       drive::LogIn(driver);
       clock.Frame(driver);
-      if (played == kEarly) early = ResidentMegabytes().first;
+      if (played == kEarly) {
+        early = ResidentMegabytes().first;
+        earlyHeap = HeapInUseMegabytes();
+      }
     }
     const auto [late, highest] = ResidentMegabytes();
     state.counters["rss_at_20_mb"] = early;
     state.counters["rss_at_200_mb"] = late;
+    state.counters["heap_at_20_mb"] = earlyHeap;
+    state.counters["heap_at_200_mb"] = HeapInUseMegabytes();
     state.counters["rss_peak_mb"] = highest;
     state.counters["growth_percent"] = (late - early) / early * 100;
   }

@@ -26,7 +26,12 @@ struct PartSource {
   RECORD(PartSource, name, bone, sprite, hidden);
 };
 
-RunLocal<StringMap<std::optional<SkeletonData>>> loaded;
+struct Loaded {
+  std::weak_ptr<const SkeletonData> data;
+  /// Reported once, and not looked for again.
+  bool isMissing = false;
+};
+RunLocal<StringMap<Loaded>> loaded;
 
 /// From the drawing, with y down, to the figure's own space.
 Vec2 FromDrawing(const SkeletonData& data, Vec2 point) { return (point - data.origin) * Vec2(1, -1); }
@@ -65,20 +70,26 @@ void SkeletonData::Read(const Value& value, const ReadContext& context) {
   }
 }
 
-const SkeletonData* SkeletonRef::get() const {
-  if (name.empty()) return nullptr;
-  const auto [entry, isNew] = loaded->try_emplace(name);
-  if (isNew) {
-    const auto text =
-        Files::IsSafePath(name) ? Files::Read(Paths::Current().data / "skeletons" / (name + ".json")) : std::nullopt;
-    if (text) {
-      entry->second = FromJson<SkeletonData>(*text);
-    } else {
-      ReportMissing("skeleton", name);
-    }
+std::shared_ptr<const SkeletonData> SkeletonRef::Hold() const {
+  if (name != heldName_) {
+    held_.reset();
+    heldName_ = name;
   }
-  const std::optional<SkeletonData>& data = entry->second;
-  return data ? &*data : nullptr;
+  if (held_ || name.empty()) return held_;
+  Loaded& entry = (*loaded)[name];
+  held_ = entry.data.lock();
+  if (held_ || entry.isMissing) return held_;
+  // A skeleton that cannot be read is not tried again either.
+  entry.isMissing = true;
+  const auto text =
+      Files::IsSafePath(name) ? Files::Read(Paths::Current().data / "skeletons" / (name + ".json")) : std::nullopt;
+  if (!text) {
+    ReportMissing("skeleton", name);
+    return nullptr;
+  }
+  held_ = std::make_shared<const SkeletonData>(FromJson<SkeletonData>(*text));
+  entry = {.data = held_};
+  return held_;
 }
 
 REGISTER_COMPONENT(Skeleton, FIELDS(skeleton, start, timeScale), OPERATIONS(Play, Loop));
@@ -117,15 +128,17 @@ void Skeleton::ClearTrack(int track) {
   lanes_[track].current = {};
   lanes_[track].queue.clear();
   lanes_[track].playhead.Start(nullptr);
+  lanes_[track].data.reset();
 }
 
 void Skeleton::Begin(Lane& lane, Request request) {
-  const SkeletonData& data = *skeleton.get();
+  std::shared_ptr<const SkeletonData> data = skeleton.Hold();
   if (lane.playhead.clip()) {
-    blendFrom_ = BonePoses(data);
+    blendFrom_ = BonePoses(*data);
     blendLeft_ = timeScale > 0 ? kBlendSeconds : 0;
   }
-  lane.playhead.Start(&data.animations.find(request.name)->second);
+  lane.playhead.Start(&data->animations.find(request.name)->second);
+  lane.data = std::move(data);
   lane.current = std::move(request);
 }
 

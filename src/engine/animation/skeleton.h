@@ -40,13 +40,20 @@ struct SkeletonData {
   void Read(const Value& value, const ReadContext& context);
 };
 
-/// A field that names a skeleton by its path in content/skeletons.
+/// A field that names a skeleton by its path in content/skeletons. The skeleton is read when first asked for and kept
+/// while a reference that asked for it holds it, so that the figures of a board that has closed give theirs up.
 struct SkeletonRef {
   std::string name;
 
   /// Null, and reported as missing, when there is none.
-  const SkeletonData* get() const;
+  const SkeletonData* get() const { return Hold().get(); }
+  /// The same, kept for as long as the pointer is.
+  std::shared_ptr<const SkeletonData> Hold() const;
   void Read(const Value& value, const ReadContext& context) { name = context.AssetName("skeleton", value); }
+
+ private:
+  mutable std::string heldName_;
+  mutable std::shared_ptr<const SkeletonData> held_;
 };
 
 /// Shows and animates a cut-out figure. Higher tracks override what they animate; a new animation blends in.
@@ -105,6 +112,8 @@ class Skeleton : public Visual {
   struct Lane {
     Request current;
     Playhead playhead;
+    /// What the playhead's clip belongs to, which outlives a change of `skeleton`.
+    std::shared_ptr<const SkeletonData> data;
     std::deque<Request> queue;
   };
 

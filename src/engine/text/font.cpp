@@ -1,6 +1,8 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -85,10 +87,13 @@ TTF_Font* OpenFace(size_t index) {
   return face;
 }
 
-/// Distances in master pixels, negative inside.
+/// Distances in master pixels, negative inside, held in steps of a 64th of a pixel. Fields are kept for many glyphs at
+/// once, and floats would take twice the room for a precision that no size cut from them shows.
 struct DistanceField {
+  static constexpr float kStepsPerPixel = 64;
+
   int width = 0, height = 0;
-  std::vector<float> values;
+  std::vector<int16_t> values;
   /// The pen's place in the field, with y down, and the box of the ink.
   Vec2 pen;
   Rect ink;
@@ -97,8 +102,15 @@ struct DistanceField {
     const Vec2 clamped = glm::clamp(point - 0.5f, Vec2(), Vec2(width, height) - 1.001f);
     const glm::ivec2 cell = clamped;
     const Vec2 t = clamped - Vec2(cell);
-    const float* top = &values[cell.y * width + cell.x];
-    return Lerp(Lerp(top[0], top[1], t.x), Lerp(top[width], top[width + 1], t.x), t.y);
+    const int16_t* top = &values[cell.y * width + cell.x];
+    const auto at = [&](int step) { return static_cast<float>(top[step]); };
+    return Lerp(Lerp(at(0), at(1), t.x), Lerp(at(width), at(width + 1), t.x), t.y) / kStepsPerPixel;
+  }
+
+  /// Up to 512 pixels either way, more than a field is wide; beyond an outline's reach only the sign matters.
+  static int16_t Step(float distance) {
+    constexpr float kMost = std::numeric_limits<int16_t>::max();
+    return static_cast<int16_t>(std::clamp(std::round(distance * kStepsPerPixel), -kMost, kMost));
   }
 };
 
@@ -126,7 +138,9 @@ void MeasureDistances(const std::vector<float>& coverage, DistanceField& field) 
       }
     }
   }
-  for (int i = 0; i < count; ++i) field.values.push_back(coverage[i] >= 0.5f ? -distance[i] : distance[i]);
+  field.values.resize(count);
+  for (int i = 0; i < count; ++i)
+    field.values[i] = DistanceField::Step(coverage[i] >= 0.5f ? -distance[i] : distance[i]);
 }
 
 DistanceField MakeField(TTF_Font* face, std::u32string_view cluster) {
@@ -205,7 +219,7 @@ class Glyph {
 
 namespace {
 
-/// A field takes some 120 KB, and each new letter of Chinese, Japanese or Korean text makes one. Beyond this
+/// A field takes some 60 KB, and each new letter of Chinese, Japanese or Korean text makes one. Beyond this
 /// many, those printed least lately give theirs up, to be drawn again if they come back at a size not yet cut.
 constexpr size_t kMostFields = 64;
 

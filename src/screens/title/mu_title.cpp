@@ -6,6 +6,7 @@
 #include "engine/scene/register.h"
 #include "foundation/storage/save_local_util.h"
 #include "foundation/text/string_local_util.h"
+#include "protocol/client_context.h"
 #include "protocol/www_manager.h"
 #include "screens/figures/story.h"
 #include "screens/framework/notices.h"
@@ -89,7 +90,7 @@ void muTitle::WWWWait(const CorutineWait& wait) {
 }
 
 void muTitle::OnClickAppleLogin() {
-  PlatformManager::Instance().strDebug += "OnClickAppleLogin\n";
+  ClientContext::Trace("OnClickAppleLogin");
   Login(eLoginType::SigninWithApple);
 }
 
@@ -100,7 +101,7 @@ void muTitle::OnClickGuestLogin() {
 
 void muTitle::Login(eLoginType type) {
   PlatformManager& accounts = PlatformManager::Instance();
-  accounts.strDebug += Format("Title login {0}\n", type);
+  ClientContext::Trace(Format("Title login {0}", type));
   Screens().ShowIndicator(true);
   if (accounts.IsFacebookLoggedIn()) {
     accounts.FBLogOut();
