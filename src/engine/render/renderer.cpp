@@ -577,11 +577,12 @@ bool Renderer::Prepare() {
   }
   ReadNewPagesTogether();
   PrepareScene();
-  // A frame that will be held back has the time that drawing would have taken.
+  // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn
+  // by the next: a page's first drawing costs about as much again as its upload.
   const bool in = !holds_ || PagesAreIn();
   InstallReadAhead(in ? kUploadMilliseconds : kHeldUploadMilliseconds);
   for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
-  if (!in && !PagesAreIn()) {
+  if (!in) {
     const auto now = std::chrono::steady_clock::now();
     if (!heldSince_) heldSince_ = now;
     if (now - *heldSince_ < kLongestHold) return false;
