@@ -177,6 +177,40 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
   EXPECT_EQ(DrawWhileReading(), expected);
 }
 
+// A window keeps its last frame while the pages of the next are read and uploaded, a slice a frame, and then draws
+// them with their smaller copies as a frame that waits for them draws them.
+TEST_F(Render, AFrameIsHeldBackUntilItsPagesAreInAndThenDrawnWhole) {
+  const auto shot = [](bool hold) {
+    Renderer renderer("", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false);
+    renderer.HoldFramesForPages(hold);
+    int held = 0;
+    while (!renderer.DrawScene() && held < 100000) {
+      ++held;
+      SDL_Delay(1);
+    }
+    EXPECT_FALSE(renderer.IsReadingAhead());
+    return std::pair(held, renderer.ReadPixels());
+  };
+  // Drawn small, the bears are taken from the smaller copies.
+  Make(
+      R"({children: [{Sprite: {sprite: panel_wood, size: [720, 1280]}}, {position: [-200, 0], Sprite: {sprite: block_bear}},
+                      {position: [200, 0], Sprite: {sprite: block_bear, size: 30}}]})");
+  const auto [waited, waiting] = shot(false);
+  const auto [held, heldBack] = shot(true);
+  EXPECT_EQ(waited, 0) << "a frame that may not be held back waits for its pages";
+  EXPECT_GT(held, 0) << "the pages were not in at the first frame";
+  ASSERT_EQ(heldBack.pixels.size(), waiting.pixels.size());
+  int most = 0;
+  for (size_t pixel = 0; pixel < waiting.pixels.size(); ++pixel) {
+    for (const int shift : {0, 8, 16}) {
+      const int difference = std::abs(static_cast<int>(heldBack.pixels[pixel] >> shift & 0xff) -
+                                      static_cast<int>(waiting.pixels[pixel] >> shift & 0xff));
+      most = std::max(most, difference);
+    }
+  }
+  EXPECT_LE(most, 3) << "the copies made with the page are those that OpenGL makes";
+}
+
 // A window wider or taller than the game shows a soft, darker copy of the scene's background beside it, never bare
 // bars, and never what lies over the background: a dialog that covers the whole game leaves the room green.
 TEST_F(Render, TheRoomBesideTheGameShowsTheScenesBackgroundSoftly) {

@@ -1,5 +1,6 @@
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "benchmarks/session.h"
 #include "engine/render/draw_list.h"
@@ -27,6 +28,8 @@ struct FrameClock::Parts {
     if (!drawing) return;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     renderer.emplace("", Screen::WindowPixels(), SDL_WINDOW_HIDDEN, /*vsync=*/false);
+    // As a window draws.
+    renderer->HoldFramesForPages(true);
     getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
     if (!getString || !finish) throw std::runtime_error("OpenGL lacks glGetString or glFinish");
@@ -110,10 +113,11 @@ void FrameClock::Frame(drive::Driver& driver) {
 
 void FrameClock::Drawn(Clock::time_point start) {
   updateMilliseconds.push_back(MillisecondsSince(start));
+  bool shown = true;
   if (auto& renderer = parts_->renderer) {
-    // The renderer builds its own list, as the window's does.
-    renderer->DrawScene();
-    SDL_RenderPresent(renderer->sdl());
+    // The renderer builds its own list, as the window's does, and a frame held back for its pages is not shown.
+    shown = renderer->DrawScene();
+    if (shown) SDL_RenderPresent(renderer->sdl());
     parts_->finish();
   } else {
     parts_->list.Build();
@@ -121,6 +125,10 @@ void FrameClock::Drawn(Clock::time_point start) {
   milliseconds.push_back(MillisecondsSince(start));
   // Right after, so that both see the same load.
   if (parts_->renderer && parts_->bare == Bare::AfterEachFrame) bareMilliseconds.push_back(parts_->DrawBare());
+  // The frames are run as fast as they go, a frame of the game's time each. A window would wait for the next refresh
+  // after a frame held back, so the pages being read are given the time that a window gives them.
+  constexpr std::chrono::microseconds kRefresh{16'667};
+  if (!shown) std::this_thread::sleep_until(start + kRefresh);
 }
 
 void FrameClock::Warm(drive::Driver& driver) {

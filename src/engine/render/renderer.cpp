@@ -44,6 +44,10 @@ constexpr size_t kMostReadAhead = 1;
 constexpr size_t kMostReadTogether = 3;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
+/// Pages are uploaded in slices of about this many bytes, so that a frame stops uploading soon after its time is up.
+constexpr int kSliceBytes = 256 << 10;
+/// The milliseconds that a frame spends uploading pages that were read, when it is drawn and when it is held back.
+constexpr double kUploadMilliseconds = 3, kHeldUploadMilliseconds = 8;
 
 void MakeGrey(SDL_Surface& surface) {
   const SDL_PixelFormat& format = *surface.format;
@@ -72,20 +76,32 @@ SdlPtr<SDL_Surface> PixelsOf(const Texture& texture, std::string_view file, bool
 /// A page's pixels made ready to be held: at the part `scale` of their size, and grey if need be.
 SdlPtr<SDL_Surface> Prepared(SdlPtr<SDL_Surface> pixels, float scale, bool grey);
 
-/// A page read, decoded and prepared on a thread of its own; none when its file is missing or damaged, which the
-/// frame that draws it then reports.
-SdlPtr<SDL_Surface> ReadPage(const std::filesystem::path& file, float scale, bool grey) {
-  SdlPtr<SDL_Surface> pixels;
+/// Each half the size of the one before, as OpenGL makes them.
+std::vector<SdlPtr<SDL_Surface>> SmallerCopiesOf(const SDL_Surface& whole, int copies) {
+  std::vector<SdlPtr<SDL_Surface>> smaller;
+  const SDL_Surface* last = &whole;
+  for (int level = 1; level <= copies; ++level) {
+    smaller.push_back(Shrunk(*last, std::max(last->w / 2, 1), std::max(last->h / 2, 1)));
+    last = smaller.back().get();
+  }
+  return smaller;
+}
+
+/// A page read, decoded and prepared with its `copies` smaller copies on a thread of its own; none when its file is
+/// missing or damaged, which the frame that draws it then reports.
+PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, int copies) {
+  PagePixels read;
   try {
     if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(file).value_or(""))) {
-      pixels = Prepared(std::move(decoded), scale, grey);
+      read.whole = Prepared(std::move(decoded), scale, grey);
+      read.smaller = SmallerCopiesOf(*read.whole, copies);
     }
   } catch (const std::exception&) {
-    pixels.reset();
+    read = {};
   }
   // The decoder's working memory is in this thread's own heap, which the C library would otherwise keep.
   malloc_trim(0);
-  return pixels;
+  return read;
 }
 
 /// The part of its file's size that a window shows of a page whose pictures are drawn at most `enlargement` times
@@ -200,6 +216,12 @@ void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const 
   // OpenGL keeps the storage that it has while the size stays the same, so the size changes and changes back.
   image(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   image(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // The copies too, so that copies made with the pixels can be uploaded in slices.
+  for (int level = 1; level <= copies; ++level) {
+    width = std::max(width / 2, 1);
+    height = std::max(height / 2, 1);
+    image(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
   SDL_GL_UnbindTexture(texture);
 }
 
@@ -208,6 +230,29 @@ void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
   if (!IsOpenGl() || !generate || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
   generate(GL_TEXTURE_2D);
   SDL_GL_UnbindTexture(texture);
+}
+
+void Renderer::UploadSmallerCopy(SDL_Texture* texture, int level, const SDL_Surface& copy, int row, int rows) const {
+  auto* store = GlFunction<void(GLenum, GLint)>("glPixelStorei");
+  auto* image =
+      GlFunction<void(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)>("glTexSubImage2D");
+  if (!IsOpenGl() || !store || !image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  // The texture has the copy's layout, which is one of these two.
+  const GLenum order = copy.format->format == SDL_PIXELFORMAT_ARGB8888 ? GL_BGRA : GL_RGBA;
+  store(GL_UNPACK_ROW_LENGTH, copy.pitch / 4);
+  image(GL_TEXTURE_2D, level, 0, row, copy.w, rows, order, GL_UNSIGNED_INT_8_8_8_8_REV,
+        static_cast<const uint8_t*>(copy.pixels) + static_cast<ptrdiff_t>(row) * copy.pitch);
+  SDL_GL_UnbindTexture(texture);
+}
+
+SdlPtr<SDL_Texture> Renderer::NewTexture(const SDL_Surface& pixels) const {
+  SdlPtr<SDL_Texture> texture(
+      SDL_CreateTexture(sdl(), pixels.format->format, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
+  SDL_SetTextureBlendMode(
+      texture.get(),
+      SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                 SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
+  return texture;
 }
 
 float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const {
@@ -220,6 +265,8 @@ float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const
 
 SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   const Key key{&texture, grey};
+  // A frame that draws a page being uploaded in slices has it whole.
+  while (installing_ && installing_->key == key) InstallSlice();
   Uploaded& entry = uploaded_[key];
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
@@ -236,22 +283,23 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
 
   Bitmap kept;
-  SdlPtr<SDL_Surface> pixels = TakeReadAhead(key, scale);
-  if (!pixels) {
+  PagePixels pixels = TakeReadAhead(key, scale);
+  if (!pixels.whole) {
     const std::string file = texture.file().empty() ? std::string() : Files::Read(texture.file()).value_or("");
     if (const auto [width, height] = PngSize(file); !entry.texture && width > 0) {
       // Room is made before the pixels are decoded, so that they never meet those that they push out.
       MakeRoom(HeldBytes(ScaledSize({width, height}, scale), SmallerCopiesAt(scale)), frame_);
     }
-    pixels = PixelsOf(texture, file, grey, kept);
-    if (!pixels) ThrowSdlError("take a texture's pixels");
-    pixels = Prepared(std::move(pixels), scale, grey);
+    SdlPtr<SDL_Surface> decoded = PixelsOf(texture, file, grey, kept);
+    if (!decoded) ThrowSdlError("take a texture's pixels");
+    pixels = {Prepared(std::move(decoded), scale, grey), {}};
   }
-  Install(entry, texture, *pixels, scale);
+  Install(entry, texture, pixels, scale);
   return entry.texture.get();
 }
 
-void Renderer::Install(Uploaded& entry, Texture& texture, const SDL_Surface& pixels, float scale) {
+void Renderer::Install(Uploaded& entry, Texture& texture, const PagePixels& read, float scale) {
+  const SDL_Surface& pixels = *read.whole;
   const int copies = texture.IsChanging() ? 0 : SmallerCopiesAt(scale);
   if (!entry.texture) {
     Log::Debug("texture {0}: {1}x{2}, held at {3} of its size for pictures {4} times their own",
@@ -261,17 +309,22 @@ void Renderer::Install(Uploaded& entry, Texture& texture, const SDL_Surface& pix
     held_ += entry.bytes;
     entry.scale = scale;
     entry.windowPixels = Screen::PixelsPerUnit();
-    entry.texture.reset(SDL_CreateTexture(sdl(), pixels.format->format, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
-    SDL_SetTextureBlendMode(
-        entry.texture.get(),
-        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
-    if (copies > 0) MakeRoomForSmallerCopies(entry.texture.get(), copies);
+    entry.texture = NewTexture(pixels);
+    if (entry.texture && copies > 0) MakeRoomForSmallerCopies(entry.texture.get(), copies);
   }
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
+  entry.unreadable = false;
   SDL_UpdateTexture(entry.texture.get(), nullptr, pixels.pixels, pixels.pitch);
-  if (copies > 0) AddSmallerCopies(entry.texture.get());
+  if (copies == 0) return;
+  if (std::cmp_equal(read.smaller.size(), copies)) {
+    for (int level = 1; level <= copies; ++level) {
+      const SDL_Surface& copy = *read.smaller[level - 1];
+      UploadSmallerCopy(entry.texture.get(), level, copy, 0, copy.h);
+    }
+  } else {
+    AddSmallerCopies(entry.texture.get());
+  }
 }
 
 void Renderer::ReadAhead(Texture& texture, bool grey, float enlargement) {
@@ -282,7 +335,7 @@ void Renderer::ReadAhead(Texture& texture, bool grey, float enlargement) {
     held->second.lastNear = frame_;
     if (held->second.texture || held->second.lastUsed == frame_) return;
   }
-  if (reading_.size() >= kMostReadAhead || reading_.contains(key)) return;
+  if (reading_.size() >= kMostReadAhead || reading_.contains(key) || IsInstalling(key)) return;
   StartReading(texture, grey, HeldScale(ShownScale(texture, enlargement)));
 }
 
@@ -290,10 +343,12 @@ void Renderer::ReadNewPagesTogether() {
   for (const DrawList::Batch& batch : list_.batches) {
     Texture& texture = *batch.texture;
     const Key key{&texture, batch.grey};
-    if (texture.file().empty() || texture.IsChanging() || reading_.contains(key)) continue;
+    if (texture.file().empty() || texture.IsChanging() || reading_.contains(key) || IsInstalling(key)) continue;
     const Uploaded& entry = uploaded_[key];
     const float scale = ScaleToHold(texture, entry);
-    if (entry.texture && entry.scale == scale) continue;
+    if (entry.unreadable || (entry.texture && entry.scale == scale && entry.windowPixels == Screen::PixelsPerUnit())) {
+      continue;
+    }
     if (reading_.size() >= kMostReadTogether) return;
     if (const auto [width, height] = PngFileSize(texture.file()); !entry.texture && width > 0) {
       // As when one is read in the frame: room first, so that the pixels never meet those that they push out.
@@ -327,7 +382,7 @@ void Renderer::PrepareScene() {
     if (!texture) continue;
     const Key key{texture.get(), page.grey};
     const auto held = uploaded_.find(key);
-    if (reading_.contains(key)) continue;
+    if (reading_.contains(key) || IsInstalling(key)) continue;
     if (held != uploaded_.end() && held->second.texture) {
       held->second.lastNear = frame_;  // it stays until the scene shows
     } else if (texture->file().empty()) {
@@ -343,47 +398,129 @@ void Renderer::StartReading(Texture& texture, bool grey, float scale) {
   reading_.emplace(Key{&texture, grey},
                    ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
                                 std::async(std::launch::async, [file = texture.file(), scale, grey] {
-                                  return ReadPage(file, scale, grey);
+                                  return ReadPage(file, scale, grey, SmallerCopiesAt(scale));
                                 })});
 }
 
-void Renderer::InstallReadAhead() {
-  const auto ready = std::ranges::find_if(reading_, [](const auto& reading) {
-    return reading.second.pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  });
-  if (ready == reading_.end()) return;
-  const Key key = ready->first;
-  const std::shared_ptr<Texture> texture = ready->second.source.lock();
-  const float scale = ready->second.scale;
-  const bool sameWindow = ready->second.windowPixels == Screen::PixelsPerUnit();
-  const SdlPtr<SDL_Surface> pixels = ready->second.pixels.get();
-  reading_.erase(ready);
-  const auto held = uploaded_.find(key);
-  const bool replaces = held != uploaded_.end() && held->second.texture;
-  if (!texture || !pixels || !sameWindow || (replaces && held->second.scale == scale)) return;
-  // Ahead of need it may push out only pages that neither this frame nor the last draws; a page held at another size
-  // gives its room.
-  const size_t bytes = HeldBytes({pixels->w, pixels->h}, SmallerCopiesAt(scale));
-  const size_t given = replaces ? held->second.bytes : 0;
-  if (!MakeRoom(bytes > given ? bytes - given : 0, frame_ - 1)) return;
-  Uploaded& entry = uploaded_[key];
-  if (replaces) {
-    held_ -= std::exchange(entry.bytes, 0);
-    entry.texture.reset();
-  }
-  entry.lastUsed = frame_;
-  Install(entry, *texture, *pixels, scale);
+void Renderer::InstallReadAhead(double milliseconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::chrono::duration<double, std::milli> budget(milliseconds);
+  do {
+    if (!installing_ && !StartInstalling()) return;
+    InstallSlice();
+  } while (std::chrono::steady_clock::now() - start < budget);
 }
 
-SdlPtr<SDL_Surface> Renderer::TakeReadAhead(Key key, float scale) {
+bool Renderer::StartInstalling() {
+  // Of the pages that are ready, one that this frame draws comes first.
+  auto ready = reading_.end();
+  for (auto reading = reading_.begin(); reading != reading_.end(); ++reading) {
+    if (reading->second.pixels.wait_for(std::chrono::seconds(0)) != std::future_status::ready) continue;
+    const auto held = uploaded_.find(reading->first);
+    const bool drawn = held != uploaded_.end() && held->second.lastUsed == frame_;
+    if (ready == reading_.end() || drawn) ready = reading;
+    if (drawn) break;
+  }
+  if (ready == reading_.end()) return false;
+  const Key key = ready->first;
+  const std::shared_ptr<Texture> texture = ready->second.source.lock();
+  const float scale = ready->second.scale, windowPixels = ready->second.windowPixels;
+  PagePixels pixels = ready->second.pixels.get();
+  reading_.erase(ready);
+  const auto held = uploaded_.find(key);
+  if (!texture || windowPixels != Screen::PixelsPerUnit()) return true;
+  if (!pixels.whole) {
+    if (held != uploaded_.end()) held->second.unreadable = true;
+    return true;
+  }
+  const bool replaces = held != uploaded_.end() && held->second.texture;
+  if (replaces && held->second.scale == scale && held->second.windowPixels == windowPixels) return true;
+  // Ahead of need it may push out only pages that neither this frame nor the last draws, and one that this frame
+  // draws, only those that it does not; a page held at another size gives its room once the new one is whole.
+  const bool drawn = held != uploaded_.end() && held->second.lastUsed == frame_;
+  const int copies = SmallerCopiesAt(scale);
+  const size_t bytes = HeldBytes({pixels.whole->w, pixels.whole->h}, copies);
+  const size_t given = replaces ? held->second.bytes : 0;
+  if (!MakeRoom(bytes > given ? bytes - given : 0, drawn ? frame_ : frame_ - 1) && !drawn) return true;
+  if (!IsOpenGl()) pixels.smaller.clear();
+  Log::Debug("texture {0}: {1}x{2}, held at {3} of its size", texture->file().string(), pixels.whole->w,
+             pixels.whole->h, scale);
+  held_ += bytes;
+  installing_ = Installing{key, texture, scale, windowPixels, std::move(pixels), nullptr, copies, bytes};
+  return true;
+}
+
+void Renderer::InstallSlice() {
+  if (!installing_) return;
+  Installing& page = *installing_;
+  const std::shared_ptr<Texture> texture = page.source.lock();
+  if (!texture || page.windowPixels != Screen::PixelsPerUnit()) {
+    held_ -= page.bytes;
+    installing_.reset();
+    return;
+  }
+  // Making a texture's room costs about as much as filling it, and the room for its copies as much again: each is a
+  // step of its own.
+  if (!page.texture) {
+    page.texture = NewTexture(*page.pixels.whole);
+    if (!page.texture) {
+      held_ -= page.bytes;
+      installing_.reset();
+    }
+    return;
+  }
+  if (page.level < 0) {
+    page.level = 0;
+    if (page.copies > 0) return MakeRoomForSmallerCopies(page.texture.get(), page.copies);
+  }
+  const SDL_Surface& level = page.level == 0 ? *page.pixels.whole : *page.pixels.smaller[page.level - 1];
+  const int rows = std::clamp(kSliceBytes / (level.w * 4), 1, level.h - page.row);
+  if (page.level == 0) {
+    const SDL_Rect slice{0, page.row, level.w, rows};
+    SDL_UpdateTexture(page.texture.get(), &slice,
+                      static_cast<const uint8_t*>(level.pixels) + static_cast<ptrdiff_t>(page.row) * level.pitch,
+                      level.pitch);
+  } else {
+    UploadSmallerCopy(page.texture.get(), page.level, level, page.row, rows);
+  }
+  if ((page.row += rows) < level.h) return;
+  page.row = 0;
+  if (std::cmp_less_equal(++page.level, page.pixels.smaller.size())) return;
+  // Whole: it replaces the page as it was held.
+  Uploaded& entry = uploaded_[page.key];
+  if (entry.texture) held_ -= entry.bytes;
+  entry.texture = std::move(page.texture);
+  entry.bytes = page.bytes;
+  entry.scale = page.scale;
+  entry.windowPixels = page.windowPixels;
+  entry.source = texture;
+  entry.version = texture->version();
+  entry.lastUsed = std::max(entry.lastUsed, frame_);
+  entry.unreadable = false;
+  installing_.reset();
+}
+
+bool Renderer::IsInstalling(Key key) const { return installing_ && installing_->key == key; }
+
+bool Renderer::PagesAreIn() {
+  return std::ranges::all_of(list_.batches, [&](const DrawList::Batch& batch) {
+    const Texture& texture = *batch.texture;
+    if (texture.file().empty() || texture.IsChanging()) return true;
+    const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
+    return entry.unreadable ||
+           (entry.texture && entry.version == texture.version() && entry.windowPixels == Screen::PixelsPerUnit());
+  });
+}
+
+PagePixels Renderer::TakeReadAhead(Key key, float scale) {
   const auto reading = reading_.find(key);
   // One read for another size or window is left to finish, and then dropped.
   if (reading == reading_.end() || reading->second.scale != scale ||
       reading->second.windowPixels != Screen::PixelsPerUnit()) {
-    return nullptr;
+    return {};
   }
   // Waits for it: it is under way, and may be nearly done.
-  SdlPtr<SDL_Surface> pixels = reading->second.pixels.get();
+  PagePixels pixels = reading->second.pixels.get();
   reading_.erase(reading);
   return pixels;
 }
@@ -411,17 +548,18 @@ void Renderer::Forget(UploadedMap::iterator entry) {
   uploaded_.erase(entry);
 }
 
-void Renderer::DrawScene() {
-  Prepare();
+bool Renderer::DrawScene() {
+  if (!Prepare()) return false;
   shown_.clear();
   shownWindow_ = {};
   SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(sdl());
   DrawBackdrop();
   DrawBatches();
+  return true;
 }
 
-void Renderer::Prepare() {
+bool Renderer::Prepare() {
   ++frame_;
   list_.Build();
   for (auto entry = uploaded_.begin(); entry != uploaded_.end();) {
@@ -439,14 +577,24 @@ void Renderer::Prepare() {
   }
   ReadNewPagesTogether();
   PrepareScene();
-  InstallReadAhead();
+  // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn
+  // by the next: a page's first drawing costs about as much again as its upload.
+  const bool in = !holds_ || PagesAreIn();
+  InstallReadAhead(in ? kUploadMilliseconds : kHeldUploadMilliseconds);
   for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
+  if (!in) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!heldSince_) heldSince_ = now;
+    if (now - *heldSince_ < kLongestHold) return false;
+  }
+  heldSince_.reset();
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
+  return true;
 }
 
 std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
-  Prepare();
+  if (!Prepare()) return {};
   std::vector<Shape> shapes = ShapesOf();
   const glm::ivec2 window = Screen::WindowPixels();
   const SDL_Rect whole{0, 0, window.x, window.y};

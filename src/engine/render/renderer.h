@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <future>
 #include <map>
 #include <optional>
@@ -16,6 +17,12 @@
 
 namespace engine {
 
+/// A page's pixels as they are uploaded, and its smaller copies when they were made with it.
+struct PagePixels {
+  SdlPtr<SDL_Surface> whole;
+  std::vector<SdlPtr<SDL_Surface>> smaller;
+};
+
 /// An SDL window and the drawing of the scene into it.
 class Renderer {
  public:
@@ -30,11 +37,18 @@ class Renderer {
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* sdl() const { return renderer_.get(); }
 
-  /// Draws the scene as it stands, for a window of `Screen::WindowPixels`.
-  void DrawScene();
-  /// The same, when it differs from the frame drawn last; answers where, none when nowhere. With `partly`, only those
-  /// areas are drawn, on top of the last frame, which the window must still hold.
+  /// Draws the scene as it stands, for a window of `Screen::WindowPixels`. False when the frame is held back (see
+  /// `HoldFramesForPages`) and nothing was drawn.
+  bool DrawScene();
+  /// The same, when it differs from the frame drawn last; answers where, none when nowhere or when the frame is held
+  /// back. With `partly`, only those areas are drawn, on top of the last frame, which the window must still hold.
   std::vector<SDL_Rect> DrawChanges(bool partly);
+  /// With `hold`, a frame that draws a page still being read or uploaded is not drawn, so that the window keeps the
+  /// frame before it rather than wait, for up to `kLongestHold`; without, a frame waits for its pages, as a screenshot
+  /// must.
+  void HoldFramesForPages(bool hold) { holds_ = hold; }
+  /// The longest that a window keeps its last frame for pages to arrive; beyond, the frame waits for them.
+  static constexpr std::chrono::milliseconds kLongestHold{1000};
   Bitmap ReadPixels() const;
 
   /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that
@@ -42,8 +56,8 @@ class Renderer {
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
   size_t textureBudget() const;
   size_t textureBytes() const { return held_; }
-  /// A page is being read ahead on another thread, or is read and waits to be installed.
-  bool IsReadingAhead() const { return !reading_.empty(); }
+  /// A page is being read ahead on another thread, or is read and waits to be installed, or is being installed.
+  bool IsReadingAhead() const { return !reading_.empty() || installing_.has_value(); }
 
  private:
   struct Uploaded {
@@ -57,15 +71,31 @@ class Renderer {
     /// The frames that last drew it, and that last drew it near the view.
     int64_t lastUsed = 0, lastNear = 0;
     size_t bytes = 0;
+    /// Its file gave no pixels when read ahead; the frame that draws it reads it, and reports it.
+    bool unreadable = false;
   };
   /// A page that is drawn near the view, being read before it comes into it.
   struct ReadingAhead {
     std::weak_ptr<Texture> source;
     /// The part of its size, for the window's pixels to a unit then.
     float scale, windowPixels;
-    std::future<SdlPtr<SDL_Surface>> pixels;
+    std::future<PagePixels> pixels;
   };
   using Key = std::pair<const Texture*, bool>;
+  /// A page read and being uploaded a slice of rows at a time, its smaller copies after it; drawn once it is whole.
+  struct Installing {
+    Key key;
+    std::weak_ptr<Texture> source;
+    float scale, windowPixels;
+    PagePixels pixels;
+    /// Made in a step of its own.
+    SdlPtr<SDL_Texture> texture;
+    /// The smaller copies that it has room for.
+    int copies;
+    size_t bytes;
+    /// The next rows to upload, of the whole page (0) or of a smaller copy; before them, the room for the copies.
+    int level = -1, row = 0;
+  };
   using UploadedMap = std::map<Key, Uploaded>;
   /// One polygon of a frame as drawn, for finding what changed from one frame to the next.
   struct Shape {
@@ -75,11 +105,14 @@ class Renderer {
     int batch, firstIndex, indexCount;
   };
 
-  /// Builds the frame's list, keeps the textures that it draws and moves its vertices into the window's pixels.
-  void Prepare();
+  /// Builds the frame's list, keeps the textures that it draws and moves its vertices into the window's pixels. False
+  /// when the frame is held back for its pages.
+  bool Prepare();
+  /// Every page that the frame draws from a file is held for this window, or cannot be read.
+  bool PagesAreIn();
   SDL_Texture* Upload(Texture& texture, bool grey);
   float ScaleToHold(const Texture& texture, const Uploaded& entry) const;
-  void Install(Uploaded& entry, Texture& texture, const SDL_Surface& pixels, float scale);
+  void Install(Uploaded& entry, Texture& texture, const PagePixels& pixels, float scale);
   void ReadAhead(Texture& texture, bool grey, float enlargement);
   /// Starts reading the pages that this frame draws and that are not held as it needs them, a few at once, so that
   /// a screen that shows many new pages waits for the longest of them rather than for all in turn.
@@ -87,13 +120,22 @@ class Renderer {
   void StartReading(Texture& texture, bool grey, float scale);
   /// Keeps what the active scene draws, and reads ahead what the scene asked for by `PreparePagesOf` drew.
   void PrepareScene();
-  /// Uploads a page that was read ahead and is ready, one a frame.
-  void InstallReadAhead();
+  /// Uploads the pages that were read and are ready, those that this frame draws first, for up to `milliseconds`.
+  void InstallReadAhead(double milliseconds);
+  /// Starts uploading a page that was read and is ready; false when none is, or when it no longer fits.
+  bool StartInstalling();
+  /// Uploads the next slice of the page being installed, and makes it the page's texture when it is whole.
+  void InstallSlice();
+  bool IsInstalling(Key key) const;
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
-  SdlPtr<SDL_Surface> TakeReadAhead(Key key, float scale);
+  PagePixels TakeReadAhead(Key key, float scale);
   bool IsOpenGl() const;
   void MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const;
+  /// A texture for pixels of this size and layout.
+  SdlPtr<SDL_Texture> NewTexture(const SDL_Surface& pixels) const;
   void AddSmallerCopies(SDL_Texture* texture) const;
+  /// Uploads these rows of a smaller copy made with the page.
+  void UploadSmallerCopy(SDL_Texture* texture, int level, const SDL_Surface& copy, int row, int rows) const;
   /// Gives back the textures drawn least recently, though none drawn since frame `keptFrom`, until `bytes` more fit
   /// the budget; false if they do not.
   bool MakeRoom(size_t bytes, int64_t keptFrom);
@@ -118,6 +160,10 @@ class Renderer {
   SdlPtr<SDL_Renderer> renderer_;
   UploadedMap uploaded_;
   std::map<Key, ReadingAhead> reading_;
+  std::optional<Installing> installing_;
+  bool holds_ = false;
+  /// When the frames began to be held back for pages; none while they are drawn.
+  std::optional<std::chrono::steady_clock::time_point> heldSince_;
   /// A page that a scene drew in its last frame, and how far it was enlarged.
   struct DrawnPage {
     std::weak_ptr<Texture> texture;

@@ -142,6 +142,7 @@ class Window {
       : renderer_(options.title, FirstWindowSize(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, /*vsync=*/true) {
     const glm::ivec2 smallest = Screen::kDesignSize / 4.0f;
     SDL_SetWindowMinimumSize(renderer_.window(), smallest.x, smallest.y);
+    renderer_.HoldFramesForPages(true);
     SetIcon(renderer_.window(), options.icon);
     if (options.developerPanels) overlay_.emplace(renderer_, options.developerPanels);
     // The renderer says it waits for the refresh when asked to, even where OpenGL cannot (as under Xvfb).
@@ -254,7 +255,11 @@ class Window {
     const bool whole = overlay_ || std::exchange(wholeFrameDue_, false);
     std::vector<SDL_Rect> areas;
     if (whole) {
-      renderer_.DrawScene();
+      // Held back for its pages, the window keeps the frame before.
+      if (!renderer_.DrawScene()) {
+        wholeFrameDue_ = true;
+        return;
+      }
       const glm::ivec2 pixels = Screen::WindowPixels();
       areas = {{0, 0, pixels.x, pixels.y}};
     } else {
