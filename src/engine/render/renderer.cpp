@@ -27,7 +27,7 @@ constexpr SDL_Color kBars{43, 29, 20, 255};
 /// Room kept round a changed area in the still layers, for what changes there to move in.
 constexpr int kStillMargin = 32;
 /// Fewer polygons than this under what changes are drawn again rather than copied.
-constexpr size_t kFewestStill = 4;
+constexpr size_t kFewestStill = 2;
 /// An area that held too few is looked at again after this many frames.
 constexpr int64_t kStillRetryFrames = 60;
 constexpr size_t kMostStillAreas = 16;
@@ -599,24 +599,23 @@ size_t Renderer::StillUnder(const SDL_Rect& area, std::span<const Shape> shapes,
 }
 
 void Renderer::KeepStill(const SDL_Rect& area, std::span<const Shape> shapes, std::span<const Shape> before) {
-  // Room round the area, for what moves to move in; the areas that it meets are taken in, and made anew.
+  // Room round the area, for what moves to move in; the areas kept that it reaches into are taken in, and made anew,
+  // so that an area follows what grows or wanders there. Those that only the room meets give way to it.
   const glm::ivec2 window = Screen::WindowPixels();
   const SDL_Rect whole{0, 0, window.x, window.y};
   SDL_Rect around{area.x - kStillMargin, area.y - kStillMargin, area.w + 2 * kStillMargin, area.h + 2 * kStillMargin};
   std::vector<const StillArea*> replaced;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const StillArea& still : stillAreas_) {
-      if (std::ranges::find(replaced, &still) != replaced.end() || !SDL_HasIntersection(&still.area, &around)) continue;
-      SDL_UnionRect(&around, &still.area, &around);
-      replaced.push_back(&still);
-      grew = true;
-    }
+  for (const StillArea& still : stillAreas_) {
+    if (SDL_HasIntersection(&still.area, &area)) SDL_UnionRect(&around, &still.area, &around);
+  }
+  for (const StillArea& still : stillAreas_) {
+    if (SDL_HasIntersection(&still.area, &around)) replaced.push_back(&still);
   }
   if (!SDL_IntersectRect(&around, &whole, &around)) return;
   // An area that was looked at lately and held too little is left as it is for a while.
   if (std::ranges::any_of(replaced, [&](const StillArea* still) {
-        return still->under.empty() && frame_ - still->madeAt < kStillRetryFrames;
+        return still->under.empty() && frame_ - still->madeAt < kStillRetryFrames &&
+               SDL_HasIntersection(&still->area, &area);
       })) {
     return;
   }
@@ -637,20 +636,24 @@ void Renderer::KeepStill(const SDL_Rect& area, std::span<const Shape> shapes, st
     end = i;
   }
   for (const StillArea* still : replaced) {
+    // Not past where what it held stopped being the frame's.
     size_t i = 0;
     for (const DrawnShape& shape : still->under) {
       while (i < shapes.size() && !SDL_HasIntersection(&shapes[i].box, &still->area)) ++i;
-      if (i == shapes.size() || !SameShape(shape, {shapes[i].look, shapes[i].box})) break;
+      if (i == shapes.size() || !SameShape(shape, {shapes[i].look, shapes[i].box})) {
+        end = std::min(end, i);
+        break;
+      }
       ++i;
     }
-    end = std::min(end, i);
   }
   std::vector<int> under;
   for (int i = 0; i < static_cast<int>(end); ++i) {
     if (reaches(shapes[i])) under.push_back(i);
   }
 
-  std::erase_if(stillAreas_, [&](const StillArea& still) { return std::ranges::find(replaced, &still) != replaced.end(); });
+  std::erase_if(stillAreas_,
+                [&](const StillArea& still) { return std::ranges::find(replaced, &still) != replaced.end(); });
   StillArea kept{around, {}, frame_};
   if (under.size() >= kFewestStill) {
     glm::ivec2 held{};
