@@ -416,6 +416,8 @@ bool Renderer::MakeRoom(size_t bytes, int64_t keptFrom) {
 void Renderer::Forget(UploadedMap::iterator entry) {
   held_ -= entry->second.bytes;
   uploaded_.erase(entry);
+  // Another texture may come at its address, and with it the same look for other pixels.
+  stillAreas_.clear();
 }
 
 void Renderer::DrawScene() {
