@@ -85,6 +85,19 @@ class FrameChanges : public SceneTest {
     Screen::SetWindowPixels(kPixels);
   }
   static constexpr Vec2 kPixels{144, 256};
+  /// Draws the scene whole with one renderer and only where it changed with the other; answers where.
+  std::vector<SDL_Rect> DrawBoth() {
+    whole_.DrawScene();
+    return partly_.DrawChanges(/*partly=*/true);
+  }
+  size_t Differing() const {
+    const Bitmap expected = whole_.ReadPixels(), drawn = partly_.ReadPixels();
+    EXPECT_EQ(drawn.pixels.size(), expected.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < std::min(drawn.pixels.size(), expected.pixels.size()); ++i)
+      differing += drawn.pixels[i] != expected.pixels[i];
+    return differing;
+  }
   Renderer whole_{"", kPixels, SDL_WINDOW_HIDDEN, /*vsync=*/false};
   Renderer partly_{"", kPixels, SDL_WINDOW_HIDDEN, /*vsync=*/false};
 };
@@ -111,19 +124,57 @@ TEST_F(FrameChanges, DrawnOnlyWhereTheFrameChangedItIsTheWholeFrame) {
   };
   for (size_t step = 0; step < std::size(changes); ++step) {
     changes[step]();
-    whole_.DrawScene();
-    const std::vector<SDL_Rect> areas = partly_.DrawChanges(/*partly=*/true);
+    const std::vector<SDL_Rect> areas = DrawBoth();
     if (step == 0 || step + 1 == std::size(changes)) {
       EXPECT_EQ(areas.size(), step == 0 ? 1u : 0u) << "the first is drawn whole, and nothing changed in the last";
     } else {
       EXPECT_FALSE(areas.empty()) << step;
     }
-    const Bitmap expected = whole_.ReadPixels(), drawn = partly_.ReadPixels();
-    ASSERT_EQ(drawn.pixels.size(), expected.pixels.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < drawn.pixels.size(); ++i) differing += drawn.pixels[i] != expected.pixels[i];
-    EXPECT_EQ(differing, 0u) << "step " << step;
+    EXPECT_EQ(Differing(), 0u) << "step " << step;
   }
+}
+
+// Under what moves, the still layers are copied rather than drawn again; whatever changes beneath, above or among
+// them, the frame is still the frame drawn whole.
+TEST_F(FrameChanges, DrawnOnTheStillLayersItIsTheWholeFrame) {
+  Object& scene = Make(R"({children: [
+      {name: Ground, Sprite: {sprite: white, size: [720, 1280], color: "#406020"}},
+      {name: Hill, position: [0, -100], Sprite: {sprite: white, size: [500, 400], color: "#608040"}},
+      {name: Leaf, position: [-60, -80], Sprite: {sprite: fx_leaf}},
+      {name: Glow, position: [40, -60], Sprite: {sprite: fx_glow, color: "#ffffff80"}},
+      {name: Stone, position: [20, -120], Sprite: {sprite: block_bear, color: "#a0a0a0"}},
+      {name: Bear, position: [0, -100], Sprite: {sprite: block_bear}},
+      {name: Cloud, position: [-300, 400], Sprite: {sprite: fx_glow, color: "#ffffffc0"}}]})");
+  Object& bear = *scene.Find("Bear");
+  Object& leaf = *scene.Find("Leaf");
+  Object& cloud = *scene.Find("Cloud");
+  Object& stone = *scene.Find("Stone");
+  DrawBoth();
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the bear moves", [&] { bear.position += Vec2(6, 4); }},
+      {"and again, on the layers kept", [&] { bear.position += Vec2(6, 4); }},
+      {"and grows", [&] { bear.scale = Vec2(1.4f, 1.4f); }},
+      {"a layer under it changes", [&] { leaf.Get<Sprite>()->color = Color(1, 0.3f, 0.3f, 1); }},
+      {"the bear moves again", [&] { bear.position += Vec2(-10, 8); }},
+      {"a layer under it goes", [&] { stone.SetActive(false); }},
+      {"the bear moves on it", [&] { bear.position += Vec2(4, 4); }},
+      {"something comes over it", [&] { cloud.position = bear.position; }},
+      {"the bear moves under that", [&] { bear.position += Vec2(-4, 6); }},
+      {"the layer comes back over the bear", [&] { stone.SetActive(true), stone.Get<Sprite>()->sortingOrder = 5; }},
+      {"the bear moves far off", [&] { bear.position = Vec2(-200, 450); }},
+      {"and back", [&] { bear.position = Vec2(10, -90); }},
+  };
+  size_t held = 0;
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_FALSE(DrawBoth().empty()) << step.what;
+    EXPECT_EQ(Differing(), 0u) << step.what;
+    held = std::max(held, partly_.stillAreasHeld());
+  }
+  EXPECT_GT(held, 0u) << "the still layers were never kept";
 }
 
 }  // namespace

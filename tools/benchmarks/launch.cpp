@@ -4,11 +4,12 @@
 //
 // A returning player's start to a map that takes input is told apart into the waits that the game's rules fix and
 // the rest, which should be 0.5 s at most. Idling on that map, the game should use no more processor time than a bare
-// SDL2 loop that shows 60 empty frames a second in a window of the same size.
+// SDL2 loop that shows 60 empty frames a second in a window of the same size, through the same seconds.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -336,6 +337,8 @@ double BareLoopCpuPercent(std::chrono::seconds window) {
 constexpr auto kIdleSettling = 3s;
 constexpr auto kIdleWindow = 30s;
 constexpr auto kTitleWindow = 10s;
+/// Roughly what the bare loop takes to open its window and start OpenGL before its clock runs.
+constexpr auto kBareLoopStart = 200ms;
 
 void IdleMap(benchmark::State& state) {
   for (auto _ : state) {
@@ -344,9 +347,13 @@ void IdleMap(benchmark::State& state) {
       Game game(returning.home.path);
       game.AwaitLine(kMapTakesInputLine, kStartPatience);
       std::this_thread::sleep_for(kIdleSettling);
+      // The bare loop runs through the same seconds, so that both meet the same load from the rest of the machine.
+      auto bare = std::async(std::launch::async, [] { return BareLoopCpuPercent(kIdleWindow); });
+      std::this_thread::sleep_for(kBareLoopStart);
       const auto before = game.CpuTime();
       std::this_thread::sleep_for(kIdleWindow);
       state.counters["map_cpu_percent"] = (game.CpuTime() - before) / kIdleWindow * 100;
+      state.counters["bare_cpu_percent"] = bare.get();
     }
     {
       // A new player's title waits for the terms to be agreed to.
@@ -358,7 +365,6 @@ void IdleMap(benchmark::State& state) {
       std::this_thread::sleep_for(kTitleWindow);
       state.counters["title_cpu_percent"] = (game.CpuTime() - before) / kTitleWindow * 100;
     }
-    state.counters["bare_cpu_percent"] = BareLoopCpuPercent(kIdleWindow);
     state.counters["map_against_bare"] = state.counters["map_cpu_percent"] / state.counters["bare_cpu_percent"];
   }
 }

@@ -24,6 +24,13 @@ namespace engine {
 namespace {
 
 constexpr SDL_Color kBars{43, 29, 20, 255};
+/// Room kept round a changed area in the still layers, for what changes there to move in.
+constexpr int kStillMargin = 32;
+/// Fewer polygons than this under what changes are drawn again rather than copied.
+constexpr size_t kFewestStill = 2;
+/// An area that held too few is looked at again after this many frames.
+constexpr int64_t kStillRetryFrames = 60;
+constexpr size_t kMostStillAreas = 16;
 /// The backdrop is first drawn with one pixel to this many units, and it is shown at this brightness, so that it reads
 /// as the scene around the game and never competes with it.
 constexpr float kBackdropFirstUnitsPerPixel = 4;
@@ -546,6 +553,8 @@ bool Renderer::MakeRoom(size_t bytes, int64_t keptFrom) {
 void Renderer::Forget(UploadedMap::iterator entry) {
   held_ -= entry->second.bytes;
   uploaded_.erase(entry);
+  // Another texture may come at its address, and with it the same look for other pixels.
+  stillAreas_.clear();
 }
 
 bool Renderer::DrawScene() {
@@ -608,7 +617,8 @@ std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
     };
     areas = DamageBetween(drawn(shown_), drawn(shapes), {window.x, window.y});
   }
-  shown_ = std::move(shapes);
+  if (window != shownWindow_) stillAreas_.clear();
+  const std::vector<Shape> before = std::exchange(shown_, std::move(shapes));
   shownWindow_ = window;
   if (areas.empty()) return areas;
   // The backdrop beside a game narrower or wider than the window is a blurred copy of the whole frame.
@@ -621,7 +631,7 @@ std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
     DrawBatches();
     return {whole};
   }
-  DrawWithin(areas, shown_);
+  DrawWithin(areas, shown_, before);
   return areas;
 }
 
@@ -663,35 +673,159 @@ std::vector<Renderer::Shape> Renderer::ShapesOf() {
   return shapes;
 }
 
-void Renderer::DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes) {
-  constexpr int kStride = sizeof(DrawList::Vertex);
-  std::vector<int> indices;
+void Renderer::DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes,
+                          std::span<const Shape> before) {
+  std::vector<int> within;
   for (const SDL_Rect& area : areas) {
-    SDL_RenderSetClipRect(sdl(), &area);
-    SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
-    SDL_RenderFillRect(sdl(), &area);
-    for (size_t from = 0; from < shapes.size();) {
-      // The polygons of one batch that reach into the area, as one draw call.
-      const int batch = shapes[from].batch;
-      indices.clear();
-      size_t to = from;
-      for (; to < shapes.size() && shapes[to].batch == batch; ++to) {
-        if (!SDL_HasIntersection(&shapes[to].box, &area)) continue;
-        const std::span<const int> own(&list_.indices[shapes[to].firstIndex], shapes[to].indexCount);
-        indices.insert(indices.end(), own.begin(), own.end());
-      }
-      from = to;
-      const DrawList::Batch& drawn = list_.batches[batch];
-      SDL_Texture* texture = indices.empty() ? nullptr : Upload(*drawn.texture, drawn.grey);
-      if (!texture) continue;
-      const DrawList::Vertex& first = list_.vertices[drawn.firstVertex];
-      SDL_RenderGeometryRaw(sdl(), texture, &first.position.x, kStride,
-                            reinterpret_cast<const SDL_Color*>(&first.color), kStride, &first.uv.x, kStride,
-                            drawn.vertexCount, indices.data(), static_cast<int>(indices.size()), sizeof(int));
+    within.clear();
+    for (int i = 0; i < static_cast<int>(shapes.size()); ++i) {
+      if (SDL_HasIntersection(&shapes[i].box, &area)) within.push_back(i);
     }
+    const size_t still = StillUnder(area, shapes, within);
+    SDL_RenderSetClipRect(sdl(), &area);
+    if (still > 0) {
+      SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(sdl(), still_.get(), &area, &area);
+    } else {
+      SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+      SDL_RenderFillRect(sdl(), &area);
+    }
+    DrawChosen(shapes, std::span(within).subspan(still));
+    if (still == 0) KeepStill(area, shapes, before);
   }
   SDL_RenderSetClipRect(sdl(), nullptr);
+}
+
+void Renderer::DrawChosen(std::span<const Shape> shapes, std::span<const int> chosen) {
+  constexpr int kStride = sizeof(DrawList::Vertex);
+  std::vector<int> indices;
+  for (size_t from = 0; from < chosen.size();) {
+    // The polygons of one batch, as one draw call.
+    const int batch = shapes[chosen[from]].batch;
+    indices.clear();
+    for (; from < chosen.size() && shapes[chosen[from]].batch == batch; ++from) {
+      const Shape& shape = shapes[chosen[from]];
+      const std::span<const int> own(&list_.indices[shape.firstIndex], shape.indexCount);
+      indices.insert(indices.end(), own.begin(), own.end());
+    }
+    const DrawList::Batch& drawn = list_.batches[batch];
+    SDL_Texture* texture = Upload(*drawn.texture, drawn.grey);
+    if (!texture) continue;
+    const DrawList::Vertex& first = list_.vertices[drawn.firstVertex];
+    SDL_RenderGeometryRaw(sdl(), texture, &first.position.x, kStride, reinterpret_cast<const SDL_Color*>(&first.color),
+                          kStride, &first.uv.x, kStride, drawn.vertexCount, indices.data(),
+                          static_cast<int>(indices.size()), sizeof(int));
+  }
+}
+
+size_t Renderer::stillAreasHeld() const {
+  return std::ranges::count_if(stillAreas_, [](const StillArea& still) { return !still.under.empty(); });
+}
+
+namespace {
+
+bool SameShape(const DrawnShape& a, const DrawnShape& b) { return a.look == b.look && SDL_RectEquals(&a.box, &b.box); }
+
+}  // namespace
+
+// The pixels of an area are those of the polygons that reach into it, so the still layers hold it when what they hold
+// there is where the frame's polygons there begin.
+size_t Renderer::StillUnder(const SDL_Rect& area, std::span<const Shape> shapes, std::span<const int> within) const {
+  SDL_Rect inside;
+  const auto holder = std::ranges::find_if(stillAreas_, [&](const StillArea& still) {
+    return SDL_IntersectRect(&still.area, &area, &inside) && SDL_RectEquals(&inside, &area);
+  });
+  if (holder == stillAreas_.end()) return 0;
+  size_t held = 0;
+  for (const DrawnShape& shape : holder->under) {
+    if (!SDL_HasIntersection(&shape.box, &area)) continue;
+    if (held == within.size()) return 0;
+    const Shape& drawn = shapes[within[held]];
+    if (!SameShape(shape, {drawn.look, drawn.box})) return 0;
+    ++held;
+  }
+  return held;
+}
+
+void Renderer::KeepStill(const SDL_Rect& area, std::span<const Shape> shapes, std::span<const Shape> before) {
+  // Room round the area, for what moves to move in; the areas kept that it reaches into are taken in, and made anew,
+  // so that an area follows what grows or wanders there. Those that only the room meets give way to it.
+  const glm::ivec2 window = Screen::WindowPixels();
+  const SDL_Rect whole{0, 0, window.x, window.y};
+  SDL_Rect around{area.x - kStillMargin, area.y - kStillMargin, area.w + 2 * kStillMargin, area.h + 2 * kStillMargin};
+  std::vector<const StillArea*> replaced;
+  for (const StillArea& still : stillAreas_) {
+    if (SDL_HasIntersection(&still.area, &area)) SDL_UnionRect(&around, &still.area, &around);
+  }
+  for (const StillArea& still : stillAreas_) {
+    if (SDL_HasIntersection(&still.area, &around)) replaced.push_back(&still);
+  }
+  if (!SDL_IntersectRect(&around, &whole, &around)) return;
+  // An area that was looked at lately and held too little is left as it is for a while.
+  if (std::ranges::any_of(replaced, [&](const StillArea* still) {
+        return still->under.empty() && frame_ - still->madeAt < kStillRetryFrames &&
+               SDL_HasIntersection(&still->area, &area);
+      })) {
+    return;
+  }
+
+  // Under the first polygon there that is not as it was in the frame before, nor as the still layers held it.
+  const auto reaches = [&](const Shape& shape) { return SDL_HasIntersection(&shape.box, &around); };
+  size_t end = shapes.size();
+  {
+    size_t i = 0, j = 0;
+    for (;; ++i, ++j) {
+      while (i < shapes.size() && !reaches(shapes[i])) ++i;
+      while (j < before.size() && !reaches(before[j])) ++j;
+      if (i == shapes.size() || j == before.size() ||
+          !SameShape({shapes[i].look, shapes[i].box}, {before[j].look, before[j].box})) {
+        break;
+      }
+    }
+    end = i;
+  }
+  for (const StillArea* still : replaced) {
+    // Not past where what it held stopped being the frame's.
+    size_t i = 0;
+    for (const DrawnShape& shape : still->under) {
+      while (i < shapes.size() && !SDL_HasIntersection(&shapes[i].box, &still->area)) ++i;
+      if (i == shapes.size() || !SameShape(shape, {shapes[i].look, shapes[i].box})) {
+        end = std::min(end, i);
+        break;
+      }
+      ++i;
+    }
+  }
+  std::vector<int> under;
+  for (int i = 0; i < static_cast<int>(end); ++i) {
+    if (reaches(shapes[i])) under.push_back(i);
+  }
+
+  std::erase_if(stillAreas_,
+                [&](const StillArea& still) { return std::ranges::find(replaced, &still) != replaced.end(); });
+  StillArea kept{around, {}, frame_};
+  if (under.size() >= kFewestStill) {
+    glm::ivec2 held{};
+    if (still_) SDL_QueryTexture(still_.get(), nullptr, nullptr, &held.x, &held.y);
+    if (held != window) {
+      stillAreas_.clear();
+      still_.reset(SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, window.x, window.y));
+      if (still_) SDL_SetTextureScaleMode(still_.get(), SDL_ScaleModeNearest);
+    }
+    if (!still_ || SDL_SetRenderTarget(sdl(), still_.get()) != 0) return;
+    SDL_RenderSetClipRect(sdl(), &around);
+    SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
+    SDL_RenderFillRect(sdl(), &around);
+    DrawChosen(shapes, under);
+    SDL_SetRenderTarget(sdl(), nullptr);
+    SDL_RenderSetClipRect(sdl(), &area);
+    kept.under.reserve(under.size());
+    for (const int i : under) kept.under.push_back({shapes[i].look, shapes[i].box});
+  }
+  stillAreas_.push_back(std::move(kept));
+  if (stillAreas_.size() > kMostStillAreas) stillAreas_.erase(stillAreas_.begin());
 }
 
 void Renderer::DrawBatches(bool backdropOnly) {

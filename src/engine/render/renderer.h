@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/preparation.h"
 #include "engine/render/sdl.h"
@@ -56,6 +57,8 @@ class Renderer {
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
   size_t textureBudget() const;
   size_t textureBytes() const { return held_; }
+  /// The areas for which the layers under what changes are kept composed.
+  size_t stillAreasHeld() const;
   /// A page is being read ahead on another thread, or is read and waits to be installed, or is being installed.
   bool IsReadingAhead() const { return !reading_.empty() || installing_.has_value(); }
 
@@ -145,8 +148,16 @@ class Renderer {
   void DrawBatches(bool backdropOnly = false);
   /// The frame's polygons, with their textures uploaded.
   std::vector<Shape> ShapesOf();
-  /// Draws, within each area and on what is there, the polygons that reach into it.
-  void DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes);
+  /// Draws, within each area and on what is there, the polygons that reach into it: those under what moves there as a
+  /// copy of the still layers where they hold them. `before` is the frame drawn last.
+  void DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes, std::span<const Shape> before);
+  /// Draws the chosen polygons, given by their places in `shapes` in order, a draw call for each batch among them.
+  void DrawChosen(std::span<const Shape> shapes, std::span<const int> chosen);
+  /// How many of the polygons that reach into `area`, given by their places in `shapes`, the still layers hold there;
+  /// none when they do not hold the area or hold something else there.
+  size_t StillUnder(const SDL_Rect& area, std::span<const Shape> shapes, std::span<const int> within) const;
+  /// Composes anew, around an area that was drawn whole, the polygons under the first that changed since `before`.
+  void KeepStill(const SDL_Rect& area, std::span<const Shape> shapes, std::span<const Shape> before);
   /// Fills a window that is wider or taller than the game with a soft, darkened copy of the scene's background,
   /// stretched over it; with no background in the frame, the room stays plain. The list's vertices are in the window's
   /// pixels before and after.
@@ -177,6 +188,16 @@ class Renderer {
   /// What the frame drawn last holds, for `DrawChanges`, and the window's size then; none after `DrawScene`.
   std::vector<Shape> shown_;
   glm::ivec2 shownWindow_{};
+  /// Where the frames change, the polygons under what changes, as drawn into `still_`: within each area, the texture
+  /// holds the bars' colour and on it these polygons, which are the first of a frame that reach into the area.
+  struct StillArea {
+    SDL_Rect area;
+    std::vector<DrawnShape> under;
+    /// The frame that composed it, for an area that holds too few to be worth a copy and is looked at again later.
+    int64_t madeAt;
+  };
+  SdlPtr<SDL_Texture> still_;
+  std::vector<StillArea> stillAreas_;
   /// The frame drawn small and halved, then blurred at twice the smallest size, for the backdrop.
   static constexpr size_t kBackdropSteps = 3;
   std::array<SdlPtr<SDL_Texture>, kBackdropSteps + 1> backdrop_;
