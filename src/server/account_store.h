@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,14 +22,36 @@ namespace Tumbleroo::Server {
 /// so that a player's requests do not read the same document again and again.
 class AccountStore {
  public:
-  /// What a request writes is kept in memory once it is committed, and forgotten when it is not.
+  /// What a request writes is kept in memory once it is committed, and forgotten when it is not. Inside a `Batch` it is
+  /// a savepoint of the batch's transaction: undone alone, or kept with the batch.
   class Transaction {
    public:
-    explicit Transaction(AccountStore& store) : store_(store), transaction_(store.database_) { store_.saved_.clear(); }
-    ~Transaction() { store_.saved_.clear(); }
+    explicit Transaction(AccountStore& store);
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    void Commit();
+
+   private:
+    AccountStore& store_;
+    // Outside a batch.
+    std::optional<MyData::SqliteTransaction> transaction_;
+    bool isOpen_ = true;
+  };
+
+  /// Requests carried out together, each a `Transaction` of its own, and committed in one go: the log is written once
+  /// for all of them, the pages that they share among them. Nothing of it is kept, in the file or in memory, unless it
+  /// commits.
+  class Batch {
+   public:
+    explicit Batch(AccountStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    /// Whether it can still commit. Some failures, such as a full disk, make SQLite undo the whole transaction.
+    bool IsOpen() const { return store_.database_.InTransaction(); }
     void Commit();
 
    private:
@@ -56,6 +79,8 @@ class AccountStore {
 
   /// Every change below belongs to one, and only one is open at a time.
   Transaction Begin() { return Transaction(*this); }
+  /// Only one is open at a time, and every transaction begun meanwhile belongs to it.
+  Batch BeginBatch() { return Batch(*this); }
 
   /// A blank account for a player who has none. Account ids are never used twice.
   Account Create(const std::string& playerId);
@@ -79,14 +104,29 @@ class AccountStore {
  private:
   struct Kept {
     Account account;
+    /// In a batch, what the file holds until it commits.
     std::string document;
     uint64_t lastUse = 0;
   };
+  /// What accounts are searched by.
+  struct Columns {
+    std::string playerId;
+    std::string facebookId;
+    bool madeUp = false;
+    bool openToStrangers = false;
+    int stageMax = 0;
 
+    explicit Columns(const Account& account);
+    bool operator==(const Columns&) const = default;
+  };
+  class Writers;
+
+  /// The account and its document, as `Load` gives them.
+  std::optional<std::pair<Account, std::string>> Read(int uid);
   void KeepCopies(const std::stop_token& stop);
   void CopyLogIntoFile(const std::stop_token& stop);
-  /// Keeps what the transaction saved, making room by forgetting the accounts used least recently.
-  void KeepSaved();
+  /// Keeps what `commits` committed transactions saved, making room by forgetting the accounts used least recently.
+  void KeepSaved(std::unordered_map<int, Kept>& saved, int commits);
 
   std::filesystem::path file_;
   std::optional<engine::FileRepair> repair_;
@@ -94,6 +134,16 @@ class AccountStore {
   std::unordered_map<int, Kept> kept_;
   /// What the open transaction saved, to be kept when it commits.
   std::unordered_map<int, Kept> saved_;
+  /// The columns of the accounts that the open transaction loaded, as the file holds them.
+  std::unordered_map<int, Columns> loadedColumns_;
+  /// Write the batch's accounts as JSON beside the thread that commits it.
+  std::unique_ptr<Writers> writers_;
+  /// In the open batch, what its committed transactions saved, and how many they were. Their documents are written
+  /// when the batch commits.
+  bool inBatch_ = false;
+  std::unordered_map<int, Kept> batched_;
+  int batchedCommits_ = 0;
+  bool isCopyDue_ = false;
   uint64_t uses_ = 0;
   std::mutex copyMutex_;
   std::condition_variable_any copyWanted_;

@@ -26,6 +26,7 @@ namespace {
 
 using enum eGoodsType;
 using namespace testing;
+using namespace std::chrono_literals;
 using AccountTest = ServerTest;
 using TransportTest = ServerTest;
 
@@ -500,6 +501,52 @@ TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
     }
   }
   EXPECT_EQ(std::pair(Count(Ruby), Count(Heart)), std::pair(0, 6));
+}
+
+// Requests that wait together are committed together. When their commit fails, as on a full disk, every one of them
+// is answered with the error and nothing of theirs is kept, neither in the file nor in the accounts held in memory;
+// what was answered before stays.
+TEST_F(TransportTest, RequestsWhoseCommitFailsAreEachRefusedAndWhatCameBeforeStays) {
+  Set(Ruby, 10 * config.heart_buy_one);
+  Set(Heart, 0);
+  Client other = Join("other", "guest");
+  server->Arrange(other.uid, [&](Player& player) { player.Give({Ruby, 0, 10 * config.heart_buy_one}); });
+  ASSERT_EQ(Ask<cs_heart_buy_s>(1).heart, 1);
+  const std::string before = Snapshot();
+  const std::string otherBefore = ToJson(server->Read(other.uid));
+  {
+    // Deferred, so that only the commit finds it broken.
+    MyData::SqliteDatabase database = MyData::SqliteDatabase::OpenOrCreate(folder.path() / "server.db");
+    database.Run("CREATE TABLE refusals (uid INT REFERENCES accounts (uid) DEFERRABLE INITIALLY DEFERRED)");
+    database.Run("CREATE TRIGGER full AFTER UPDATE ON accounts BEGIN INSERT INTO refusals VALUES (-1); END");
+  }
+  constexpr int kBuyers = 4;
+  const int arrived = server->RequestCount("cs_heart_buy");
+  std::array<int, kBuyers> errors{};
+  {
+    // The service waits until every purchase has come, so that they are committed together.
+    const std::jthread holder([&] {
+      server->Arrange(me.uid, [&](Player&) {
+        while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(100ms);
+      });
+    });
+    std::vector<std::jthread> buyers;
+    for (int i = 0; i < kBuyers; ++i) {
+      buyers.emplace_back([&, i] { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
+    }
+  }
+  EXPECT_THAT(errors, Each(Code(Error::ERROR_DB)));
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(ToJson(server->Read(other.uid)), otherBefore);
+  {
+    MyData::SqliteDatabase database = MyData::SqliteDatabase::OpenOrCreate(folder.path() / "server.db");
+    database.Run("DROP TRIGGER full");
+    database.Run("DROP TABLE refusals");
+  }
+  Restart();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(Ask<cs_heart_buy_s>(1).heart, 2);
 }
 
 // Whichever network worker carries a request, the work is done on the same thread, so that what it allocates stays in
