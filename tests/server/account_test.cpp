@@ -503,50 +503,74 @@ TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
   EXPECT_EQ(std::pair(Count(Ruby), Count(Heart)), std::pair(0, 6));
 }
 
-// Requests that wait together are committed together. When their commit fails, as on a full disk, every one of them
-// is answered with the error and nothing of theirs is kept, neither in the file nor in the accounts held in memory;
-// what was answered before stays.
+// Requests that wait together are committed together. When that fails, at their commit or on the way as on a full
+// disk, where SQLite undoes the whole transaction, each of them is answered with the error and nothing of theirs is
+// kept, neither in the file nor in the accounts held in memory; what was answered before stays, and so does what
+// another player was answered with.
 TEST_F(TransportTest, RequestsWhoseCommitFailsAreEachRefusedAndWhatCameBeforeStays) {
+  struct Failure {
+    const char* name;
+    std::vector<std::string> make, mend;
+  };
+  const std::string mine = std::to_string(me.uid);
+  const Failure failures[] = {
+      // Deferred, so that only the commit finds it broken.
+      {"at the commit",
+       {"CREATE TABLE refusals (uid INT REFERENCES accounts (uid) DEFERRABLE INITIALLY DEFERRED)",
+        "CREATE TRIGGER full AFTER UPDATE ON accounts WHEN NEW.uid = " + mine +
+            " BEGIN INSERT INTO refusals VALUES (-1); END"},
+       {"DROP TRIGGER full", "DROP TABLE refusals"}},
+      {"undoing the transaction",
+       {"CREATE TRIGGER full BEFORE INSERT ON last_replies WHEN NEW.uid = " + mine +
+        " BEGIN SELECT RAISE(ROLLBACK, 'the disk is full'); END"},
+       {"DROP TRIGGER full"}},
+  };
+  const auto run = [&](const std::vector<std::string>& statements) {
+    MyData::SqliteDatabase database = MyData::SqliteDatabase::OpenOrCreate(folder.path() / "server.db");
+    for (const std::string& statement : statements) database.Run(statement);
+  };
   Set(Ruby, 10 * config.heart_buy_one);
   Set(Heart, 0);
-  Client other = Join("other", "guest");
+  const Client other = Join("other", "guest");
   server->Arrange(other.uid, [&](Player& player) { player.Give({Ruby, 0, 10 * config.heart_buy_one}); });
-  ASSERT_EQ(Ask<cs_heart_buy_s>(1).heart, 1);
-  const std::string before = Snapshot();
-  const std::string otherBefore = ToJson(server->Read(other.uid));
-  {
-    // Deferred, so that only the commit finds it broken.
-    MyData::SqliteDatabase database = MyData::SqliteDatabase::OpenOrCreate(folder.path() / "server.db");
-    database.Run("CREATE TABLE refusals (uid INT REFERENCES accounts (uid) DEFERRABLE INITIALLY DEFERRED)");
-    database.Run("CREATE TRIGGER full AFTER UPDATE ON accounts BEGIN INSERT INTO refusals VALUES (-1); END");
-  }
-  constexpr int kBuyers = 4;
-  const int arrived = server->RequestCount("cs_heart_buy");
-  std::array<int, kBuyers> errors{};
-  {
-    // The service waits until every purchase has come, so that they are committed together.
-    const std::jthread holder([&] {
-      server->Arrange(me.uid, [&](Player&) {
-        while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(100ms);
+  const auto othersHearts = [&] { return server->Read(other.uid).currencies[Heart]; };
+  int hearts = 0;
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    ASSERT_EQ(Ask<cs_heart_buy_s>(1).heart, ++hearts);
+    const std::string before = Snapshot();
+    const int othersBefore = othersHearts();
+    run(failure.make);
+    constexpr int kBuyers = 6;
+    const int arrived = server->RequestCount("cs_heart_buy");
+    std::array<int, kBuyers> errors{};
+    {
+      // The service waits until every purchase has come, so that they are carried out together.
+      const std::jthread holder([&] {
+        server->Arrange(me.uid, [&](Player&) {
+          while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
+          std::this_thread::sleep_for(100ms);
+        });
       });
-    });
-    std::vector<std::jthread> buyers;
-    for (int i = 0; i < kBuyers; ++i) {
-      buyers.emplace_back([&, i] { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
+      std::vector<std::jthread> buyers;
+      buyers.reserve(kBuyers);
+      for (int i = 0; i < kBuyers; ++i) {
+        buyers.emplace_back([&, i] { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
+      }
     }
+    int othersBought = 0;
+    for (int i = 0; i < kBuyers; ++i) {
+      // The other player's purchases that shared a transaction with a failed one fail with it.
+      if (i % 2 == 0 || errors[i] != 0) EXPECT_EQ(errors[i], Code(Error::ERROR_DB)) << i;
+      othersBought += i % 2 == 1 && errors[i] == 0;
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(othersHearts(), othersBefore + othersBought);
+    run(failure.mend);
+    Restart();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(othersHearts(), othersBefore + othersBought);
   }
-  EXPECT_THAT(errors, Each(Code(Error::ERROR_DB)));
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(ToJson(server->Read(other.uid)), otherBefore);
-  {
-    MyData::SqliteDatabase database = MyData::SqliteDatabase::OpenOrCreate(folder.path() / "server.db");
-    database.Run("DROP TRIGGER full");
-    database.Run("DROP TABLE refusals");
-  }
-  Restart();
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(Ask<cs_heart_buy_s>(1).heart, 2);
 }
 
 // Whichever network worker carries a request, the work is done on the same thread, so that what it allocates stays in
