@@ -352,6 +352,7 @@ void AccountStore::KeepCopies(const std::stop_token& stop) {
 AccountStore::Transaction::Transaction(AccountStore& store) : store_(store) {
   store_.saved_.clear();
   store_.loadedColumns_.clear();
+  store_.deleted_.clear();
   if (store_.inBatch_) {
     store_.database_.Run("SAVEPOINT request");
   } else {
@@ -362,6 +363,7 @@ AccountStore::Transaction::Transaction(AccountStore& store) : store_(store) {
 AccountStore::Transaction::~Transaction() {
   store_.saved_.clear();
   store_.loadedColumns_.clear();
+  store_.deleted_.clear();
   if (!isOpen_ || !store_.inBatch_ || !store_.database_.InTransaction()) return;
   // What the batch's other requests did stays.
   try {
@@ -380,6 +382,7 @@ void AccountStore::Transaction::Commit() {
   }
   store_.database_.Run("RELEASE request");
   isOpen_ = false;
+  for (const int uid : store_.deleted_) store_.batched_.erase(uid);
   for (auto& [uid, saved] : store_.saved_) store_.batched_.insert_or_assign(uid, std::move(saved));
   store_.saved_.clear();
   ++store_.batchedCommits_;
@@ -516,7 +519,8 @@ void AccountStore::Delete(int uid) {
   database_.Run("DELETE FROM accounts WHERE uid = ?", uid);
   kept_.erase(uid);
   saved_.erase(uid);
-  batched_.erase(uid);
+  // What an earlier request of the batch did to it stays until this one commits.
+  if (inBatch_) deleted_.insert(uid);
 }
 
 std::optional<int> AccountStore::FindByPlayerId(const std::string& playerId) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,8 @@ class AccountStore {
   std::unordered_map<int, Kept> kept_;
   /// What the open transaction saved, to be kept when it commits.
   std::unordered_map<int, Kept> saved_;
+  /// The accounts that the open transaction deleted, inside a batch.
+  std::unordered_set<int> deleted_;
   /// The columns of the accounts that the open transaction loaded, as the file holds them.
   std::unordered_map<int, Columns> loadedColumns_;
   /// Write the batch's accounts as JSON beside the thread that commits it.
