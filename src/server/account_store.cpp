@@ -350,6 +350,8 @@ void AccountStore::KeepCopies(const std::stop_token& stop) {
 }
 
 AccountStore::Transaction::Transaction(AccountStore& store) : store_(store) {
+  store_.inTransaction_ = true;
+  store_.savedReplies_.clear();
   store_.saved_.clear();
   store_.loadedColumns_.clear();
   store_.deleted_.clear();
@@ -361,6 +363,8 @@ AccountStore::Transaction::Transaction(AccountStore& store) : store_(store) {
 }
 
 AccountStore::Transaction::~Transaction() {
+  store_.inTransaction_ = false;
+  store_.savedReplies_.clear();
   store_.saved_.clear();
   store_.loadedColumns_.clear();
   store_.deleted_.clear();
@@ -382,9 +386,15 @@ void AccountStore::Transaction::Commit() {
   }
   store_.database_.Run("RELEASE request");
   isOpen_ = false;
-  for (const int uid : store_.deleted_) store_.batched_.erase(uid);
   for (auto& [uid, saved] : store_.saved_) store_.batched_.insert_or_assign(uid, std::move(saved));
   store_.saved_.clear();
+  for (auto& [key, reply] : store_.savedReplies_) store_.batchedReplies_.insert_or_assign(key, std::move(reply));
+  store_.savedReplies_.clear();
+  // Their rows went with them.
+  for (const int uid : store_.deleted_) {
+    store_.batched_.erase(uid);
+    std::erase_if(store_.batchedReplies_, [&](const auto& entry) { return entry.first.first == uid; });
+  }
   ++store_.batchedCommits_;
 }
 
@@ -395,6 +405,7 @@ AccountStore::Batch::Batch(AccountStore& store) : store_(store), transaction_(st
 AccountStore::Batch::~Batch() {
   store_.inBatch_ = false;
   store_.batched_.clear();
+  store_.batchedReplies_.clear();
   store_.batchedCommits_ = 0;
   store_.isCopyDue_ = false;
 }
@@ -404,7 +415,20 @@ void AccountStore::Batch::Commit() {
   accounts.reserve(store_.batched_.size());
   for (auto& entry : store_.batched_) accounts.push_back(&entry);
   std::vector<std::string> documents(accounts.size());
-  store_.writers_->ForEach(accounts.size(), [&](size_t i) { documents[i] = ToJson(accounts[i]->second.account); });
+  std::vector<WrittenReply*> replies;
+  replies.reserve(store_.batchedReplies_.size());
+  for (auto& [key, last] : store_.batchedReplies_) replies.push_back(last.reply.get());
+  store_.writers_->ForEach(accounts.size() + replies.size(), [&](size_t i) {
+    if (i < accounts.size()) {
+      documents[i] = ToJson(accounts[i]->second.account);
+    } else {
+      replies[i - accounts.size()]->Text();
+    }
+  });
+  for (const auto& [key, last] : store_.batchedReplies_) {
+    store_.database_.Run("INSERT OR REPLACE INTO last_replies VALUES (?, ?, ?, ?)", key.first, key.second,
+                         last.formDigest, last.reply->Text());
+  }
   for (size_t i = 0; i < accounts.size(); ++i) {
     Kept& kept = accounts[i]->second;
     if (documents[i] != kept.document)
@@ -541,11 +565,25 @@ std::vector<int> AccountStore::StrangersNear(int stage, int limit) {
       "SELECT uid FROM accounts WHERE open_to_strangers ORDER BY abs(stage_max - ?), uid LIMIT ?", stage, limit));
 }
 
-void AccountStore::RememberReply(int uid, std::string_view page, std::string_view formDigest, std::string_view reply) {
-  database_.Run("INSERT OR REPLACE INTO last_replies VALUES (?, ?, ?, ?)", uid, page, formDigest, reply);
+void AccountStore::RememberReply(int uid, std::string_view page, std::string_view formDigest,
+                                 const std::shared_ptr<WrittenReply>& reply) {
+  if (!inBatch_) {
+    database_.Run("INSERT OR REPLACE INTO last_replies VALUES (?, ?, ?, ?)", uid, page, formDigest, reply->Text());
+    return;
+  }
+  // Outside a request's transaction, as for a refusal, it belongs to the batch at once.
+  (inTransaction_ ? savedReplies_ : batchedReplies_)
+      .insert_or_assign(std::pair(uid, std::string(page)), LastReplyOf{std::string(formDigest), reply});
 }
 
 std::optional<std::string> AccountStore::LastReply(int uid, std::string_view page, std::string_view formDigest) {
+  // One that the batch remembers is newer than the file's.
+  for (Replies* replies : {&savedReplies_, &batchedReplies_}) {
+    const auto found = replies->find(std::pair(uid, std::string(page)));
+    if (found == replies->end()) continue;
+    if (found->second.formDigest != formDigest) return std::nullopt;
+    return found->second.reply->Text();
+  }
   SqliteQuery query = database_.Query("SELECT reply FROM last_replies WHERE uid = ? AND page = ? AND form_digest = ?",
                                       uid, page, formDigest);
   return query.Step() ? std::optional(query.GetText("reply")) : std::nullopt;

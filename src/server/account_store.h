@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +19,23 @@
 #include "server/account.h"
 
 namespace Tumbleroo::Server {
+
+/// A reply, written as JSON once: where and when it is first wanted.
+class WrittenReply {
+ public:
+  explicit WrittenReply(std::function<std::string()> write) : write_(std::move(write)) {}
+  explicit WrittenReply(std::string text) : text_(std::move(text)) {}
+
+  /// Not from two threads at once.
+  const std::string& Text() {
+    if (!text_) text_ = write_();
+    return *text_;
+  }
+
+ private:
+  std::function<std::string()> write_;
+  std::optional<std::string> text_;
+};
 
 /// The accounts in a SQLite database. An account is always read and written whole, so it is one JSON document; only
 /// what accounts are searched by has columns of its own. The accounts used last are also kept as they were committed,
@@ -98,8 +117,10 @@ class AccountStore {
   /// Up to `limit` made-up strangers and other players who allow it, those nearest to the stage first.
   std::vector<int> StrangersNear(int stage, int limit);
 
-  /// The last reply that an account got from each page, with the digest of the form that it answered.
-  void RememberReply(int uid, std::string_view page, std::string_view formDigest, std::string_view reply);
+  /// The last reply that an account got from each page, with the digest of the form that it answered. In a batch, it
+  /// is written with the batch's commit.
+  void RememberReply(int uid, std::string_view page, std::string_view formDigest,
+                     const std::shared_ptr<WrittenReply>& reply);
   std::optional<std::string> LastReply(int uid, std::string_view page, std::string_view formDigest);
 
  private:
@@ -121,6 +142,11 @@ class AccountStore {
     bool operator==(const Columns&) const = default;
   };
   class Writers;
+  struct LastReplyOf {
+    std::string formDigest;
+    std::shared_ptr<WrittenReply> reply;
+  };
+  using Replies = std::map<std::pair<int, std::string>, LastReplyOf>;
 
   /// The account and its document, as `Load` gives them.
   std::optional<std::pair<Account, std::string>> Read(int uid);
@@ -135,6 +161,11 @@ class AccountStore {
   std::unordered_map<int, Kept> kept_;
   /// What the open transaction saved, to be kept when it commits.
   std::unordered_map<int, Kept> saved_;
+  /// Whether a transaction is open.
+  bool inTransaction_ = false;
+  /// The last replies that the open transaction, and the open batch's committed ones, remembered.
+  Replies savedReplies_;
+  Replies batchedReplies_;
   /// The accounts that the open transaction deleted, inside a batch.
   std::unordered_set<int> deleted_;
   /// The columns of the accounts that the open transaction loaded, as the file holds them.

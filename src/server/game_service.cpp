@@ -82,6 +82,8 @@ std::string DigestOfForm(const WebForm& form) {
 
 std::string ErrorReply(Error code) { return DumpJson(Value::Map({{"error", static_cast<int>(code)}})); }
 
+std::shared_ptr<WrittenReply> Written(std::string text) { return std::make_shared<WrittenReply>(std::move(text)); }
+
 // More would hold the first of them back for long.
 constexpr size_t kMostCommittedTogether = 64;
 
@@ -133,7 +135,7 @@ void GameService::AnswerTogether(std::span<PageRequest* const> requests) {
   size_t next = 0;
   while (next < requests.size()) {
     const size_t first = next;
-    std::vector<std::string> replies;
+    std::vector<std::shared_ptr<WrittenReply>> replies;
     bool isCommitted = false;
     try {
       AccountStore::Batch batch = Store().BeginBatch();
@@ -150,25 +152,32 @@ void GameService::AnswerTogether(std::span<PageRequest* const> requests) {
     if (next == first) next = requests.size();
     if (!isCommitted) Log::Error("Server: {0} requests were answered with the database's error", next - first);
     for (size_t i = first; i < next; ++i) {
-      requests[i]->reply.set_value(isCommitted ? std::move(replies[i - first]) : ErrorReply(Error::ERROR_DB));
+      std::string reply = ErrorReply(Error::ERROR_DB);
+      // What no batch remembered is written now.
+      try {
+        if (isCommitted) reply = replies[i - first]->Text();
+      } catch (const std::exception& failure) {
+        Log::Error("Server: {0} failed: {1}", requests[i]->name, failure.what());
+      }
+      requests[i]->reply.set_value(std::move(reply));
     }
   }
 }
 
-std::string GameService::AnswerOne(const PageRequest& request) {
+std::shared_ptr<WrittenReply> GameService::AnswerOne(const PageRequest& request) {
   try {
     if (request.page.needsSession)
       return AnswerInSession(request.name, request.page, request.form, request.serverUrl, request.clientAddress);
     Request transaction = Begin(request.serverUrl, Now(), request.clientAddress);
-    std::string reply = request.page.answer(transaction, request.form);
+    auto reply = std::make_shared<WrittenReply>(request.page.answer(transaction, request.form));
     transaction.Commit();
     return reply;
   } catch (const Refusal& refusal) {
     Log::Info("Server: {0} refused with {1}", request.name, refusal.code);
-    return ErrorReply(refusal.code);
+    return Written(ErrorReply(refusal.code));
   } catch (const std::exception& failure) {
     Log::Error("Server: {0} failed: {1}", request.name, failure.what());
-    return ErrorReply(Error::ERROR_DB);
+    return Written(ErrorReply(Error::ERROR_DB));
   }
 }
 
@@ -220,8 +229,9 @@ std::optional<std::string> GameService::Answer(std::string_view name, const WebF
   return reply.get();
 }
 
-std::string GameService::AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
-                                         const std::string& serverUrl, const std::string& clientAddress) {
+std::shared_ptr<WrittenReply> GameService::AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
+                                                           const std::string& serverUrl,
+                                                           const std::string& clientAddress) {
   const int uid = NumberField(form, "uid");
   const std::string digest = DigestOfForm(form);
   bool isAuthentic = false;
@@ -230,9 +240,9 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
     request.Authenticate(uid, NumberField(form, "ukey"));
     isAuthentic = true;
     if (FindField(form, kRepeatField)) {
-      if (std::optional<std::string> earlier = Store().LastReply(uid, name, digest)) return *earlier;
+      if (std::optional<std::string> earlier = Store().LastReply(uid, name, digest)) return Written(*earlier);
     }
-    std::string reply = page.answer(request, form);
+    auto reply = std::make_shared<WrittenReply>(page.answer(request, form));
     Store().RememberReply(uid, name, digest, reply);
     request.Commit();
     // A player's progress is in the stage results, so each is kept safe from damage to the file, once committed.
@@ -240,7 +250,7 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
     return reply;
   } catch (const Refusal& refusal) {
     // Otherwise the re-send of a refused purchase would be answered with the success of an equal one before it.
-    if (isAuthentic) store_->RememberReply(uid, name, digest, ErrorReply(refusal.code));
+    if (isAuthentic) store_->RememberReply(uid, name, digest, Written(ErrorReply(refusal.code)));
     throw;
   }
 }

@@ -50,8 +50,8 @@ class GameService {
   }
   int64_t Now();
   Request Begin(const std::string& serverUrl, int64_t now, const std::string& clientAddress = {});
-  std::string AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
-                              const std::string& serverUrl, const std::string& clientAddress);
+  std::shared_ptr<WrittenReply> AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
+                                                const std::string& serverUrl, const std::string& clientAddress);
   /// A page's request on its way to the service's thread. Its caller waits for the reply, and holds the rest.
   struct PageRequest {
     std::string_view name;
@@ -65,7 +65,7 @@ class GameService {
   /// where their commit failed.
   void AnswerTogether(std::span<PageRequest* const> requests);
   /// The reply, whether it was refused or not.
-  std::string AnswerOne(const PageRequest& request);
+  std::shared_ptr<WrittenReply> AnswerOne(const PageRequest& request);
   /// Queues `work` for the service's thread, after the work that came before it: the future of its result or exception.
   template <class Work>
   auto Queue(Work&& work);

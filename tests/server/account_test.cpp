@@ -488,6 +488,30 @@ TEST_F(TransportTest, OnlyAResendOfTheLastFormIsAnsweredFromMemory) {
   EXPECT_EQ(Send(buy, true).error, Code(Error::ERROR_RUBY));
 }
 
+// A re-send that waits for the service beside its form is committed with it, and still answered from memory.
+TEST_F(TransportTest, AResendCommittedTogetherWithItsFormIsAnsweredFromMemory) {
+  Set(Ruby, 3 * config.heart_buy_one);
+  Set(Heart, 0);
+  const cs_heart_buy_s buy(me, 1);
+  const int arrived = server->RequestCount("cs_heart_buy");
+  const auto waitFor = [&](int count) {
+    while (server->RequestCount("cs_heart_buy") < arrived + count) std::this_thread::sleep_for(1ms);
+    // On to the service's queue.
+    std::this_thread::sleep_for(50ms);
+  };
+  int first = 0, again = 0;
+  {
+    const std::jthread holder([&] { server->Arrange(me.uid, [&](Player&) { waitFor(2); }); });
+    const std::jthread sender([&] { first = Send(buy).heart; });
+    waitFor(1);
+    const std::jthread resender([&] { again = Send(buy, true).heart; });
+  }
+  EXPECT_EQ(std::pair(first, again), std::pair(1, 1));
+  EXPECT_EQ(Count(Heart), 1);
+  Restart();
+  EXPECT_EQ(Send(buy, true).heart, 1);
+}
+
 TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
   Set(Ruby, 6 * config.heart_buy_one);
   Set(Heart, 0);
