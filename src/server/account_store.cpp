@@ -1,8 +1,10 @@
 #include "server/account_store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <limits>
 
 #include "engine/io/files.h"
@@ -24,6 +26,8 @@ constexpr std::chrono::seconds kLeastTimeBetweenCopies{1};
 // some 4,000 pages, as SQLite's own default would. Many players at once make some thousands of commits a second.
 constexpr std::chrono::milliseconds kCheckpointPause{100};
 constexpr int kCommitsBetweenCheckpoints = 500;
+// Beside the thread that commits: writing accounts as JSON is most of a batch's work.
+constexpr size_t kJsonHelpers = 3;
 
 /// Not damage: the file is kept as it is for the server that wrote it.
 struct NewerDatabase : std::runtime_error {
@@ -200,7 +204,102 @@ void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
 
 }  // namespace
 
-AccountStore::AccountStore(const fs::path& file) : file_(file), database_(Open(file, repair_)) {
+/// Runs a piece of work for each of many items at once: the caller takes its share, and helpers take the rest as they
+/// come to it, so that a helper that the machine keeps waiting holds nobody up.
+class AccountStore::Writers {
+ public:
+  explicit Writers(size_t helpers) {
+    helpers_.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) helpers_.emplace_back([this](const std::stop_token& stop) { Help(stop); });
+  }
+  ~Writers() {
+    for (std::jthread& helper : helpers_) helper.request_stop();
+    helpers_.clear();
+  }
+  Writers(const Writers&) = delete;
+  Writers& operator=(const Writers&) = delete;
+
+  /// Calls `work(i)` for every `i` below `count`, and returns once every call has, throwing what the first threw.
+  void ForEach(size_t count, std::function<void(size_t)> work) {
+    if (count == 0) return;
+    auto job = std::make_shared<Job>(std::move(work), count);
+    if (count > 1) {
+      {
+        const std::scoped_lock lock(mutex_);
+        job_ = job;
+        ++jobs_;
+      }
+      wanted_.notify_all();
+    }
+    job->Take();
+    {
+      std::unique_lock lock(job->mutex);
+      job->finished.wait(lock, [&] { return job->done == job->count; });
+    }
+    {
+      const std::scoped_lock lock(mutex_);
+      job_.reset();
+    }
+    if (job->failure) std::rethrow_exception(job->failure);
+  }
+
+ private:
+  struct Job {
+    Job(std::function<void(size_t)> work, size_t count) : work(std::move(work)), count(count) {}
+
+    // Until none is left to take.
+    void Take() {
+      for (size_t i = next++; i < count; i = next++) {
+        std::exception_ptr thrown;
+        try {
+          work(i);
+        } catch (...) {
+          thrown = std::current_exception();
+        }
+        const std::scoped_lock lock(mutex);
+        if (thrown && !failure) failure = thrown;
+        if (++done == count) finished.notify_all();
+      }
+    }
+
+    std::function<void(size_t)> work;
+    const size_t count;
+    std::atomic<size_t> next = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    size_t done = 0;
+    std::exception_ptr failure;
+  };
+
+  void Help(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    uint64_t seen = jobs_;
+    while (wanted_.wait(lock, stop, [&] { return jobs_ != seen; })) {
+      seen = jobs_;
+      // Null when it was done before this helper came to it.
+      const std::shared_ptr<Job> job = job_;
+      lock.unlock();
+      if (job) job->Take();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable_any wanted_;
+  std::shared_ptr<Job> job_;
+  uint64_t jobs_ = 0;
+  std::vector<std::jthread> helpers_;
+};
+
+AccountStore::Columns::Columns(const Account& account)
+    : playerId(account.identity.playerId),
+      facebookId(account.identity.facebookId),
+      madeUp(account.identity.madeUp),
+      openToStrangers(account.options.randomFriends && account.activeCharacter != 0 && account.withdrawsAt == 0),
+      stageMax(account.stageMax) {}
+
+AccountStore::AccountStore(const fs::path& file)
+    : file_(file), database_(Open(file, repair_)), writers_(std::make_unique<Writers>(kJsonHelpers)) {
   // Whole, but no request could be served.
   if (database_.IsReadOnly()) throw std::runtime_error(file.string() + " cannot be written to");
   if (file_.empty()) return;
@@ -218,6 +317,11 @@ AccountStore::~AccountStore() {
 
 void AccountStore::KeepGoodCopy() {
   if (file_.empty()) return;
+  // Of what the batch commits.
+  if (inBatch_) {
+    isCopyDue_ = true;
+    return;
+  }
   {
     const std::scoped_lock lock(copyMutex_);
     isCopyWanted_ = true;
@@ -245,21 +349,108 @@ void AccountStore::KeepCopies(const std::stop_token& stop) {
   }
 }
 
-void AccountStore::Transaction::Commit() {
-  transaction_.Commit();
-  store_.KeepSaved();
+AccountStore::Transaction::Transaction(AccountStore& store) : store_(store) {
+  store_.inTransaction_ = true;
+  store_.savedReplies_.clear();
+  store_.saved_.clear();
+  store_.loadedColumns_.clear();
+  store_.deleted_.clear();
+  if (store_.inBatch_) {
+    store_.database_.Run("SAVEPOINT request");
+  } else {
+    transaction_.emplace(store_.database_);
+  }
 }
 
-void AccountStore::KeepSaved() {
+AccountStore::Transaction::~Transaction() {
+  store_.inTransaction_ = false;
+  store_.savedReplies_.clear();
+  store_.saved_.clear();
+  store_.loadedColumns_.clear();
+  store_.deleted_.clear();
+  if (!isOpen_ || !store_.inBatch_ || !store_.database_.InTransaction()) return;
+  // What the batch's other requests did stays.
+  try {
+    store_.database_.Run("ROLLBACK TO request");
+    store_.database_.Run("RELEASE request");
+  } catch (const MyData::SqliteError& failure) {
+    Log::Error("A request was not undone: {0}", failure.what());
+  }
+}
+
+void AccountStore::Transaction::Commit() {
+  if (!store_.inBatch_) {
+    transaction_->Commit();
+    store_.KeepSaved(store_.saved_, 1);
+    return;
+  }
+  store_.database_.Run("RELEASE request");
+  isOpen_ = false;
+  for (auto& [uid, saved] : store_.saved_) store_.batched_.insert_or_assign(uid, std::move(saved));
+  store_.saved_.clear();
+  for (auto& [key, reply] : store_.savedReplies_) store_.batchedReplies_.insert_or_assign(key, std::move(reply));
+  store_.savedReplies_.clear();
+  // Their rows went with them.
+  for (const int uid : store_.deleted_) {
+    store_.batched_.erase(uid);
+    std::erase_if(store_.batchedReplies_, [&](const auto& entry) { return entry.first.first == uid; });
+  }
+  ++store_.batchedCommits_;
+}
+
+AccountStore::Batch::Batch(AccountStore& store) : store_(store), transaction_(store.database_) {
+  store_.inBatch_ = true;
+}
+
+AccountStore::Batch::~Batch() {
+  store_.inBatch_ = false;
+  store_.batched_.clear();
+  store_.batchedReplies_.clear();
+  store_.batchedCommits_ = 0;
+  store_.isCopyDue_ = false;
+}
+
+void AccountStore::Batch::Commit() {
+  std::vector<std::pair<const int, Kept>*> accounts;
+  accounts.reserve(store_.batched_.size());
+  for (auto& entry : store_.batched_) accounts.push_back(&entry);
+  std::vector<std::string> documents(accounts.size());
+  std::vector<WrittenReply*> replies;
+  replies.reserve(store_.batchedReplies_.size());
+  for (auto& [key, last] : store_.batchedReplies_) replies.push_back(last.reply.get());
+  store_.writers_->ForEach(accounts.size() + replies.size(), [&](size_t i) {
+    if (i < accounts.size()) {
+      documents[i] = ToJson(accounts[i]->second.account);
+    } else {
+      replies[i - accounts.size()]->Text();
+    }
+  });
+  for (const auto& [key, last] : store_.batchedReplies_) {
+    store_.database_.Run("INSERT OR REPLACE INTO last_replies VALUES (?, ?, ?, ?)", key.first, key.second,
+                         last.formDigest, last.reply->Text());
+  }
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    Kept& kept = accounts[i]->second;
+    if (documents[i] != kept.document)
+      store_.database_.Run("UPDATE accounts SET document = ? WHERE uid = ?", documents[i], accounts[i]->first);
+    kept.document = std::move(documents[i]);
+  }
+  transaction_.Commit();
+  store_.inBatch_ = false;
+  store_.KeepSaved(store_.batched_, store_.batchedCommits_);
+  if (std::exchange(store_.isCopyDue_, false)) store_.KeepGoodCopy();
+}
+
+void AccountStore::KeepSaved(std::unordered_map<int, Kept>& saved, int commits) {
   if (!file_.empty()) {
     const std::scoped_lock lock(logMutex_);
-    ++commitsSinceCheckpoint_;
+    commitsSinceCheckpoint_ += commits;
   }
-  for (auto& [uid, saved] : saved_) {
-    saved.lastUse = ++uses_;
-    kept_.insert_or_assign(uid, std::move(saved));
+  for (auto& [uid, kept] : saved) {
+    kept.lastUse = ++uses_;
+    kept_.insert_or_assign(uid, std::move(kept));
   }
-  saved_.clear();
+  saved.clear();
   while (kept_.size() > kMostKeptAccounts) {
     kept_.erase(std::ranges::min_element(kept_, {}, [](const auto& entry) { return entry.second.lastUse; }));
   }
@@ -297,7 +488,10 @@ Account AccountStore::Create(const std::string& playerId) {
   return account;
 }
 
-std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
+std::optional<std::pair<Account, std::string>> AccountStore::Read(int uid) {
+  // As an earlier request of the open batch left it.
+  if (const auto batched = batched_.find(uid); batched != batched_.end())
+    return std::pair(batched->second.account, batched->second.document);
   if (const auto kept = kept_.find(uid); kept != kept_.end()) {
     kept->second.lastUse = ++uses_;
     return std::pair(kept->second.account, kept->second.document);
@@ -309,7 +503,26 @@ std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
   return std::pair(std::move(account), std::move(document));
 }
 
+std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
+  std::optional<std::pair<Account, std::string>> loaded = Read(uid);
+  if (loaded) loadedColumns_.insert_or_assign(uid, Columns(loaded->first));
+  return loaded;
+}
+
 void AccountStore::Save(const Account& account, std::string_view loaded) {
+  if (inBatch_) {
+    // The document is written with the others when the batch commits; what accounts are searched by, at once.
+    const auto columns = loadedColumns_.find(account.uid);
+    if (loaded.empty() || columns == loadedColumns_.end() || !(columns->second == Columns(account))) {
+      const Columns changed(account);
+      database_.Run(
+          "UPDATE accounts SET player_id = ?, facebook_id = ?, made_up = ?, open_to_strangers = ?, stage_max = ?"
+          " WHERE uid = ?",
+          changed.playerId, changed.facebookId, changed.madeUp, changed.openToStrangers, changed.stageMax, account.uid);
+    }
+    saved_.insert_or_assign(account.uid, Kept{account, std::string(loaded)});
+    return;
+  }
   // A request loads every friend that it shows, and a made-up friend's thousands of records are not written back.
   std::string document = ToJson(account);
   // Kept once the transaction commits, as what the file then holds.
@@ -330,6 +543,8 @@ void AccountStore::Delete(int uid) {
   database_.Run("DELETE FROM accounts WHERE uid = ?", uid);
   kept_.erase(uid);
   saved_.erase(uid);
+  // What an earlier request of the batch did to it stays until this one commits.
+  if (inBatch_) deleted_.insert(uid);
 }
 
 std::optional<int> AccountStore::FindByPlayerId(const std::string& playerId) {
@@ -350,11 +565,25 @@ std::vector<int> AccountStore::StrangersNear(int stage, int limit) {
       "SELECT uid FROM accounts WHERE open_to_strangers ORDER BY abs(stage_max - ?), uid LIMIT ?", stage, limit));
 }
 
-void AccountStore::RememberReply(int uid, std::string_view page, std::string_view formDigest, std::string_view reply) {
-  database_.Run("INSERT OR REPLACE INTO last_replies VALUES (?, ?, ?, ?)", uid, page, formDigest, reply);
+void AccountStore::RememberReply(int uid, std::string_view page, std::string_view formDigest,
+                                 const std::shared_ptr<WrittenReply>& reply) {
+  if (!inBatch_) {
+    database_.Run("INSERT OR REPLACE INTO last_replies VALUES (?, ?, ?, ?)", uid, page, formDigest, reply->Text());
+    return;
+  }
+  // Outside a request's transaction, as for a refusal, it belongs to the batch at once.
+  (inTransaction_ ? savedReplies_ : batchedReplies_)
+      .insert_or_assign(std::pair(uid, std::string(page)), LastReplyOf{std::string(formDigest), reply});
 }
 
 std::optional<std::string> AccountStore::LastReply(int uid, std::string_view page, std::string_view formDigest) {
+  // One that the batch remembers is newer than the file's.
+  for (Replies* replies : {&savedReplies_, &batchedReplies_}) {
+    const auto found = replies->find(std::pair(uid, std::string(page)));
+    if (found == replies->end()) continue;
+    if (found->second.formDigest != formDigest) return std::nullopt;
+    return found->second.reply->Text();
+  }
   SqliteQuery query = database_.Query("SELECT reply FROM last_replies WHERE uid = ? AND page = ? AND form_digest = ?",
                                       uid, page, formDigest);
   return query.Step() ? std::optional(query.GetText("reply")) : std::nullopt;

@@ -2,11 +2,15 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -16,19 +20,58 @@
 
 namespace Tumbleroo::Server {
 
+/// A reply, written as JSON once: where and when it is first wanted.
+class WrittenReply {
+ public:
+  explicit WrittenReply(std::function<std::string()> write) : write_(std::move(write)) {}
+  explicit WrittenReply(std::string text) : text_(std::move(text)) {}
+
+  /// Not from two threads at once.
+  const std::string& Text() {
+    if (!text_) text_ = write_();
+    return *text_;
+  }
+
+ private:
+  std::function<std::string()> write_;
+  std::optional<std::string> text_;
+};
+
 /// The accounts in a SQLite database. An account is always read and written whole, so it is one JSON document; only
 /// what accounts are searched by has columns of its own. The accounts used last are also kept as they were committed,
 /// so that a player's requests do not read the same document again and again.
 class AccountStore {
  public:
-  /// What a request writes is kept in memory once it is committed, and forgotten when it is not.
+  /// What a request writes is kept in memory once it is committed, and forgotten when it is not. Inside a `Batch` it is
+  /// a savepoint of the batch's transaction: undone alone, or kept with the batch.
   class Transaction {
    public:
-    explicit Transaction(AccountStore& store) : store_(store), transaction_(store.database_) { store_.saved_.clear(); }
-    ~Transaction() { store_.saved_.clear(); }
+    explicit Transaction(AccountStore& store);
+    ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    void Commit();
+
+   private:
+    AccountStore& store_;
+    // Outside a batch.
+    std::optional<MyData::SqliteTransaction> transaction_;
+    bool isOpen_ = true;
+  };
+
+  /// Requests carried out together, each a `Transaction` of its own, and committed in one go: the log is written once
+  /// for all of them, the pages that they share among them. Nothing of it is kept, in the file or in memory, unless it
+  /// commits.
+  class Batch {
+   public:
+    explicit Batch(AccountStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    /// Whether it can still commit. Some failures, such as a full disk, make SQLite undo the whole transaction.
+    bool IsOpen() const { return store_.database_.InTransaction(); }
     void Commit();
 
    private:
@@ -56,6 +99,8 @@ class AccountStore {
 
   /// Every change below belongs to one, and only one is open at a time.
   Transaction Begin() { return Transaction(*this); }
+  /// Only one is open at a time, and every transaction begun meanwhile belongs to it.
+  Batch BeginBatch() { return Batch(*this); }
 
   /// A blank account for a player who has none. Account ids are never used twice.
   Account Create(const std::string& playerId);
@@ -72,21 +117,43 @@ class AccountStore {
   /// Up to `limit` made-up strangers and other players who allow it, those nearest to the stage first.
   std::vector<int> StrangersNear(int stage, int limit);
 
-  /// The last reply that an account got from each page, with the digest of the form that it answered.
-  void RememberReply(int uid, std::string_view page, std::string_view formDigest, std::string_view reply);
+  /// The last reply that an account got from each page, with the digest of the form that it answered. In a batch, it
+  /// is written with the batch's commit.
+  void RememberReply(int uid, std::string_view page, std::string_view formDigest,
+                     const std::shared_ptr<WrittenReply>& reply);
   std::optional<std::string> LastReply(int uid, std::string_view page, std::string_view formDigest);
 
  private:
   struct Kept {
     Account account;
+    /// In a batch, what the file holds until it commits.
     std::string document;
     uint64_t lastUse = 0;
   };
+  /// What accounts are searched by.
+  struct Columns {
+    std::string playerId;
+    std::string facebookId;
+    bool madeUp = false;
+    bool openToStrangers = false;
+    int stageMax = 0;
 
+    explicit Columns(const Account& account);
+    bool operator==(const Columns&) const = default;
+  };
+  class Writers;
+  struct LastReplyOf {
+    std::string formDigest;
+    std::shared_ptr<WrittenReply> reply;
+  };
+  using Replies = std::map<std::pair<int, std::string>, LastReplyOf>;
+
+  /// The account and its document, as `Load` gives them.
+  std::optional<std::pair<Account, std::string>> Read(int uid);
   void KeepCopies(const std::stop_token& stop);
   void CopyLogIntoFile(const std::stop_token& stop);
-  /// Keeps what the transaction saved, making room by forgetting the accounts used least recently.
-  void KeepSaved();
+  /// Keeps what `commits` committed transactions saved, making room by forgetting the accounts used least recently.
+  void KeepSaved(std::unordered_map<int, Kept>& saved, int commits);
 
   std::filesystem::path file_;
   std::optional<engine::FileRepair> repair_;
@@ -94,6 +161,23 @@ class AccountStore {
   std::unordered_map<int, Kept> kept_;
   /// What the open transaction saved, to be kept when it commits.
   std::unordered_map<int, Kept> saved_;
+  /// Whether a transaction is open.
+  bool inTransaction_ = false;
+  /// The last replies that the open transaction, and the open batch's committed ones, remembered.
+  Replies savedReplies_;
+  Replies batchedReplies_;
+  /// The accounts that the open transaction deleted, inside a batch.
+  std::unordered_set<int> deleted_;
+  /// The columns of the accounts that the open transaction loaded, as the file holds them.
+  std::unordered_map<int, Columns> loadedColumns_;
+  /// Write the batch's accounts as JSON beside the thread that commits it.
+  std::unique_ptr<Writers> writers_;
+  /// In the open batch, what its committed transactions saved, and how many they were. Their documents are written
+  /// when the batch commits.
+  bool inBatch_ = false;
+  std::unordered_map<int, Kept> batched_;
+  int batchedCommits_ = 0;
+  bool isCopyDue_ = false;
   uint64_t uses_ = 0;
   std::mutex copyMutex_;
   std::condition_variable_any copyWanted_;

@@ -32,8 +32,10 @@ constexpr const char* kHelpPage = R"(<!doctype html>
 )";
 
 // Requests are answered one at a time; the workers read files, wait for the service, or sit out a stall. Connections
-// are moved by one thread of their own, so that a silent or slow one holds nobody up.
-constexpr size_t kWorkers = 8;
+// are moved by one thread of their own, so that a silent or slow one holds nobody up. The requests that wait for the
+// service together are committed together, so enough workers to carry many players' requests at once make that
+// commit serve many, and keep a request from queueing for a worker behind those that wait for it.
+constexpr size_t kWorkers = 24;
 constexpr size_t kLongestForm = size_t{256} * 1024;
 // What a connection's reads may hold before the parser takes them: a head (8 KB), or what frames a chunk of a form. A
 // form's bytes go on into its body, so only an endless chunk extension or trailer ever fills it.

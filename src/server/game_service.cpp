@@ -82,6 +82,11 @@ std::string DigestOfForm(const WebForm& form) {
 
 std::string ErrorReply(Error code) { return DumpJson(Value::Map({{"error", static_cast<int>(code)}})); }
 
+std::shared_ptr<WrittenReply> Written(std::string text) { return std::make_shared<WrittenReply>(std::move(text)); }
+
+// More would hold the first of them back for long.
+constexpr size_t kMostCommittedTogether = 64;
+
 }  // namespace
 
 template <class Work>
@@ -91,7 +96,7 @@ auto GameService::Queue(Work&& work) {
   auto result = task->get_future();
   {
     const std::scoped_lock lock(queueMutex_);
-    queue_.emplace_back([task] { (*task)(); });
+    queue_.emplace_back(std::function<void()>([task] { (*task)(); }));
   }
   queued_.notify_one();
   return result;
@@ -106,11 +111,73 @@ void GameService::Serve(const std::stop_token& stop) {
   std::unique_lock lock(queueMutex_);
   // Work that is queued when the stop comes is still done: its caller waits for it.
   while (queued_.wait(lock, stop, [this] { return !queue_.empty(); })) {
-    const std::function<void()> work = std::move(queue_.front());
-    queue_.pop_front();
+    auto taken = std::exchange(queue_, {});
     lock.unlock();
-    work();
+    for (auto next = taken.begin(); next != taken.end();) {
+      if (const auto* work = std::get_if<std::function<void()>>(&*next)) {
+        (*work)();
+        ++next;
+        continue;
+      }
+      std::vector<PageRequest*> requests;
+      for (; next != taken.end() && std::holds_alternative<PageRequest*>(*next); ++next) {
+        requests.push_back(std::get<PageRequest*>(*next));
+      }
+      for (size_t first = 0; first < requests.size(); first += kMostCommittedTogether) {
+        AnswerTogether(std::span(requests).subspan(first, std::min(kMostCommittedTogether, requests.size() - first)));
+      }
+    }
     lock.lock();
+  }
+}
+
+void GameService::AnswerTogether(std::span<PageRequest* const> requests) {
+  size_t next = 0;
+  while (next < requests.size()) {
+    const size_t first = next;
+    std::vector<std::shared_ptr<WrittenReply>> replies;
+    bool isCommitted = false;
+    try {
+      AccountStore::Batch batch = Store().BeginBatch();
+      while (next < requests.size() && batch.IsOpen()) replies.push_back(AnswerOne(*requests[next++]));
+      // Else SQLite undid the batch with the request that failed, and the rest go into a new one.
+      if (batch.IsOpen()) {
+        batch.Commit();
+        isCommitted = true;
+      }
+    } catch (const std::exception& failure) {
+      Log::Error("Server: {0} requests were not committed: {1}", next - first, failure.what());
+    }
+    // One that could not even begin refuses the rest.
+    if (next == first) next = requests.size();
+    if (!isCommitted) Log::Error("Server: {0} requests were answered with the database's error", next - first);
+    for (size_t i = first; i < next; ++i) {
+      std::string reply = ErrorReply(Error::ERROR_DB);
+      // What no batch remembered is written now.
+      try {
+        if (isCommitted) reply = replies[i - first]->Text();
+      } catch (const std::exception& failure) {
+        Log::Error("Server: {0} failed: {1}", requests[i]->name, failure.what());
+      }
+      requests[i]->reply.set_value(std::move(reply));
+    }
+  }
+}
+
+std::shared_ptr<WrittenReply> GameService::AnswerOne(const PageRequest& request) {
+  try {
+    if (request.page.needsSession)
+      return AnswerInSession(request.name, request.page, request.form, request.serverUrl, request.clientAddress);
+    Request transaction = Begin(request.serverUrl, Now(), request.clientAddress);
+    auto reply = std::make_shared<WrittenReply>(request.page.answer(transaction, request.form));
+    transaction.Commit();
+    return reply;
+  } catch (const Refusal& refusal) {
+    Log::Info("Server: {0} refused with {1}", request.name, refusal.code);
+    return Written(ErrorReply(refusal.code));
+  } catch (const std::exception& failure) {
+    Log::Error("Server: {0} failed: {1}", request.name, failure.what());
+    return Written(ErrorReply(Error::ERROR_DB));
   }
 }
 
@@ -152,25 +219,19 @@ std::optional<std::string> GameService::Answer(std::string_view name, const WebF
                                                const std::string& clientAddress) {
   const Page* page = pages_.Find(name);
   if (!page) return std::nullopt;
-  return OnOwnThread([&] {
-    try {
-      if (page->needsSession) return AnswerInSession(name, *page, form, serverUrl, clientAddress);
-      Request request = Begin(serverUrl, Now(), clientAddress);
-      std::string reply = page->answer(request, form);
-      request.Commit();
-      return reply;
-    } catch (const Refusal& refusal) {
-      Log::Info("Server: {0} refused with {1}", name, refusal.code);
-      return ErrorReply(refusal.code);
-    } catch (const std::exception& failure) {
-      Log::Error("Server: {0} failed: {1}", name, failure.what());
-      return ErrorReply(Error::ERROR_DB);
-    }
-  });
+  PageRequest request{name, *page, form, serverUrl, clientAddress};
+  std::future<std::string> reply = request.reply.get_future();
+  {
+    const std::scoped_lock lock(queueMutex_);
+    queue_.emplace_back(&request);
+  }
+  queued_.notify_one();
+  return reply.get();
 }
 
-std::string GameService::AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
-                                         const std::string& serverUrl, const std::string& clientAddress) {
+std::shared_ptr<WrittenReply> GameService::AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
+                                                           const std::string& serverUrl,
+                                                           const std::string& clientAddress) {
   const int uid = NumberField(form, "uid");
   const std::string digest = DigestOfForm(form);
   bool isAuthentic = false;
@@ -179,17 +240,17 @@ std::string GameService::AnswerInSession(std::string_view name, const Page& page
     request.Authenticate(uid, NumberField(form, "ukey"));
     isAuthentic = true;
     if (FindField(form, kRepeatField)) {
-      if (std::optional<std::string> earlier = Store().LastReply(uid, name, digest)) return *earlier;
+      if (std::optional<std::string> earlier = Store().LastReply(uid, name, digest)) return Written(*earlier);
     }
-    std::string reply = page.answer(request, form);
+    auto reply = std::make_shared<WrittenReply>(page.answer(request, form));
     Store().RememberReply(uid, name, digest, reply);
     request.Commit();
-    // A player's progress is in the stage results, so each is kept safe from damage to the file.
+    // A player's progress is in the stage results, so each is kept safe from damage to the file, once committed.
     if (name == cs_game_end_s::kPageName) Store().KeepGoodCopy();
     return reply;
   } catch (const Refusal& refusal) {
     // Otherwise the re-send of a refused purchase would be answered with the success of an equal one before it.
-    if (isAuthentic) store_->RememberReply(uid, name, digest, ErrorReply(refusal.code));
+    if (isAuthentic) store_->RememberReply(uid, name, digest, Written(ErrorReply(refusal.code)));
     throw;
   }
 }

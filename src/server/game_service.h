@@ -4,8 +4,10 @@
 #include <deque>
 #include <future>
 #include <mutex>
+#include <span>
 #include <stdexcept>
 #include <thread>
+#include <variant>
 
 #include "server/game_server.h"
 #include "server/pages/page_table.h"
@@ -14,7 +16,9 @@ namespace Tumbleroo::Server {
 
 /// The server without its network: it turns forms into replies, one request at a time, from any thread. The work
 /// itself is done on a thread of its own, so that what it allocates, the database's page cache among it, lies in one
-/// heap arena rather than spread over the arenas of every network worker that happened to carry a request.
+/// heap arena rather than spread over the arenas of every network worker that happened to carry a request. The pages'
+/// requests that wait together are carried out one after the other and committed together (`AccountStore::Batch`), and
+/// none is answered before their commit.
 class GameService {
  public:
   /// Returns before the made-up players are made; see `AwaitStart`.
@@ -46,8 +50,22 @@ class GameService {
   }
   int64_t Now();
   Request Begin(const std::string& serverUrl, int64_t now, const std::string& clientAddress = {});
-  std::string AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
-                              const std::string& serverUrl, const std::string& clientAddress);
+  std::shared_ptr<WrittenReply> AnswerInSession(std::string_view name, const Page& page, const WebForm& form,
+                                                const std::string& serverUrl, const std::string& clientAddress);
+  /// A page's request on its way to the service's thread. Its caller waits for the reply, and holds the rest.
+  struct PageRequest {
+    std::string_view name;
+    const Page& page;
+    const WebForm& form;
+    const std::string& serverUrl;
+    const std::string& clientAddress;
+    std::promise<std::string> reply = {};
+  };
+  /// Requests that may be committed together, in the order in which they came; every one gets its reply, the error
+  /// where their commit failed.
+  void AnswerTogether(std::span<PageRequest* const> requests);
+  /// The reply, whether it was refused or not.
+  std::shared_ptr<WrittenReply> AnswerOne(const PageRequest& request);
   /// Queues `work` for the service's thread, after the work that came before it: the future of its result or exception.
   template <class Work>
   auto Queue(Work&& work);
@@ -71,7 +89,7 @@ class GameService {
 
   std::mutex queueMutex_;
   std::condition_variable_any queued_;
-  std::deque<std::function<void()>> queue_;
+  std::deque<std::variant<std::function<void()>, PageRequest*>> queue_;
   std::shared_future<void> started_;
   // Last: it starts once the rest is made, and it is stopped and joined before the rest goes.
   std::jthread thread_{[this](const std::stop_token& stop) { Serve(stop); }};

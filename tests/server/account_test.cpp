@@ -26,6 +26,7 @@ namespace {
 
 using enum eGoodsType;
 using namespace testing;
+using namespace std::chrono_literals;
 using AccountTest = ServerTest;
 using TransportTest = ServerTest;
 
@@ -487,6 +488,30 @@ TEST_F(TransportTest, OnlyAResendOfTheLastFormIsAnsweredFromMemory) {
   EXPECT_EQ(Send(buy, true).error, Code(Error::ERROR_RUBY));
 }
 
+// A re-send that waits for the service beside its form is committed with it, and still answered from memory.
+TEST_F(TransportTest, AResendCommittedTogetherWithItsFormIsAnsweredFromMemory) {
+  Set(Ruby, 3 * config.heart_buy_one);
+  Set(Heart, 0);
+  const cs_heart_buy_s buy(me, 1);
+  const int arrived = server->RequestCount("cs_heart_buy");
+  const auto waitFor = [&](int count) {
+    while (server->RequestCount("cs_heart_buy") < arrived + count) std::this_thread::sleep_for(1ms);
+    // On to the service's queue.
+    std::this_thread::sleep_for(50ms);
+  };
+  int first = 0, again = 0;
+  {
+    const std::jthread holder([&] { server->Arrange(me.uid, [&](Player&) { waitFor(2); }); });
+    const std::jthread sender([&] { first = Send(buy).heart; });
+    waitFor(1);
+    const std::jthread resender([&] { again = Send(buy, true).heart; });
+  }
+  EXPECT_EQ(std::pair(first, again), std::pair(1, 1));
+  EXPECT_EQ(Count(Heart), 1);
+  Restart();
+  EXPECT_EQ(Send(buy, true).heart, 1);
+}
+
 TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
   Set(Ruby, 6 * config.heart_buy_one);
   Set(Heart, 0);
@@ -500,6 +525,76 @@ TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
     }
   }
   EXPECT_EQ(std::pair(Count(Ruby), Count(Heart)), std::pair(0, 6));
+}
+
+// Requests that wait together are committed together. When that fails, at their commit or on the way as on a full
+// disk, where SQLite undoes the whole transaction, each of them is answered with the error and nothing of theirs is
+// kept, neither in the file nor in the accounts held in memory; what was answered before stays, and so does what
+// another player was answered with.
+TEST_F(TransportTest, RequestsWhoseCommitFailsAreEachRefusedAndWhatCameBeforeStays) {
+  struct Failure {
+    const char* name;
+    std::vector<std::string> make, mend;
+  };
+  const std::string mine = std::to_string(me.uid);
+  const Failure failures[] = {
+      // Deferred, so that only the commit finds it broken.
+      {"at the commit",
+       {"CREATE TABLE refusals (uid INT REFERENCES accounts (uid) DEFERRABLE INITIALLY DEFERRED)",
+        "CREATE TRIGGER full AFTER UPDATE ON accounts WHEN NEW.uid = " + mine +
+            " BEGIN INSERT INTO refusals VALUES (-1); END"},
+       {"DROP TRIGGER full", "DROP TABLE refusals"}},
+      {"undoing the transaction",
+       {"CREATE TRIGGER full BEFORE INSERT ON last_replies WHEN NEW.uid = " + mine +
+        " BEGIN SELECT RAISE(ROLLBACK, 'the disk is full'); END"},
+       {"DROP TRIGGER full"}},
+  };
+  const auto run = [&](const std::vector<std::string>& statements) {
+    MyData::SqliteDatabase database = MyData::SqliteDatabase::OpenOrCreate(folder.path() / "server.db");
+    for (const std::string& statement : statements) database.Run(statement);
+  };
+  Set(Ruby, 10 * config.heart_buy_one);
+  Set(Heart, 0);
+  const Client other = Join("other", "guest");
+  server->Arrange(other.uid, [&](Player& player) { player.Give({Ruby, 0, 10 * config.heart_buy_one}); });
+  const auto othersHearts = [&] { return server->Read(other.uid).currencies[Heart]; };
+  int hearts = 0;
+  for (const Failure& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    ASSERT_EQ(Ask<cs_heart_buy_s>(1).heart, ++hearts);
+    const std::string before = Snapshot();
+    const int othersBefore = othersHearts();
+    run(failure.make);
+    constexpr int kBuyers = 6;
+    const int arrived = server->RequestCount("cs_heart_buy");
+    std::array<int, kBuyers> errors{};
+    {
+      // The service waits until every purchase has come, so that they are carried out together.
+      const std::jthread holder([&] {
+        server->Arrange(me.uid, [&](Player&) {
+          while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
+          std::this_thread::sleep_for(100ms);
+        });
+      });
+      std::vector<std::jthread> buyers;
+      buyers.reserve(kBuyers);
+      for (int i = 0; i < kBuyers; ++i) {
+        buyers.emplace_back([&, i] { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
+      }
+    }
+    int othersBought = 0;
+    for (int i = 0; i < kBuyers; ++i) {
+      // The other player's purchases that shared a transaction with a failed one fail with it.
+      if (i % 2 == 0 || errors[i] != 0) EXPECT_EQ(errors[i], Code(Error::ERROR_DB)) << i;
+      othersBought += i % 2 == 1 && errors[i] == 0;
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(othersHearts(), othersBefore + othersBought);
+    run(failure.mend);
+    Restart();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(othersHearts(), othersBefore + othersBought);
+  }
 }
 
 // Whichever network worker carries a request, the work is done on the same thread, so that what it allocates stays in

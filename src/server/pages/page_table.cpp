@@ -17,7 +17,7 @@ const Page* PageTable::Find(std::string_view name) const {
 }
 
 void PageTable::AddRetired(std::string_view name) {
-  pages_[std::string(name)].answer = [](Request&, const WebForm&) -> std::string {
+  pages_[std::string(name)].answer = [](Request&, const WebForm&) -> std::function<std::string()> {
     throw Refusal(Error::ERROR_UPDATE);
   };
 }

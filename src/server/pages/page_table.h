@@ -10,8 +10,8 @@ namespace Tumbleroo::Server {
 struct Page {
   /// Whether the form must carry a valid `uid` and `ukey`. Only then is a re-sent form recognised.
   bool needsSession = false;
-  /// The reply's JSON. Throws a `Refusal`.
-  std::function<std::string(Request&, const WebForm&)> answer;
+  /// What writes the reply's JSON, which may be done later and on another thread. Throws a `Refusal`.
+  std::function<std::function<std::string()>(Request&, const WebForm&)> answer;
 };
 
 /// The pages by name. A handler's form record tells its page and whether it needs a session.
@@ -28,7 +28,7 @@ class PageTable {
     pages_[std::string(Form::kPageName)] = {needsSession, [handle](Request& request, const WebForm& fields) {
                                               Form form;
                                               ReadOrRefuse([&] { form.ReadForm(fields); });
-                                              return ToJson(handle(request, form));
+                                              return [reply = handle(request, form)] { return ToJson(reply); };
                                             }};
   }
   template <class... Handlers>
