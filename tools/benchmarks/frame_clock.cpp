@@ -111,6 +111,14 @@ void FrameClock::Frame(drive::Driver& driver) {
   Drawn(start);
 }
 
+void FrameClock::FrameUntilShown(drive::Driver& driver) {
+  constexpr int kMostHeld = 60;
+  for (int frame = 0; frame <= kMostHeld; ++frame) {
+    Frame(driver);
+    if (lastShown_) return;
+  }
+}
+
 void FrameClock::Drawn(Clock::time_point start) {
   updateMilliseconds.push_back(MillisecondsSince(start));
   bool shown = true;
@@ -122,6 +130,7 @@ void FrameClock::Drawn(Clock::time_point start) {
   } else {
     parts_->list.Build();
   }
+  lastShown_ = shown;
   milliseconds.push_back(MillisecondsSince(start));
   // Right after, so that both see the same load.
   if (parts_->renderer && parts_->bare == Bare::AfterEachFrame) bareMilliseconds.push_back(parts_->DrawBare());

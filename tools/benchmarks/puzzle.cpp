@@ -130,7 +130,8 @@ double HeapInUseMegabytes() {
 }
 
 /// Plays the map's stages in turn, each from the map and back to it, and reads the resident memory. When drawing, a
-/// frame is drawn on each board and on the map, so that their pictures are held as the window would hold them.
+/// frame is shown on each board and on the map, so that their pictures are held as the window would hold them: as in
+/// the window, frames held back for their pages come first.
 void TwoHundredStages(benchmark::State& state) {
   constexpr int kEarly = 20, kLate = 200, kStages = 60;
   for (auto _ : state) {
@@ -140,9 +141,9 @@ void TwoHundredStages(benchmark::State& state) {
     double early = 0, earlyHeap = 0;
     for (int played = 1; played <= kLate; ++played) {
       drive::EnterStage(driver, {.id = 1 + (played - 1) % kStages});
-      clock.Frame(driver);
+      clock.FrameUntilShown(driver);
       drive::LogIn(driver);
-      clock.Frame(driver);
+      clock.FrameUntilShown(driver);
       if (played == kEarly) {
         early = ResidentMegabytes().first;
         earlyHeap = HeapInUseMegabytes();

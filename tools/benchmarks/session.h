@@ -83,6 +83,9 @@ class FrameClock {
   FrameClock& operator=(const FrameClock&) = delete;
 
   void Frame(drive::Driver& driver);
+  /// Frames, as a window runs them, until one is shown: a frame held back for its pages is followed by another a
+  /// refresh later, up to a second of them. One frame when not drawing.
+  void FrameUntilShown(drive::Driver& driver);
   /// Draws the frame that the game has just run, timed from when it began, as `Frame` does.
   void Drawn(Clock::time_point began);
   /// An untimed frame, which uploads what is on screen; the frames before it were not drawn.
@@ -100,6 +103,7 @@ class FrameClock {
  private:
   struct Parts;
   std::unique_ptr<Parts> parts_;
+  bool lastShown_ = true;
 };
 
 /// The whole frame's 99th percentile against that of the bare scene, and the bare one, as counters.
