@@ -380,6 +380,7 @@ AccountStore::Transaction::~Transaction() {
 
 void AccountStore::Transaction::Commit() {
   if (!store_.inBatch_) {
+    if (!transaction_) throw std::logic_error("a request outside a batch has no transaction of its own");
     transaction_->Commit();
     store_.KeepSaved(store_.saved_, 1);
     return;

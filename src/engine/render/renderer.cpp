@@ -490,7 +490,8 @@ void Renderer::InstallSlice() {
   } else {
     UploadSmallerCopy(page.texture.get(), page.level, level, page.row, rows);
   }
-  if ((page.row += rows) < level.h) return;
+  page.row += rows;
+  if (page.row < level.h) return;
   page.row = 0;
   if (std::cmp_less_equal(++page.level, page.pixels.smaller.size())) return;
   // Whole: it replaces the page as it was held.
