@@ -33,11 +33,12 @@ class Render : public SceneTest {
     return DrawWhileReading();
   }
 
-  /// However slowly the reading thread runs (under a sanitizer, say), the frames go on until it is done.
+  /// However slowly the reading thread runs (under a sanitizer, say), the frames go on until it is done; a frame
+  /// every 10 ms, so that a page that the test drew a few frames before is not given back as long unused meanwhile.
   size_t DrawWhileReading() {
     renderer_.DrawScene();
     for (int frame = 0; frame < 10000 && renderer_.IsReadingAhead(); ++frame) {
-      SDL_Delay(1);
+      SDL_Delay(10);
       renderer_.DrawScene();
     }
     EXPECT_FALSE(renderer_.IsReadingAhead());
