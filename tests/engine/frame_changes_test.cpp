@@ -34,6 +34,9 @@ TEST(Damage, IsWhereAPolygonCameWentChangedOrSwappedPlaces) {
       {"one came between", {At(1, 0, 0), At(2, 100, 0), At(7, 150, 150), At(3, 200, 0), At(4, 300, 0)}, {{150, 150}}},
       {"one went", {At(1, 0, 0), At(3, 200, 0), At(4, 300, 0)}, {{100, 0}}},
       {"two swapped their order", {At(1, 0, 0), At(3, 200, 0), At(2, 100, 0), At(4, 300, 0)}, {{100, 0}}},
+      {"one drawn again over the rest",
+       {At(1, 0, 0), At(2, 100, 0), At(3, 200, 0), At(4, 300, 0), At(1, 0, 0)},
+       {{0, 0}}},
   };
   for (const Case& test : cases) {
     std::vector<std::pair<int, int>> damaged = Corners(DamageBetween(before, test.after, kWindow));

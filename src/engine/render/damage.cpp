@@ -1,7 +1,6 @@
 #include "engine/render/damage.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -68,29 +67,30 @@ std::vector<SDL_Rect> DamageBetween(std::span<const DrawnShape> before, std::spa
   const auto same = [](const DrawnShape& a, const DrawnShape& b) {
     return a.look == b.look && SDL_RectEquals(&a.box, &b.box);
   };
-  if (std::ranges::equal(before, after, same)) return {};
+  // Most of a frame is as it was, from its first polygon on: those match each other in turn.
+  const size_t prefix = static_cast<size_t>(std::ranges::mismatch(before, after, same).in1 - before.begin());
+  if (prefix == before.size() && prefix == after.size()) return {};
 
-  // The old polygons of each look, in order, and how many of them have been passed.
-  std::unordered_map<uint64_t, std::pair<std::vector<int>, size_t>> byLook;
-  byLook.reserve(before.size());
-  for (int i = 0; i < static_cast<int>(before.size()); ++i) byLook[before[i].look].first.push_back(i);
+  // The rest of the old polygons by look, and by place among those of the same look, so that the first of a look
+  // after the last match is found by a search.
+  std::vector<std::pair<uint64_t, int>> byLook;
+  byLook.reserve(before.size() - prefix);
+  for (size_t i = prefix; i < before.size(); ++i) byLook.emplace_back(before[i].look, static_cast<int>(i));
+  std::ranges::sort(byLook);
   std::vector<bool> kept(before.size());
   std::vector<SDL_Rect> areas;
-  int lastMatched = -1;
-  for (const DrawnShape& shape : after) {
-    const auto found = byLook.find(shape.look);
-    bool matched = false;
-    if (found != byLook.end()) {
-      auto& [places, passed] = found->second;
-      while (passed < places.size() && places[passed] <= lastMatched) ++passed;
-      if (passed < places.size() && SDL_RectEquals(&before[places[passed]].box, &shape.box)) {
-        lastMatched = places[passed++];
-        kept[lastMatched] = matched = true;
-      }
+  int lastMatched = static_cast<int>(prefix) - 1;
+  for (size_t i = prefix; i < after.size(); ++i) {
+    const DrawnShape& shape = after[i];
+    const auto found = std::ranges::lower_bound(byLook, std::pair(shape.look, lastMatched + 1));
+    if (found != byLook.end() && found->first == shape.look && SDL_RectEquals(&before[found->second].box, &shape.box)) {
+      lastMatched = found->second;
+      kept[lastMatched] = true;
+    } else if (!SDL_RectEmpty(&shape.box)) {
+      areas.push_back(shape.box);
     }
-    if (!matched && !SDL_RectEmpty(&shape.box)) areas.push_back(shape.box);
   }
-  for (size_t i = 0; i < before.size(); ++i) {
+  for (size_t i = prefix; i < before.size(); ++i) {
     if (!kept[i] && !SDL_RectEmpty(&before[i].box)) areas.push_back(before[i].box);
   }
 

@@ -561,6 +561,7 @@ void Renderer::Forget(UploadedMap::iterator entry) {
 bool Renderer::DrawScene() {
   if (!Prepare()) return false;
   shown_.clear();
+  shownDrawn_.clear();
   shownWindow_ = {};
   SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
   SDL_RenderClear(sdl());
@@ -609,15 +610,11 @@ std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
   const glm::ivec2 window = Screen::WindowPixels();
   const SDL_Rect whole{0, 0, window.x, window.y};
   std::vector<SDL_Rect> areas{whole};
-  if (window == shownWindow_) {
-    const auto drawn = [](const std::vector<Shape>& list) {
-      std::vector<DrawnShape> drawnShapes;
-      drawnShapes.reserve(list.size());
-      for (const Shape& shape : list) drawnShapes.push_back({shape.look, shape.box});
-      return drawnShapes;
-    };
-    areas = DamageBetween(drawn(shown_), drawn(shapes), {window.x, window.y});
-  }
+  std::vector<DrawnShape> drawn;
+  drawn.reserve(shapes.size());
+  for (const Shape& shape : shapes) drawn.push_back({shape.look, shape.box});
+  if (window == shownWindow_) areas = DamageBetween(shownDrawn_, drawn, {window.x, window.y});
+  shownDrawn_ = std::move(drawn);
   if (window != shownWindow_) stillAreas_.clear();
   const std::vector<Shape> before = std::exchange(shown_, std::move(shapes));
   shownWindow_ = window;

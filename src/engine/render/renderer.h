@@ -187,6 +187,8 @@ class Renderer {
   int64_t frame_ = 0;
   /// What the frame drawn last holds, for `DrawChanges`, and the window's size then; none after `DrawScene`.
   std::vector<Shape> shown_;
+  /// The same as compared with the next frame.
+  std::vector<DrawnShape> shownDrawn_;
   glm::ivec2 shownWindow_{};
   /// Where the frames change, the polygons under what changes, as drawn into `still_`: within each area, the texture
   /// holds the bars' colour and on it these polygons, which are the first of a frame that reach into the area.
