@@ -26,8 +26,9 @@ namespace {
 constexpr SDL_Color kBars{43, 29, 20, 255};
 /// Room kept round a changed area in the still layers, for what changes there to move in.
 constexpr int kStillMargin = 32;
-/// Fewer polygons than this under what changes are drawn again rather than copied.
-constexpr size_t kFewestStill = 2;
+/// Under what changes, the still polygons are copied rather than drawn again once there are this many: even a lone
+/// background costs more to draw, through its smaller copies and blended, than to copy.
+constexpr size_t kFewestStill = 1;
 /// An area that held too few is looked at again after this many frames.
 constexpr int64_t kStillRetryFrames = 60;
 constexpr size_t kMostStillAreas = 16;
