@@ -272,16 +272,20 @@ float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const
 
 SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   const Key key{&texture, grey};
-  // A frame that draws a page being uploaded in slices has it whole.
-  while (installing_ && installing_->key == key) InstallSlice();
   Uploaded& entry = uploaded_[key];
+  // A frame that draws a page being uploaded in slices has it whole, unless the page is held already at another size:
+  // then the slices go on in the frames that follow, as they would for a page read ahead, and this one draws the page
+  // as it is held. Finishing its upload here would cost the frame all of it at once.
+  const bool held = entry.texture && entry.version == texture.version() &&
+                    entry.windowPixels == Screen::PixelsPerUnit() && !texture.file().empty();
+  while (!held && IsInstalling(key)) InstallSlice();
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
     // A page that is drawn larger than it is held, often only for a moment, is read again larger on another thread,
     // and drawn as it is held until then.
     if (!texture.file().empty() && entry.windowPixels == Screen::PixelsPerUnit()) {
-      if (!reading_.contains(key)) StartReading(texture, grey, scale);
+      if (!reading_.contains(key) && !IsInstalling(key)) StartReading(texture, grey, scale);
       return entry.texture.get();
     }
     held_ -= std::exchange(entry.bytes, 0);
