@@ -197,11 +197,11 @@ struct ReturningHome {
 };
 
 /// The waits on the way of a returning player's start that the game's rules fix, in seconds. The splash shows no
-/// publisher's page (outside Korea) and no store page (not asked for). The title opens under a blind that is dark
-/// already; the map, under one that darkens first.
-constexpr double kSplashPause = 1, kStudioLogo = 0.99 * 1.6, kTitleReveal = 0.5, kTitleAnimation = 0.95,
-                 kTitlePause = 0.5, kRequestTick = 0.2, kLoginEndStep = 1, kProgressBarRest = 0.5,
-                 kAfterProgressPause = 0.5, kMapBlindFadeIn = 0.1;
+/// publisher's page (outside Korea) and no store page (not asked for). The title and the map each open as a main
+/// screen does, under the blind darkening first (the title's scene starts with it clear).
+constexpr double kSplashPause = 1, kStudioLogo = 0.99 * 1.6, kTitleBlindFadeIn = 0.1, kTitleReveal = 0.5,
+                 kTitleAnimation = 0.95, kTitlePause = 0.5, kRequestTick = 0.2, kLoginEndStep = 1,
+                 kProgressBarRest = 0.5, kAfterProgressPause = 0.5, kMapBlindFadeIn = 0.1;
 
 /// Where a start went, in seconds, by the game's log.
 struct StartFigures {
@@ -225,6 +225,7 @@ StartFigures AccountFor(const std::vector<std::pair<double, std::string>>& lines
   const double fillingAfterLogin = at("The progress bar is full") - at("End Indicator");
   figures.fixed = {{"splash_pause", kSplashPause},
                    {"studio_logo", kStudioLogo},
+                   {"title_blind_fade_in", kTitleBlindFadeIn},
                    {"title_reveal", kTitleReveal},
                    {"title_animation", kTitleAnimation},
                    {"title_pause", kTitlePause},

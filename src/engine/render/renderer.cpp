@@ -200,6 +200,30 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   if (!window_) ThrowSdlError("open a window");
   renderer_.reset(SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)));
   if (!renderer_) ThrowSdlError("start OpenGL");
+  CompileFirstShaders();
+}
+
+// Mesa's llvmpipe compiles the code that fills pixels for each way of drawing when it is first drawn, which cost the
+// first frame of a page and the first frame of letters some 20 ms each. Both are drawn here, unseen: a page as it is
+// decoded, with its smaller copies, and letters as they are written, without.
+void Renderer::CompileFirstShaders() {
+  if (!IsOpenGl()) return;
+  constexpr int kSide = 4;
+  std::vector<SdlPtr<SDL_Texture>> textures;
+  for (const auto [format, copies] :
+       {std::pair(SDL_PIXELFORMAT_ABGR8888, kSmallerCopies - 1), std::pair(SDL_PIXELFORMAT_ARGB8888, 0)}) {
+    const SdlPtr<SDL_Surface> clear(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format));
+    if (!clear) return;
+    SdlPtr<SDL_Texture>& texture = textures.emplace_back(NewTexture(*clear));
+    if (!texture) return;
+    if (copies > 0) MakeRoomForSmallerCopies(texture.get(), copies);
+    SDL_UpdateTexture(texture.get(), nullptr, clear->pixels, clear->pitch);
+    // Colourless, so that it leaves the frame as it is.
+    const SDL_Vertex corners[] = {
+        {{0, 0}, {0, 0, 0, 0}, {0, 0}}, {{1, 0}, {0, 0, 0, 0}, {1, 0}}, {{0, 1}, {0, 0, 0, 0}, {0, 1}}};
+    SDL_RenderGeometry(sdl(), texture.get(), corners, std::size(corners), nullptr, 0);
+  }
+  SDL_RenderFlush(sdl());
 }
 
 bool Renderer::IsOpenGl() const {
@@ -273,16 +297,20 @@ float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const
 
 SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   const Key key{&texture, grey};
-  // A frame that draws a page being uploaded in slices has it whole.
-  while (installing_ && installing_->key == key) InstallSlice();
   Uploaded& entry = uploaded_[key];
+  // A frame that draws a page being uploaded in slices has it whole, unless the page is held already at another size:
+  // then the slices go on in the frames that follow, as they would for a page read ahead, and this one draws the page
+  // as it is held. Finishing its upload here would cost the frame all of it at once.
+  const bool held = entry.texture && entry.version == texture.version() &&
+                    entry.windowPixels == Screen::PixelsPerUnit() && !texture.file().empty();
+  while (!held && IsInstalling(key)) InstallSlice();
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
     // A page that is drawn larger than it is held, often only for a moment, is read again larger on another thread,
     // and drawn as it is held until then.
     if (!texture.file().empty() && entry.windowPixels == Screen::PixelsPerUnit()) {
-      if (!reading_.contains(key)) StartReading(texture, grey, scale);
+      if (!reading_.contains(key) && !IsInstalling(key)) StartReading(texture, grey, scale);
       return entry.texture.get();
     }
     held_ -= std::exchange(entry.bytes, 0);
@@ -590,9 +618,13 @@ bool Renderer::Prepare() {
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn
-  // by the next: a page's first drawing costs about as much again as its upload.
-  const bool in = !holds_ || PagesAreIn();
+  // by the next, since a page's first drawing costs about as much again as its upload; though when what it uploaded
+  // took no longer than a drawn frame's share, they are drawn at once rather than a refresh later.
+  bool in = !holds_ || PagesAreIn();
+  const auto uploading = std::chrono::steady_clock::now();
   InstallReadAhead(in ? kUploadMilliseconds : kHeldUploadMilliseconds);
+  const std::chrono::duration<double, std::milli> uploaded = std::chrono::steady_clock::now() - uploading;
+  if (!in && uploaded.count() < kUploadMilliseconds && PagesAreIn()) in = true;
   for (const DrawList::Soon& soon : list_.soon) ReadAhead(*soon.texture, soon.grey, soon.enlargement);
   if (!in) {
     const auto now = std::chrono::steady_clock::now();

@@ -133,6 +133,8 @@ class Renderer {
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
   PagePixels TakeReadAhead(Key key, float scale);
   bool IsOpenGl() const;
+  /// Draws, unseen, what the first frames need compiled.
+  void CompileFirstShaders();
   void MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const;
   /// A texture for pixels of this size and layout.
   SdlPtr<SDL_Texture> NewTexture(const SDL_Surface& pixels) const;
