@@ -12,6 +12,7 @@
 #include "engine/render/sdl.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
+#include "engine/text/label.h"
 #include "probe.h"
 
 namespace engine {
@@ -101,7 +102,7 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
 }
 
 // A window with fewer pixels to a unit than a page holds the page smaller, unless its pictures are drawn larger than
-// their natural size, and a larger window takes it again whole.
+// their natural size for a while, and a larger window takes it again whole.
 TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   const auto held = [](float scale, int copies) { return HeldBytes("block_bear", scale, copies); };
 
@@ -114,10 +115,12 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   const float grown = 11 / 12.0f;
   shown_->DestroyNow();
   shown_ = &Make("{Sprite: {sprite: block_bear, size: 120}}");
+  for (int64_t frame = 1; frame < Renderer::kFramesDrawnLarger; ++frame) renderer_.DrawScene();
+  EXPECT_FALSE(renderer_.IsReadingAhead()) << "swollen for a moment, it is drawn as it is held";
   renderer_.DrawScene();
   EXPECT_TRUE(renderer_.IsReadingAhead());
   EXPECT_EQ(renderer_.textureBytes() - panel, held(0.5f, 1)) << "drawn as it is held while it is read larger";
-  EXPECT_EQ(DrawAlone("block_bear, size: 120") - panel, held(grown, 1));
+  EXPECT_EQ(DrawWhileReading() - panel, held(grown, 1));
   EXPECT_EQ(DrawAlone("block_bear") - panel, held(grown, 1)) << "it keeps that size while it is held";
 
   Screen::SetWindowPixels({1440, 2560});
@@ -145,6 +148,43 @@ TEST_F(Render, AScenesPagesAreReadAgainBeforeItShowsAgain) {
   EXPECT_GE(prepared, kit) << "the other scene's pages are back";
   show("Kit");
   EXPECT_EQ(renderer_.textureBytes(), prepared) << "nothing was left to read";
+}
+
+// A page that keeps changing tells which rows changed since a version, as long as it kept the edits since then.
+TEST(TextureChanges, ThoseSinceAVersionAreTheRowsOfTheEditsAfterIt) {
+  Texture page(Bitmap(8, 100), /*changing=*/true);
+  page.Edit(10, 5);
+  page.Edit(40, 2);
+  page.Edit(95, 20);
+  using Rows = std::optional<std::pair<int, int>>;
+  const std::pair<int, Rows> cases[] = {
+      {3, std::pair(0, 0)},                                                  // nothing since the last
+      {2, std::pair(95, 100)},                                               // the last, within the bitmap
+      {1, std::pair(40, 100)}, {0, std::pair(10, 100)}, {-1, std::nullopt},  // before there were pixels
+  };
+  for (const auto& [since, rows] : cases) EXPECT_EQ(page.RowsChangedSince(since), rows) << since;
+  page.Edit();
+  EXPECT_EQ(page.RowsChangedSince(3), std::nullopt) << "an edit of the whole forgets those before";
+  page.Edit(0, 1);
+  EXPECT_EQ(page.RowsChangedSince(4), std::pair(0, 1));
+  for (int edit = 0; edit < 1000; ++edit) page.Edit(edit % 100, 1);
+  EXPECT_EQ(page.RowsChangedSince(5), std::nullopt) << "too far back to be known";
+}
+
+// Letters added to a page of letters are drawn as they are, though only their rows are taken again.
+TEST_F(Render, LettersAddedToTheirPageAreDrawn) {
+  const auto drawn = [&](Renderer& renderer) {
+    renderer.DrawScene();
+    return renderer.ReadPixels().pixels;
+  };
+  Label& label = *Make("{Label: {text: 'I', fontSize: 300}}").Get<Label>();
+  const std::vector<uint32_t> first = drawn(renderer_);
+  label.SetText("I W Q");
+  const std::vector<uint32_t> edited = drawn(renderer_);
+  Renderer fresh{"", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false};
+  const std::vector<uint32_t> whole = drawn(fresh);
+  ASSERT_NE(edited, first) << "the new letters show";
+  EXPECT_EQ(edited, whole) << "as a renderer that took the page whole draws it";
 }
 
 // A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.

@@ -265,29 +265,56 @@ SdlPtr<SDL_Texture> Renderer::NewTexture(const SDL_Surface& pixels) const {
 float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const {
   const float shown = ShownScale(texture, entry.enlargement);
   if (!entry.texture || entry.windowPixels != Screen::PixelsPerUnit()) return HeldScale(shown);
-  // A page drawn larger than it is held is taken again, larger still in case it keeps growing; one drawn smaller
-  // keeps its size while it is held.
-  return shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
+  // A page drawn larger than it is held for a while is taken again, larger still in case it keeps growing; one drawn
+  // smaller keeps its size while it is held.
+  const bool drawnLarger = entry.largerAt == frame_ && frame_ - entry.largerSince + 1 >= kFramesDrawnLarger;
+  return drawnLarger && shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
+}
+
+void Renderer::NoteDrawnLarger(const Texture& texture, Uploaded& entry) const {
+  if (!entry.texture || entry.windowPixels != Screen::PixelsPerUnit() ||
+      ShownScale(texture, entry.enlargement) <= entry.scale * kGrowthAllowed) {
+    entry.largerSince = entry.largerAt = -1;
+    return;
+  }
+  if (entry.largerAt < frame_ - 1) entry.largerSince = frame_;
+  entry.largerAt = frame_;
 }
 
 SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
   const Key key{&texture, grey};
-  // A frame that draws a page being uploaded in slices has it whole.
-  while (installing_ && installing_->key == key) InstallSlice();
   Uploaded& entry = uploaded_[key];
+  // A frame that draws a page being uploaded in slices has it whole, unless the page is held as it was for this
+  // window: that is drawn meanwhile, and the new one goes on in slices.
+  const bool drawable = entry.texture && entry.version == texture.version() &&
+                        entry.windowPixels == Screen::PixelsPerUnit() && !texture.file().empty();
+  while (!drawable && IsInstalling(key)) InstallSlice();
   entry.lastUsed = frame_;
   const float scale = ScaleToHold(texture, entry);
   if (entry.texture && entry.scale != scale) {
     // A page that is drawn larger than it is held, often only for a moment, is read again larger on another thread,
     // and drawn as it is held until then.
     if (!texture.file().empty() && entry.windowPixels == Screen::PixelsPerUnit()) {
-      if (!reading_.contains(key)) StartReading(texture, grey, scale);
+      if (!reading_.contains(key) && !IsInstalling(key)) StartReading(texture, grey, scale);
       return entry.texture.get();
     }
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
   }
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
+  if (entry.texture && texture.IsChanging() && !grey) {
+    // A page that keeps changing, such as one of letters, takes again only the rows that changed.
+    if (const auto rows = texture.RowsChangedSince(entry.version)) {
+      const Bitmap& bitmap = texture.bitmap();
+      const SDL_Rect band{0, rows->first, bitmap.width, rows->second - rows->first};
+      if (band.h > 0) {
+        SDL_UpdateTexture(entry.texture.get(), &band, bitmap.pixels.data() + static_cast<size_t>(band.y) * bitmap.width,
+                          bitmap.width * 4);
+      }
+      entry.version = texture.version();
+      return entry.texture.get();
+    }
+  }
 
   Bitmap kept;
   PagePixels pixels = TakeReadAhead(key, scale);
@@ -585,6 +612,8 @@ bool Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
+  for (const DrawList::Batch& batch : list_.batches)
+    NoteDrawnLarger(*batch.texture, uploaded_[{batch.texture, batch.grey}]);
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn
