@@ -102,7 +102,7 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
 }
 
 // A window with fewer pixels to a unit than a page holds the page smaller, unless its pictures are drawn larger than
-// their natural size for a while, and a larger window takes it again whole.
+// their natural size, and a larger window takes it again whole.
 TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   const auto held = [](float scale, int copies) { return HeldBytes("block_bear", scale, copies); };
 
@@ -115,12 +115,10 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   const float grown = 11 / 12.0f;
   shown_->DestroyNow();
   shown_ = &Make("{Sprite: {sprite: block_bear, size: 120}}");
-  for (int64_t frame = 1; frame < Renderer::kFramesDrawnLarger; ++frame) renderer_.DrawScene();
-  EXPECT_FALSE(renderer_.IsReadingAhead()) << "swollen for a moment, it is drawn as it is held";
   renderer_.DrawScene();
   EXPECT_TRUE(renderer_.IsReadingAhead());
   EXPECT_EQ(renderer_.textureBytes() - panel, held(0.5f, 1)) << "drawn as it is held while it is read larger";
-  EXPECT_EQ(DrawWhileReading() - panel, held(grown, 1));
+  EXPECT_EQ(DrawAlone("block_bear, size: 120") - panel, held(grown, 1));
   EXPECT_EQ(DrawAlone("block_bear") - panel, held(grown, 1)) << "it keeps that size while it is held";
 
   Screen::SetWindowPixels({1440, 2560});

@@ -265,20 +265,9 @@ SdlPtr<SDL_Texture> Renderer::NewTexture(const SDL_Surface& pixels) const {
 float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const {
   const float shown = ShownScale(texture, entry.enlargement);
   if (!entry.texture || entry.windowPixels != Screen::PixelsPerUnit()) return HeldScale(shown);
-  // A page drawn larger than it is held for a while is taken again, larger still in case it keeps growing; one drawn
-  // smaller keeps its size while it is held.
-  const bool drawnLarger = entry.largerAt == frame_ && frame_ - entry.largerSince + 1 >= kFramesDrawnLarger;
-  return drawnLarger && shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
-}
-
-void Renderer::NoteDrawnLarger(const Texture& texture, Uploaded& entry) const {
-  if (!entry.texture || entry.windowPixels != Screen::PixelsPerUnit() ||
-      ShownScale(texture, entry.enlargement) <= entry.scale * kGrowthAllowed) {
-    entry.largerSince = entry.largerAt = -1;
-    return;
-  }
-  if (entry.largerAt < frame_ - 1) entry.largerSince = frame_;
-  entry.largerAt = frame_;
+  // A page drawn larger than it is held is taken again, larger still in case it keeps growing; one drawn smaller
+  // keeps its size while it is held.
+  return shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
 }
 
 SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
@@ -612,8 +601,6 @@ bool Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
-  for (const DrawList::Batch& batch : list_.batches)
-    NoteDrawnLarger(*batch.texture, uploaded_[{batch.texture, batch.grey}]);
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn

@@ -50,10 +50,6 @@ class Renderer {
   void HoldFramesForPages(bool hold) { holds_ = hold; }
   /// The longest that a window keeps its last frame for pages to arrive; beyond, the frame waits for them.
   static constexpr std::chrono::milliseconds kLongestHold{1000};
-  /// A page is read again larger once its pictures have been drawn larger than it is held in this many frames in a
-  /// row: an effect that swells a picture for a moment is drawn from the page as it is held, rather than costing the
-  /// frames that make room for a larger one.
-  static constexpr int64_t kFramesDrawnLarger = 30;
   Bitmap ReadPixels() const;
 
   /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that
@@ -77,8 +73,6 @@ class Renderer {
     float enlargement = 0;
     /// The frames that last drew it, and that last drew it near the view.
     int64_t lastUsed = 0, lastNear = 0;
-    /// The first and the last of the frames in a row that drew it larger than it is held.
-    int64_t largerSince = -1, largerAt = -1;
     size_t bytes = 0;
     /// Its file gave no pixels when read ahead; the frame that draws it reads it, and reports it.
     bool unreadable = false;
@@ -121,8 +115,6 @@ class Renderer {
   bool PagesAreIn();
   SDL_Texture* Upload(Texture& texture, bool grey);
   float ScaleToHold(const Texture& texture, const Uploaded& entry) const;
-  /// Counts the frames in a row that draw the page larger than it is held, this one among them or not.
-  void NoteDrawnLarger(const Texture& texture, Uploaded& entry) const;
   void Install(Uploaded& entry, Texture& texture, const PagePixels& pixels, float scale);
   void ReadAhead(Texture& texture, bool grey, float enlargement);
   /// Starts reading the pages that this frame draws and that are not held as it needs them, a few at once, so that
