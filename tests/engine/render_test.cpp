@@ -12,6 +12,7 @@
 #include "engine/render/sdl.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
+#include "engine/text/label.h"
 #include "probe.h"
 
 namespace engine {
@@ -145,6 +146,43 @@ TEST_F(Render, AScenesPagesAreReadAgainBeforeItShowsAgain) {
   EXPECT_GE(prepared, kit) << "the other scene's pages are back";
   show("Kit");
   EXPECT_EQ(renderer_.textureBytes(), prepared) << "nothing was left to read";
+}
+
+// A page that keeps changing tells which rows changed since a version, as long as it kept the edits since then.
+TEST(TextureChanges, ThoseSinceAVersionAreTheRowsOfTheEditsAfterIt) {
+  Texture page(Bitmap(8, 100), /*changing=*/true);
+  page.Edit(10, 5);
+  page.Edit(40, 2);
+  page.Edit(95, 20);
+  using Rows = std::optional<std::pair<int, int>>;
+  const std::pair<int, Rows> cases[] = {
+      {3, std::pair(0, 0)},                                                  // nothing since the last
+      {2, std::pair(95, 100)},                                               // the last, within the bitmap
+      {1, std::pair(40, 100)}, {0, std::pair(10, 100)}, {-1, std::nullopt},  // before there were pixels
+  };
+  for (const auto& [since, rows] : cases) EXPECT_EQ(page.RowsChangedSince(since), rows) << since;
+  page.Edit();
+  EXPECT_EQ(page.RowsChangedSince(3), std::nullopt) << "an edit of the whole forgets those before";
+  page.Edit(0, 1);
+  EXPECT_EQ(page.RowsChangedSince(4), std::pair(0, 1));
+  for (int edit = 0; edit < 1000; ++edit) page.Edit(edit % 100, 1);
+  EXPECT_EQ(page.RowsChangedSince(5), std::nullopt) << "too far back to be known";
+}
+
+// Letters added to a page of letters are drawn as they are, though only their rows are taken again.
+TEST_F(Render, LettersAddedToTheirPageAreDrawn) {
+  const auto drawn = [&](Renderer& renderer) {
+    renderer.DrawScene();
+    return renderer.ReadPixels().pixels;
+  };
+  Label& label = *Make("{Label: {text: 'I', fontSize: 300}}").Get<Label>();
+  const std::vector<uint32_t> first = drawn(renderer_);
+  label.SetText("I W Q");
+  const std::vector<uint32_t> edited = drawn(renderer_);
+  Renderer fresh{"", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false};
+  const std::vector<uint32_t> whole = drawn(fresh);
+  ASSERT_NE(edited, first) << "the new letters show";
+  EXPECT_EQ(edited, whole) << "as a renderer that took the page whole draws it";
 }
 
 // A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.

@@ -317,6 +317,19 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
     entry.texture.reset();
   }
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
+  if (entry.texture && texture.IsChanging() && !grey) {
+    // A page that keeps changing, such as one of letters, takes again only the rows that changed.
+    if (const auto rows = texture.RowsChangedSince(entry.version)) {
+      const Bitmap& bitmap = texture.bitmap();
+      const SDL_Rect band{0, rows->first, bitmap.width, rows->second - rows->first};
+      if (band.h > 0) {
+        SDL_UpdateTexture(entry.texture.get(), &band, bitmap.pixels.data() + static_cast<size_t>(band.y) * bitmap.width,
+                          bitmap.width * 4);
+      }
+      entry.version = texture.version();
+      return entry.texture.get();
+    }
+  }
 
   Bitmap kept;
   PagePixels pixels = TakeReadAhead(key, scale);

@@ -207,4 +207,24 @@ Bitmap Texture::Load() const {
   return {1, 1};
 }
 
+Bitmap& Texture::Edit(int firstRow, int rows) {
+  ++version_;
+  const int from = std::clamp(firstRow, 0, bitmap_.height), to = std::clamp(firstRow + rows, from, bitmap_.height);
+  if (changes_.size() == kChangesKept) changes_.erase(changes_.begin());
+  changes_.push_back({version_, from, to});
+  return bitmap_;
+}
+
+std::optional<std::pair<int, int>> Texture::RowsChangedSince(int since) const {
+  if (since >= version_) return std::pair(0, 0);
+  // Every version after it must be one of the edits kept.
+  if (since < 0 || changes_.empty() || changes_.front().version > since + 1) return std::nullopt;
+  std::pair<int, int> rows{bitmap_.height, 0};
+  for (const Change& change : changes_) {
+    if (change.version <= since || change.firstRow == change.endRow) continue;
+    rows = {std::min(rows.first, change.firstRow), std::max(rows.second, change.endRow)};
+  }
+  return rows.first < rows.second ? rows : std::pair(0, 0);
+}
+
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,15 +51,30 @@ class Texture : public std::enable_shared_from_this<Texture> {
   bool IsChanging() const { return changing_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   /// Raises the version, which makes the renderer take the pixels again.
-  Bitmap& Edit() { return ++version_, bitmap_; }
+  Bitmap& Edit() {
+    changes_.clear();
+    return ++version_, bitmap_;
+  }
+  /// The same, when only `rows` rows from `firstRow` change, which is all that the renderer then takes again.
+  Bitmap& Edit(int firstRow, int rows);
   int version() const { return version_; }
+  /// The rows, from the first to the one after the last, that changed since the version `since`; none when that is
+  /// not known, and the pixels must be taken whole.
+  std::optional<std::pair<int, int>> RowsChangedSince(int since) const;
 
  private:
+  /// The edits that changed only some rows, kept for the versions since the last whole one.
+  struct Change {
+    int version, firstRow, endRow;
+  };
+  static constexpr size_t kChangesKept = 256;
+
   std::filesystem::path file_;
   float pixelsPerUnit_ = 0;
   Bitmap bitmap_;
   bool changing_ = false;
   int version_ = 0;
+  std::vector<Change> changes_;
 };
 
 }  // namespace engine

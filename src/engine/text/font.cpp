@@ -248,7 +248,7 @@ Font::Baked Cut(const DistanceField& field, float pixelsPerEm, float spread) {
   const glm::ivec2 size = glm::ceil((field.ink.max - field.pen) * scale + reach) + 1.0f - from;
   const auto [texture, corner] = glyphs->atlas.Allocate(size);
   if (!texture) return {};
-  Bitmap& page = texture->Edit();
+  Bitmap& page = texture->Edit(corner.y, size.y);
   for (int y = 0; y < size.y; ++y) {
     for (int x = 0; x < size.x; ++x) {
       const float distance = field.At(field.pen + (from + Vec2(x, y) + 0.5f) / scale) * scale;
