@@ -3,7 +3,9 @@
 #include <random>
 
 #include <arpa/inet.h>
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 #include "engine/io/crypto.h"
 
@@ -22,6 +24,42 @@ bool IsSameSecret(std::string_view actual, std::string_view expected) {
 }
 
 }  // namespace
+
+class SessionKeys::KeyedDigest {
+ public:
+  explicit KeyedDigest(const std::string& secret) {
+    const std::unique_ptr<EVP_MAC, decltype(&EVP_MAC_free)> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr), EVP_MAC_free);
+    keyed_.reset(mac ? EVP_MAC_CTX_new(mac.get()) : nullptr);
+    char algorithm[] = "SHA256";
+    const OSSL_PARAM parameters[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, algorithm, 0),
+                                     OSSL_PARAM_construct_end()};
+    if (!keyed_ ||
+        !EVP_MAC_init(keyed_.get(), reinterpret_cast<const unsigned char*>(secret.data()), secret.size(), parameters))
+      throw std::runtime_error("the keyed digest is not available");
+  }
+
+  /// The same as `Crypto::HmacSha256(secret, bytes)`, from a copy of the keyed state.
+  std::string Of(std::string_view bytes) const {
+    const Context context(EVP_MAC_CTX_dup(keyed_.get()));
+    std::string digest(EVP_MAX_MD_SIZE, '\0');
+    size_t size = 0;
+    if (!context ||
+        !EVP_MAC_update(context.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ||
+        !EVP_MAC_final(context.get(), reinterpret_cast<unsigned char*>(digest.data()), &size, digest.size()))
+      throw std::runtime_error("the keyed digest is not available");
+    digest.resize(size);
+    return digest;
+  }
+
+ private:
+  struct Free {
+    void operator()(EVP_MAC_CTX* context) const { EVP_MAC_CTX_free(context); }
+  };
+  using Context = std::unique_ptr<EVP_MAC_CTX, Free>;
+  Context keyed_;
+};
+
+SessionKeys::SessionKeys(const std::string& secret) : keyed_(std::make_shared<const KeyedDigest>(secret)) {}
 
 int SessionKeys::Open(Identity& identity) {
   const int ukey = NewSecretNumber();
@@ -68,9 +106,7 @@ void SessionKeys::CountWrongKey(const std::string& source, int64_t now) {
   }
 }
 
-std::string SessionKeys::DigestOf(int ukey) const {
-  return Crypto::ToHex(Crypto::HmacSha256(secret_, std::to_string(ukey)));
-}
+std::string SessionKeys::DigestOf(int ukey) const { return Crypto::ToHex(keyed_->Of(std::to_string(ukey))); }
 
 void Request::Authenticate(int uid, int ukey) {
   Player* sender = Find(uid);

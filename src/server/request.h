@@ -24,7 +24,7 @@ class SessionKeys {
   static constexpr int kWrongKeysPerSecond = 20;
   static constexpr size_t kMostAddresses = 4096;
 
-  explicit SessionKeys(std::string secret) : secret_(std::move(secret)) {}
+  explicit SessionKeys(const std::string& secret);
 
   /// Gives the account a fresh key, stored as its digest.
   int Open(Identity& identity);
@@ -39,10 +39,13 @@ class SessionKeys {
     int64_t lastWrongAt = 0;
   };
 
+  /// HMAC-SHA256 under the secret, keyed once rather than for every request.
+  class KeyedDigest;
+
   std::string DigestOf(int ukey) const;
   void CountWrongKey(const std::string& source, int64_t now);
 
-  std::string secret_;
+  std::shared_ptr<const KeyedDigest> keyed_;
   /// By `GuessSource`.
   std::unordered_map<std::string, Guesses> guesses_;
   int64_t second_ = 0;
@@ -55,7 +58,7 @@ std::string GuessSource(std::string_view address);
 
 /// What the server holds beside the accounts. None of it outlasts the run.
 struct Bulletin {
-  explicit Bulletin(std::string keySecret) : sessionKeys(std::move(keySecret)) {}
+  explicit Bulletin(const std::string& keySecret) : sessionKeys(keySecret) {}
 
   SessionKeys sessionKeys;
   std::vector<notice_list> notices;

@@ -12,6 +12,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/paths.h"
+#include "engine/io/crypto.h"
 #include "engine/io/files.h"
 #include "engine/io/kept_file.h"
 #include "masterdata/sqlite.h"
@@ -87,6 +88,9 @@ TEST_F(AccountTest, OnlyTheOwnersTokenAndTheLatestKeyAreAccepted) {
 TEST_F(AccountTest, KeysAreStoredUnderTheServersSecretAndOlderOnesStillServe) {
   const std::string stored = server->Read(me.uid).identity.sessionDigest;
   EXPECT_NE(stored, Digest(std::to_string(me.ukey)));
+  // The form that every earlier database holds.
+  const std::string secret = Files::Read(folder.path() / "server.db.secret").value_or("");
+  EXPECT_EQ(stored, Crypto::ToHex(Crypto::HmacSha256(secret, std::to_string(me.ukey))));
   server.reset();
   server.emplace(ServerOptions{
       .dataFolder = Paths::DefaultData(), .databaseFile = folder.path() / "server.db", .keySecret = "another"});
