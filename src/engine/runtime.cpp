@@ -46,6 +46,8 @@ void Runtime::Step(double realSeconds) {
   Tween::AdvanceAll();
   world.RunPhase(FramePhase::Late);
   world.scheduler.ResumeAtEndOfFrame();
+  // What the frame asked for goes out before it is drawn, so that a quick answer is there at the next frame.
+  Network::Update(0);
   world.RemoveDoomed();
   Scenes::ApplyPendingLoad();
   world.RemoveDoomed();

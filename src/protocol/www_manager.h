@@ -92,6 +92,8 @@ class WWWManager : public Component {
  protected:
   void OnCreate() override { instance_ = this; }
   void OnFrame() override { StartNext(); }
+  /// What was queued during the frame goes out at its end, rather than after the frame is drawn.
+  void OnLateFrame() override { StartNext(); }
   void OnDeactivate() override { ClearAllRequest(); }
 
  private:

@@ -26,8 +26,9 @@ namespace {
 
 constexpr const char* kStartScene = "AppStart";
 
-Routine LoadOutgameScene() {
-  Scenes::LoadInBackground(AppController::outgameUIScene);
+/// With `atOnce`, the scene changes at the end of this frame rather than the next.
+Routine LoadOutgameScene(bool atOnce = false) {
+  atOnce ? Scenes::Load(AppController::outgameUIScene) : Scenes::LoadInBackground(AppController::outgameUIScene);
   co_await Until([] { return !Scenes::IsLoading(); });
 }
 
@@ -48,7 +49,8 @@ void AppController::OnBegin() { StartRoutine(Start()); }
 
 Routine AppController::Start() {
   co_await Until([] { return !NetworkManager::Instance()->IS_TEST || !NetworkManager::Instance()->test_UID.empty(); });
-  co_await LoadOutgameScene();
+  // The managers' scene shows nothing, so the title's follows it in the first frame.
+  co_await LoadOutgameScene(/*atOnce=*/true);
   Screens().OpenMainUI(eOutGameMainUIType::MU_Intro);
 }
 

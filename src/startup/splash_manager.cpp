@@ -88,7 +88,7 @@ void SplashManager::OnClickQuit() {
 }
 
 // A step that has nothing to wait for hands on within the frame.
-void SplashManager::OnFrame() {
+void SplashManager::OnLateFrame() {
   if (!PermissionCheckDone) return;
   if (!platform::LocalPlatform::Current().reachable) return ShowQuit();
   _stepTime += Time::Delta();

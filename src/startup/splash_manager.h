@@ -17,7 +17,8 @@ class SplashManager : public Component {
  protected:
   void OnCreate() override;
   void OnBegin() override { StartRoutine(Start()); }
-  void OnFrame() override;
+  /// After the animations have moved, so that the logo's end is acted on in the frame that reaches it.
+  void OnLateFrame() override;
 
  private:
   enum class Step { WaitForPlatform, StartLumio, Lumio, StartStore, Store, StartLogo, Logo, Done };

@@ -112,16 +112,15 @@ TEST_F(AssetBundleTest, ABundleReadAheadAndThenDamagedIsFetchedAgain) {
   EXPECT_EQ(server.Requests().size(), 2u);
 }
 
-// A bundle on the disk takes a frame, and the next one starts in the frame in which the one before it ended.
-TEST_F(AssetBundleTest, BundlesOnTheDiskLoadOneAFrame) {
+// The bundles on the disk, shipped or in the cache, are read at once and take one frame together.
+TEST_F(AssetBundleTest, BundlesOnTheDiskLoadInOneFrame) {
   server.Serve("/stage", newStages);
   StartLogin();
   ExpectAllLoaded();
   StartLogin();
   int frames = 0;
   for (; frames < 60 && (Bundles::IsPatching() || Bundles::IsLoading()); ++frames) RunFrames();
-  constexpr int kBundles = 3;  // db, stage and string
-  EXPECT_EQ(frames, kBundles);
+  EXPECT_EQ(frames, 1);
   ExpectAllLoaded();
 }
 

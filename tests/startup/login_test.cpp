@@ -211,5 +211,16 @@ TEST_F(Login, TheRunnerDivertsReportsAndCountsProgress) {
   EXPECT_NE(*StringLocalUtil::ServerPatchVersion, "17") << "the version file was read";
 }
 
+// A step whose own check finds it ended hands on in the same frame, rather than being looked at again in the next.
+TEST_F(Login, AStepThatItsCheckEndsHandsOnInTheSameFrame) {
+  SequenceWrapper runner;
+  runner.SetSequenceList({INTROSTATE, WAIT});
+  runner.StartSequence(INTROSTATE);
+  RunFrames(2);  // the version file is read meanwhile
+  ASSERT_EQ(runner.current()->type(), INTROSTATE);
+  runner.UpdateSequenceWrapper();
+  EXPECT_EQ(runner.current()->type(), WAIT);
+}
+
 }  // namespace
 }  // namespace Tumbleroo::OutGame

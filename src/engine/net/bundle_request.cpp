@@ -25,6 +25,21 @@ BundleRequest BundleRequest::Get(std::string url, BundleLimits limits) {
 }
 
 BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string hash, BundleLimits limits) {
+  BundleRequest request = ReadCopy(std::move(url), std::move(hash), limits);
+  // What was on the disk is no transfer: a copy that is refused leaves every try to the download.
+  if (!request.bundle_) request.StartDownload();
+  return request;
+}
+
+std::optional<BundleRequest> BundleRequest::FromDisk(std::string url, std::string hash, BundleLimits limits) {
+  BundleRequest request = ReadCopy(std::move(url), std::move(hash), limits);
+  if (request.bundle_) return request;
+  if (!request.url_.starts_with(kFileScheme)) return std::nullopt;
+  request.StartDownload();
+  return request;
+}
+
+BundleRequest BundleRequest::ReadCopy(std::string url, std::string hash, BundleLimits limits) {
   BundleRequest request(std::move(url), limits);
   request.hash_ = std::move(hash);
   const std::string name = NameOf(request.url_);
@@ -35,8 +50,6 @@ BundleRequest BundleRequest::FromCacheOrDownload(std::string url, std::string ha
                                                        : std::nullopt) {
     request.Accept(std::move(file->bytes), file->hash);
   }
-  // What was on the disk is no transfer: a copy that is refused leaves every try to the download.
-  if (!request.bundle_) request.StartDownload();
   return request;
 }
 

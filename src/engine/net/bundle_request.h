@@ -24,6 +24,8 @@ class BundleRequest {
   /// That version of the bundle: from the download cache, or else from `url` and into the cache.
   /// Bytes that do not fit the hash are refused.
   [[nodiscard]] static BundleRequest FromCacheOrDownload(std::string url, std::string hash, BundleLimits limits);
+  /// The same when it needs no transfer, from the cache or a file on this machine; nothing otherwise.
+  [[nodiscard]] static std::optional<BundleRequest> FromDisk(std::string url, std::string hash, BundleLimits limits);
 
   /// The name a bundle is cached under: the last step of its address.
   static std::string NameOf(const std::string& url);
@@ -38,6 +40,8 @@ class BundleRequest {
 
  private:
   BundleRequest(std::string url, BundleLimits limits);
+  /// That version as the cache or the read-ahead holds it, if either does; no transfer is started.
+  static BundleRequest ReadCopy(std::string url, std::string hash, BundleLimits limits);
   void StartDownload() const;
   /// Opens the bytes within the limits; a failure is the error.
   void Open(std::string bytes) const;

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include <SDL_syswm.h>
@@ -167,14 +168,23 @@ class Window {
       if (audio_) audio_->Update();
       Present();
       // The sound opens once the first frame is on the screen, which it would otherwise hold back by as long as the
-      // device takes to open (a tenth of a second where there is none to find).
-      if (!audio_ && presented_) audio_.emplace();
+      // device takes to open (a tenth of a second where there is none to find), and on a thread of its own, so that
+      // no frame waits for it either.
+      if (!audio_ && presented_) TakeAudio();
       due = NextFrame(due, now);
       std::this_thread::sleep_until(due);
     }
   }
 
  private:
+  void TakeAudio() {
+    if (!openingAudio_.valid()) {
+      openingAudio_ = std::async(std::launch::async, [] { return std::make_unique<AudioDevice>(); });
+    } else if (openingAudio_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      audio_ = openingAudio_.get();
+    }
+  }
+
   /// The display's refresh, or the game's wish when that is slower.
   Clock::duration FramePeriod() const {
     constexpr int kUnknownRefresh = 60;
@@ -304,7 +314,8 @@ class Window {
   }
 
   Renderer renderer_;
-  std::optional<AudioDevice> audio_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::future<std::unique_ptr<AudioDevice>> openingAudio_;
   std::optional<DeveloperOverlay> overlay_;
   Affine pointToScreen_;
   bool presented_ = false;

@@ -53,11 +53,20 @@ struct State {
 
 RunLocal<State> state;
 
+void StartFetch(AssetBundleDownLoadData& fetch) {
+  fetch.Repeat();
+  Log::Info("{0} Repeat", fetch.keyName);
+}
+
+// The bundles on the disk, in the cache or shipped, need no transfer and are all read at once, so that they take one
+// frame together; they are still taken in turn. Those from the server are fetched one after the other, in order.
 void StartNextFetch() {
   state->currentDownloadAssetBundle = std::move(state->downloadWaitAssetBundles.front());
   state->downloadWaitAssetBundles.pop_front();
-  state->currentDownloadAssetBundle->Repeat();
-  Log::Info("{0} Repeat", state->currentDownloadAssetBundle->keyName);
+  if (!state->currentDownloadAssetBundle->www) StartFetch(*state->currentDownloadAssetBundle);
+  for (const Fetch& waiting : state->downloadWaitAssetBundles) {
+    if (!waiting->www && waiting->StartFromDisk()) Log::Info("{0} read from the disk", waiting->keyName);
+  }
 }
 
 // Holds the queue until the player chooses between another try and quitting.
@@ -230,9 +239,12 @@ void AssetBundleManager::UpdateAssetBundle() {
   if (!state->currentDownloadAssetBundle) StartNextFetch();
 
   float running = 0;
-  const Fetch fetch = state->currentDownloadAssetBundle;
-  const std::optional<BundleRequest>* www = fetch && !fetch->IsWait ? &fetch->www : nullptr;
-  if (www && *www) {
+  // The next is taken in this frame too, once it is in.
+  for (bool taken = true; taken;) {
+    taken = false;
+    const Fetch fetch = state->currentDownloadAssetBundle;
+    const std::optional<BundleRequest>* www = fetch && !fetch->IsWait ? &fetch->www : nullptr;
+    if (!www || !*www) break;
     if (!(*www)->IsDone()) {
       running = (*www)->progress();
     } else if (std::shared_ptr<Bundle> bundle = (*www)->bundle()) {
@@ -241,6 +253,7 @@ void AssetBundleManager::UpdateAssetBundle() {
       // The next starts in this frame, so that a bundle on the disk costs one frame rather than two.
       if (state->IsBusy()) {
         StartNextFetch();
+        taken = true;
       } else {
         engine::ReadAhead::Forget();
       }

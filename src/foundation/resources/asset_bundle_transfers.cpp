@@ -15,6 +15,13 @@ void AssetBundleDownLoadData::Repeat() {
                         : BundleRequest::FromCacheOrDownload(downloadUrl, cachedHash, limit);
 }
 
+bool AssetBundleDownLoadData::StartFromDisk() {
+  if (keyName.empty()) return false;
+  IsWait = false;
+  www = BundleRequest::FromDisk(downloadUrl, cachedHash, AssetBundleManager::LimitsOf(keyName));
+  return www.has_value();
+}
+
 void AssetBundleLoadFromCacheOrDownload::Repeat() {
   Log::Info("AssetBundleLoadFromCacheOrDownload : {0} _ {1}", downloadUrl, cachedHash);
   AssetBundleDownLoadData::Repeat();

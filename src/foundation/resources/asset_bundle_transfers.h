@@ -22,6 +22,8 @@ class AssetBundleDownLoadData {
 
   /// Starts the transfer anew, through the download cache.
   virtual void Repeat();
+  /// Starts it now if it needs no transfer, from the cache or a file on this machine; answers whether it did.
+  bool StartFromDisk();
   virtual void Clear() { www.reset(); }
 
   /// Held after a failure, until the player answers.

@@ -55,14 +55,19 @@ void SequenceWrapper::StartSequence(SequenceType type) {
   if (current_) current_->SetSequence();
 }
 
-// A step that ends as soon as it begins, as one with nothing to ask does, hands on within the same frame. Each step
-// is looked at once a frame at most, so a list that diverts in a circle still moves a step a frame.
+// A step that ends as soon as it begins, as one with nothing to ask does, hands on within the same frame, and so does
+// one that its check finds ended. Each step is looked at once a frame, and again only when its check has just ended
+// it, so a list that diverts in a circle still moves a step a frame.
 void SequenceWrapper::UpdateSequenceWrapper() {
   std::vector<const SequenceBase*> looked;
-  while (current_ && std::ranges::find(looked, current_) == looked.end()) {
-    looked.push_back(current_);
+  bool endedByItsCheck = false;
+  while (current_ && (endedByItsCheck || std::ranges::find(looked, current_) == looked.end())) {
+    const SequenceBase* step = current_;
+    const bool wasWaiting = step->keepWaiting() && step->ErrorStr.empty();
+    looked.push_back(step);
     UpdateStep();
     if (current_ && current_->keepWaiting() && current_->ErrorStr.empty()) return;
+    endedByItsCheck = !endedByItsCheck && wasWaiting && current_ == step && step->ErrorStr.empty();
   }
 }
 
