@@ -185,6 +185,31 @@ TEST_F(Render, LettersAddedToTheirPageAreDrawn) {
   EXPECT_EQ(edited, whole) << "as a renderer that took the page whole draws it";
 }
 
+// A window keeps its last frame while letters printed for the first time are drawn on other threads, and then shows
+// them all; a frame that may not be held back draws its new letters at once.
+TEST_F(Render, AFrameIsHeldBackUntilItsNewLettersAreDrawn) {
+  const auto frame = [](bool hold) {
+    Renderer renderer("", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false);
+    renderer.HoldFramesForPages(hold);
+    int drawn = 1;
+    while (!renderer.DrawScene() && drawn < 100000) {
+      ++drawn;
+      SDL_Delay(1);
+    }
+    return std::pair(drawn, renderer.ReadPixels().pixels);
+  };
+  Label& label = *Make("{Label: {text: 'Qx 7', fontSize: 200}}").Get<Label>();
+  const auto [held, shown] = frame(true);
+  EXPECT_GT(held, 1) << "the letters were not drawn by the first frame";
+  EXPECT_EQ(shown, frame(true).second) << "every letter shows once the frame is drawn";
+
+  label.SetText("Qx 7 Wk");
+  const auto [waited, whole] = frame(false);
+  EXPECT_EQ(waited, 1);
+  EXPECT_NE(whole, shown) << "the new letters show";
+  EXPECT_EQ(frame(true), std::pair(1, whole)) << "letters drawn before are not waited for";
+}
+
 // A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.
 TEST_F(Render, APageNearTheViewIsReadAhead) {
   const size_t panel = DrawAlone("white");
