@@ -46,6 +46,19 @@ class Render : public SceneTest {
     return renderer_.textureBytes();
   }
 
+  /// The scene in a new window, as the first frame that it shows, and how many frames were held back before it.
+  static std::pair<int, Bitmap> FirstShown(bool hold) {
+    Renderer renderer("", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false);
+    renderer.HoldFramesForPages(hold);
+    int held = 0;
+    while (!renderer.DrawScene() && held < 100000) {
+      ++held;
+      SDL_Delay(1);
+    }
+    EXPECT_FALSE(renderer.IsReadingAhead());
+    return std::pair(held, renderer.ReadPixels());
+  }
+
   /// The bytes of the page of this sprite, held at the part `scale` of its size with `copies` smaller copies.
   static size_t HeldBytes(const char* sprite, float scale, int copies) {
     const auto [width, height] = PngSize(Files::Read(Image(sprite).data().texture->file()).value_or(""));
@@ -185,6 +198,23 @@ TEST_F(Render, LettersAddedToTheirPageAreDrawn) {
   EXPECT_EQ(edited, whole) << "as a renderer that took the page whole draws it";
 }
 
+// A window keeps its last frame while letters printed for the first time are drawn on other threads, and then shows
+// them all; a frame that may not be held back draws its new letters at once.
+TEST_F(Render, AFrameIsHeldBackUntilItsNewLettersAreDrawn) {
+  Label& label = *Make("{Label: {text: 'Qx 7', fontSize: 200}}").Get<Label>();
+  const auto [held, shown] = FirstShown(true);
+  EXPECT_GT(held, 0) << "the letters were not drawn by the first frame";
+  EXPECT_EQ(shown.pixels, FirstShown(true).second.pixels) << "every letter shows once the frame is drawn";
+
+  label.SetText("Qx 7 Wk");
+  const auto [waited, whole] = FirstShown(false);
+  EXPECT_EQ(waited, 0);
+  EXPECT_NE(whole.pixels, shown.pixels) << "the new letters show";
+  const auto [again, same] = FirstShown(true);
+  EXPECT_EQ(again, 0) << "letters drawn before are not waited for";
+  EXPECT_EQ(same.pixels, whole.pixels);
+}
+
 // A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.
 TEST_F(Render, APageNearTheViewIsReadAhead) {
   const size_t panel = DrawAlone("white");
@@ -219,23 +249,12 @@ TEST_F(Render, APageNearTheViewIsReadAhead) {
 // A window keeps its last frame while the pages of the next are read and uploaded, a slice a frame, and then draws
 // them with their smaller copies as a frame that waits for them draws them.
 TEST_F(Render, AFrameIsHeldBackUntilItsPagesAreInAndThenDrawnWhole) {
-  const auto shot = [](bool hold) {
-    Renderer renderer("", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false);
-    renderer.HoldFramesForPages(hold);
-    int held = 0;
-    while (!renderer.DrawScene() && held < 100000) {
-      ++held;
-      SDL_Delay(1);
-    }
-    EXPECT_FALSE(renderer.IsReadingAhead());
-    return std::pair(held, renderer.ReadPixels());
-  };
   // Drawn small, the bears are taken from the smaller copies.
   Make(
       R"({children: [{Sprite: {sprite: panel_wood, size: [720, 1280]}}, {position: [-200, 0], Sprite: {sprite: block_bear}},
                       {position: [200, 0], Sprite: {sprite: block_bear, size: 30}}]})");
-  const auto [waited, waiting] = shot(false);
-  const auto [held, heldBack] = shot(true);
+  const auto [waited, waiting] = FirstShown(false);
+  const auto [held, heldBack] = FirstShown(true);
   EXPECT_EQ(waited, 0) << "a frame that may not be held back waits for its pages";
   EXPECT_GT(held, 0) << "the pages were not in at the first frame";
   ASSERT_EQ(heldBack.pixels.size(), waiting.pixels.size());

@@ -31,6 +31,10 @@ class Canvas {
 
   /// From the object's space to screen space.
   const Affine& transform() const { return transform_; }
+  /// A letter drawn for the first time may be left out while its pixels are made elsewhere
+  /// (`DrawList::lettersMayWait`); each that is says so.
+  bool LettersMayWait() const;
+  void LetterPending();
 
   /// Start as the visual's; one that draws many things may change them in between.
   Color tint;

@@ -65,6 +65,7 @@ void DrawList::Build() {
   indices.clear();
   batches.clear();
   soon.clear();
+  lettersPending = 0;
   CollectPlaced(placed_);
   for (const Placed& placed : placed_) {
     const Visual* visual = placed.item->AsVisual();
@@ -114,6 +115,10 @@ Canvas::Canvas(DrawList& list, const Visual& visual, const Placed& placed)
       list_(list),
       transform_(placed.transform),
       clip_(placed.clip) {}
+
+bool Canvas::LettersMayWait() const { return list_.lettersMayWait; }
+
+void Canvas::LetterPending() { list_.AddPendingLetter(); }
 
 void Canvas::DrawImage(const Image& image, const Affine& local, const Rect& box, Color color) {
   const Corner corners[] = {{local.Apply(box.min), {0, 0}},

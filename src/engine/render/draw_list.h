@@ -43,6 +43,7 @@ class DrawList {
   void Add(Texture& texture, bool grey, std::span<const Canvas::Corner> corners, std::array<uint8_t, 4> color,
            float enlargement = 0);
   void AddSoon(Texture& texture, bool grey, float enlargement);
+  void AddPendingLetter() { ++lettersPending; }
 
   std::vector<Vertex> vertices;
   /// Counted from their batch's first vertex.
@@ -50,6 +51,11 @@ class DrawList {
   std::vector<Batch> batches;
   /// In the order drawn, each once.
   std::vector<Soon> soon;
+  /// Letters drawn for the first time may be left out while they are drawn on another thread: the renderer then holds
+  /// the frame back, as it does one whose pages are being read.
+  bool lettersMayWait = false;
+  /// The letters left out of this list for that.
+  int lettersPending = 0;
 
   /// Some batch is of the scene's background.
   bool HasBackdrop() const;

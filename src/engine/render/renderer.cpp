@@ -553,13 +553,13 @@ void Renderer::InstallSlice() {
 bool Renderer::IsInstalling(Key key) const { return installing_ && installing_->key == key; }
 
 bool Renderer::PagesAreIn() {
-  return std::ranges::all_of(list_.batches, [&](const DrawList::Batch& batch) {
-    const Texture& texture = *batch.texture;
-    if (texture.file().empty() || texture.IsChanging()) return true;
-    const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
-    return entry.unreadable ||
-           (entry.texture && entry.version == texture.version() && entry.windowPixels == Screen::PixelsPerUnit());
-  });
+  return list_.lettersPending == 0 && std::ranges::all_of(list_.batches, [&](const DrawList::Batch& batch) {
+           const Texture& texture = *batch.texture;
+           if (texture.file().empty() || texture.IsChanging()) return true;
+           const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
+           return entry.unreadable || (entry.texture && entry.version == texture.version() &&
+                                       entry.windowPixels == Screen::PixelsPerUnit());
+         });
 }
 
 PagePixels Renderer::TakeReadAhead(Key key, float scale) {
@@ -614,6 +614,8 @@ bool Renderer::DrawScene() {
 
 bool Renderer::Prepare() {
   ++frame_;
+  // Past the longest hold, the frame waits for its letters as it does for its pages.
+  list_.lettersMayWait = holds_ && !(heldSince_ && std::chrono::steady_clock::now() - *heldSince_ >= kLongestHold);
   list_.Build();
   for (auto entry = uploaded_.begin(); entry != uploaded_.end();) {
     if (entry->second.source.expired() ||

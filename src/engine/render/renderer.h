@@ -111,7 +111,7 @@ class Renderer {
   /// Builds the frame's list, keeps the textures that it draws and moves its vertices into the window's pixels. False
   /// when the frame is held back for its pages.
   bool Prepare();
-  /// Every page that the frame draws from a file is held for this window, or cannot be read.
+  /// Every page that the frame draws from a file is held for this window, or cannot be read, and every letter is drawn.
   bool PagesAreIn();
   SDL_Texture* Upload(Texture& texture, bool grey);
   float ScaleToHold(const Texture& texture, const Uploaded& entry) const;

@@ -1,9 +1,12 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -69,16 +72,23 @@ std::string PathOf(const FaceSource& face) {
   return face.path[0] == '/' ? std::string(face.path) : std::string(kNoto) + face.path;
 }
 
-/// Opened on first use and kept for the life of the process.
-TTF_Font* OpenFace(size_t index) {
-  static std::optional<TTF_Font*> faces[std::size(kFaces)];
-  std::optional<TTF_Font*>& slot = faces[index];
+/// Glyphs are drawn into their fields on this many threads at once, each with faces of its own, since a face may be
+/// used by one thread at a time.
+constexpr size_t kMakers = 3;
+
+/// Opened on first use and kept for the life of the process: the main thread's faces, and a set for each thread that
+/// makes fields. The font library opens one face at a time.
+TTF_Font* OpenFace(size_t index, size_t set = kMakers) {
+  static std::optional<TTF_Font*> faces[kMakers + 1][std::size(kFaces)];
+  static std::mutex opening;
+  const std::scoped_lock lock(opening);
+  std::optional<TTF_Font*>& slot = faces[set][index];
   if (slot) return *slot;
   if (!TTF_WasInit() && TTF_Init() != 0) ThrowSdlError("start the font library");
   const std::string path = PathOf(kFaces[index]);
   TTF_Font* face = TTF_OpenFontIndex(path.c_str(), kMasterSize, kFaces[index].index);
   if (!face) {
-    ReportMissing("font", path);
+    if (set == kMakers) ReportMissing("font", path);
   } else {
     TTF_SetFontHinting(face, TTF_HINTING_NONE);
     if (kFaces[index].script) TTF_SetFontScriptName(face, kFaces[index].script);
@@ -211,8 +221,12 @@ class Glyph {
  public:
   std::u32string cluster;
   TTF_Font* face = nullptr;
+  /// Of `kFaces`, for the faces of the threads that make fields.
+  size_t faceIndex = 0;
   float advance = 0, weight = 0;
   std::optional<DistanceField> field;
+  /// The field being made on another thread.
+  std::future<DistanceField> making;
   /// The frame in which it was last printed.
   int64_t lastFrame = -1;
 };
@@ -223,13 +237,63 @@ namespace {
 /// many, those printed least lately give theirs up, to be drawn again if they come back at a size not yet cut.
 constexpr size_t kMostFields = 64;
 
+/// The sets of faces that no thread is making a field with.
+struct FreeMakers {
+  std::mutex mutex;
+  std::condition_variable freed;
+  std::vector<size_t> sets;
+
+  size_t Take() {
+    std::unique_lock lock(mutex);
+    freed.wait(lock, [&] { return !sets.empty(); });
+    const size_t set = sets.back();
+    sets.pop_back();
+    return set;
+  }
+  void Give(size_t set) {
+    {
+      const std::scoped_lock lock(mutex);
+      sets.push_back(set);
+    }
+    freed.notify_one();
+  }
+};
+
+FreeMakers& Makers() {
+  static FreeMakers free{{}, {}, [] {
+                           std::vector<size_t> sets(kMakers);
+                           for (size_t set = 0; set < kMakers; ++set) sets[set] = set;
+                           return sets;
+                         }()};
+  return free;
+}
+
+/// Fields being made or waiting for a set of faces, at most; the glyphs beyond wait for a later frame.
+constexpr int kMostMaking = 48;
+
 struct Glyphs {
   std::map<std::pair<std::u32string, std::string>, Glyph> known;
   std::vector<Glyph*> withField;
   GlyphAtlas atlas;
   int64_t lastFrame = -1;
+  /// Fields being made on other threads, or waiting for a set of faces.
+  int making = 0;
 };
 RunLocal<Glyphs> glyphs;
+
+/// Starts making the glyph's field on a thread, which waits for a free set of faces; unless too many are under way.
+void StartMaking(Glyph& glyph) {
+  if (glyphs->making >= kMostMaking) return;
+  ++glyphs->making;
+  glyph.making = std::async(std::launch::async, [index = glyph.faceIndex, cluster = glyph.cluster] {
+    const size_t set = Makers().Take();
+    // The main thread opened the same file; should this copy fail to open, the glyph is left blank.
+    TTF_Font* face = OpenFace(index, set);
+    DistanceField field = face ? MakeField(face, cluster) : DistanceField();
+    Makers().Give(set);
+    return field;
+  });
+}
 
 /// Keeps the fields of the glyphs printed in the frame before `frame` in any case, since they are likely on screen.
 void DropOldFields(int64_t frame) {
@@ -273,7 +337,9 @@ Glyph& Font::Find(std::u32string_view cluster, std::string_view hanForms) {
   for (size_t i = 0; i < std::size(kFaces) && !glyph.face; ++i) {
     if (!kFaces[i].hanForms.empty() && kFaces[i].hanForms != hanForms) continue;
     TTF_Font* face = OpenFace(i);
-    if (face && TTF_GlyphIsProvided32(face, cluster[0])) glyph.face = face, glyph.weight = kFaces[i].weight;
+    if (face && TTF_GlyphIsProvided32(face, cluster[0])) {
+      glyph.face = face, glyph.faceIndex = i, glyph.weight = kFaces[i].weight;
+    }
   }
   if (!glyph.face) {
     ReportMissing("glyph", EncodeUtf8(cluster));
@@ -304,7 +370,7 @@ Font::FaceFile Font::CjkFace(std::string_view hanForms) {
   return {kCjk, 0};
 }
 
-const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread) {
+const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread, bool mayWait) {
   // Sizes go up in steps, so that text which is being scaled does not fill the pages.
   constexpr float kSizesPerOctave = 4, kSmallest = 8, kLargest = 180, kSpreadSteps = 200, kWidestSpread = 0.3f;
   // Only between frames: the one being drawn points into the pages.
@@ -320,7 +386,19 @@ const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread) {
       glyphs->atlas.baked.try_emplace({&glyph, static_cast<int>(size), static_cast<int>(grown)});
   if (isNew && glyph.face) {
     if (!glyph.field) {
-      glyph.field = MakeField(glyph.face, glyph.cluster);
+      // Made on another thread while the letter may wait for it; the frame that prints it is then held back.
+      if (mayWait && !glyph.making.valid()) StartMaking(glyph);
+      if (glyph.making.valid() &&
+          (!mayWait || glyph.making.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        glyph.field = glyph.making.get();
+        --glyphs->making;
+      } else if (mayWait) {
+        glyphs->atlas.baked.erase(entry);
+        static const Baked kPending{.pending = true};
+        return kPending;
+      } else {
+        glyph.field = MakeField(glyph.face, glyph.cluster);
+      }
       glyphs->withField.push_back(&glyph);
     }
     if (!glyph.field->values.empty())

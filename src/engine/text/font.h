@@ -44,10 +44,14 @@ struct Baked {
   Rect uv;
   /// From the pen's place on the baseline.
   Rect box;
+  /// Its pixels are still being made, and it prints nothing yet.
+  bool pending = false;
 };
 
 /// The glyph grown by `spread` on every side (which makes bold text and outlines), sharp at that many pixels to the em.
-const Baked& Bake(Glyph& glyph, float pixelsPerEm, float spread);
+/// With `mayWait`, a glyph drawn for the first time is drawn on another thread and comes back pending until a later
+/// call finds it done.
+const Baked& Bake(Glyph& glyph, float pixelsPerEm, float spread, bool mayWait = false);
 /// How many glyphs keep the master from which their sizes are cut: those printed lately, beyond a small number.
 size_t HeldFields();
 

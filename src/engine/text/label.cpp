@@ -292,7 +292,9 @@ void Label::Draw(Canvas& canvas) const {
 
   const auto drawPass = [&](Vec2 offset, float spread, const auto& colorOf) {
     for (const Letter& letter : laid.letters) {
-      const Font::Baked& baked = Font::Bake(*letter.glyph, pixelsPerEm, spread + (letter.style.bold ? kBoldSpread : 0));
+      const Font::Baked& baked = Font::Bake(*letter.glyph, pixelsPerEm, spread + (letter.style.bold ? kBoldSpread : 0),
+                                            canvas.LettersMayWait());
+      if (baked.pending) canvas.LetterPending();
       if (!baked.texture) continue;
       const Vec2 origin = topLeft + letter.pen + offset;
       const Vec2 low = origin + baked.box.min * laid.fontSize, high = origin + baked.box.max * laid.fontSize;
