@@ -50,6 +50,11 @@ void LoadingManager::OnBegin() {
 void LoadingManager::OnFrame() {
   _stepTime += Time::Delta();
   if (_step == Step::Show) {
+    // The next scene is read halfway through, well after this one's own first frames.
+    if (!_nextPrepared && _stepTime >= showTime / 2) {
+      _nextPrepared = true;
+      Scenes::Prepare(crossing->type == LoadingType::IN_GAME ? kPuzzleScene : kMapScene);
+    }
     if (_stepTime >= showTime) _step = Step::Leave;
   } else if (_step == Step::Leave) {
     _step = Step::Done;

@@ -47,6 +47,7 @@ class LoadingManager : public Component {
   float showTime = 1;
   Step _step = Step::Show;
   float _stepTime = 0;
+  bool _nextPrepared = false;
 };
 
 }  // namespace Tumbleroo

@@ -50,6 +50,7 @@ void Release() {
 
 bool IsLoading() { return state->pending.has_value(); }
 bool Exists(std::string_view name) { return TemplateOf(name) != nullptr; }
+void Prepare(std::string_view name) { TemplateOf(name); }
 const std::string& ActiveName() { return state->active; }
 Event<const std::string&>& OnLoaded() { return state->onLoaded; }
 const std::vector<Object*>& Roots() { return World::Current().roots(); }
