@@ -13,6 +13,13 @@ constexpr int kMaxWeight = 1'000'000;
 
 RunLocal<std::map<int, std::string>> substitutes;
 
+/// The stage read last: one played again is not deciphered and parsed again.
+struct LastRead {
+  std::string text, key;
+  StageFile file;
+};
+RunLocal<std::optional<LastRead>> lastRead;
+
 void Require(bool condition, const std::string& problem) {
   if (!condition) throw DataError(problem);
 }
@@ -54,6 +61,9 @@ void DropPointsOffGrid(std::vector<Point>& points) {
 const std::string& Define::VALUE::SECRET_KEY() { return AppSettings::Current().stageKey; }
 
 StageFile StageFile::Read(std::string_view text, std::string_view key) {
+  if (const std::optional<LastRead>& last = *lastRead; last && last->text == text && last->key == key) {
+    return last->file;
+  }
   const std::vector<std::string> lines = Split(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"), '\n');
   Require(lines.size() >= 3, "the file has fewer than three lines");
   StageFile file{FromJson<StageInfo>(Corvane::Util::Decrypt(lines[1], key)),
@@ -61,6 +71,7 @@ StageFile StageFile::Read(std::string_view text, std::string_view key) {
   DropPointsOffGrid(file.stageInfo.frontSpiderWebInfo.areaPointList);
   DropPointsOffGrid(file.stageInfo.dummyTurretInfo.areaPointList);
   file.Check();
+  *lastRead = LastRead{std::string(text), std::string(key), file};
   return file;
 }
 
