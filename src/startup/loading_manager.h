@@ -41,6 +41,7 @@ class LoadingManager : public Component {
     bool showNextStageInfo = false;
   };
   static RunLocal<Crossing> crossing;
+  static const char* NextScene();
 
   Ref<Object> uiRoot;
   std::vector<std::string> inGameLoadingNameList, outGameLoadingNameList;

@@ -20,7 +20,9 @@ void LoadInBackground(std::string_view name, bool hold = false);
 void Release();
 bool IsLoading();
 bool Exists(std::string_view name);
-/// Reads the scene's template now, if it has not been read, so that its load need not: a loading screen takes that
+/// Starts reading the scene's template on a thread.
+void ReadAhead(std::string_view name);
+/// Makes the scene's template now, if it has not been made, so that its load need not: a loading screen takes that
 /// cost rather than the frame in which the scene changes.
 void Prepare(std::string_view name);
 
