@@ -77,9 +77,10 @@ Deciphered Decipher(std::string_view text, std::string_view key) {
   return {ParseJson(Corvane::Util::Decrypt(lines[1], key)), ParseJson(Corvane::Util::Decrypt(lines[2], key))};
 }
 
-bool IsReadLast(std::string_view text, std::string_view key) {
+/// The stage read last, when it was read from that text with that key.
+const StageFile* ReadLast(std::string_view text, std::string_view key) {
   const std::optional<LastRead>& last = *lastRead;
-  return last && last->text == text && last->key == key;
+  return last && last->text == text && last->key == key ? &last->file : nullptr;
 }
 
 CellGrid<StageDisposeInfo> CellsOf(const Value& list) {
@@ -98,7 +99,7 @@ CellGrid<StageDisposeInfo> CellsOf(const Value& list) {
 const std::string& Define::VALUE::SECRET_KEY() { return AppSettings::Current().stageKey; }
 
 StageFile StageFile::Read(std::string_view text, std::string_view key) {
-  if (IsReadLast(text, key)) return lastRead->value().file;
+  if (const StageFile* last = ReadLast(text, key)) return *last;
   std::optional<ReadingAhead> ahead = std::exchange(*readingAhead, std::nullopt);
   const Deciphered records =
       ahead && ahead->text == text && ahead->key == key ? ahead->deciphered.get() : Decipher(text, key);
@@ -148,7 +149,7 @@ void StageFile::ReadAhead(int stageId) {
     return;  // The board says so when it opens.
   }
   const std::string& key = Define::VALUE::SECRET_KEY();
-  if (IsReadLast(text, key)) return;
+  if (ReadLast(text, key)) return;
   if (const std::optional<ReadingAhead>& ahead = *readingAhead; ahead && ahead->text == text && ahead->key == key) {
     return;
   }
