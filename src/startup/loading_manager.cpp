@@ -17,6 +17,8 @@ std::string PictureTemplate(const std::string& name) { return Format("Common/Loa
 
 RunLocal<LoadingManager::Crossing> LoadingManager::crossing;
 
+const char* LoadingManager::NextScene() { return crossing->type == LoadingType::IN_GAME ? kPuzzleScene : kMapScene; }
+
 REGISTER_COMPONENT(UILoadingBase);
 REGISTER_COMPONENT(LoadingManager, FIELDS(uiRoot, inGameLoadingNameList, outGameLoadingNameList, showTime));
 
@@ -39,7 +41,8 @@ void LoadingManager::Validate(const ReadContext& context) const {
 
 void LoadingManager::OnBegin() {
   // The pictures that the next scene showed when it was left are read again while this one shows.
-  PreparePagesOf(crossing->type == LoadingType::IN_GAME ? kPuzzleScene : kMapScene);
+  PreparePagesOf(NextScene());
+  Scenes::ReadAhead(NextScene());
   const auto& names = crossing->type == LoadingType::IN_GAME ? inGameLoadingNameList : outGameLoadingNameList;
   Object& picture = Templates::Instantiate(PictureTemplate(Random::Pick(names)), uiRoot);
   picture.position = {};
@@ -50,6 +53,11 @@ void LoadingManager::OnBegin() {
 void LoadingManager::OnFrame() {
   _stepTime += Time::Delta();
   if (_step == Step::Show) {
+    // The next scene is read halfway through, well after this one's own first frames.
+    if (!_nextPrepared && _stepTime >= showTime / 2) {
+      _nextPrepared = true;
+      Scenes::Prepare(NextScene());
+    }
     if (_stepTime >= showTime) _step = Step::Leave;
   } else if (_step == Step::Leave) {
     _step = Step::Done;

@@ -41,12 +41,14 @@ class LoadingManager : public Component {
     bool showNextStageInfo = false;
   };
   static RunLocal<Crossing> crossing;
+  static const char* NextScene();
 
   Ref<Object> uiRoot;
   std::vector<std::string> inGameLoadingNameList, outGameLoadingNameList;
   float showTime = 1;
   Step _step = Step::Show;
   float _stepTime = 0;
+  bool _nextPrepared = false;
 };
 
 }  // namespace Tumbleroo

@@ -14,11 +14,12 @@ using StageFileTest = test_support::EngineTest;
 constexpr const char* kKey = "12345678";
 
 /// A file in which one element of the list of cells is not blank.
-std::string FileWith(const std::string& stage, const std::string& cell = "{}", int element = 0, size_t cells = 121) {
+std::string FileWith(const std::string& stage, const std::string& cell = "{}", int element = 0, size_t cells = 121,
+                     const std::string& key = kKey) {
   std::vector<std::string> list(cells, "{}");
   list.at(element) = cell;
-  return "anything\r\n" + Corvane::Util::Encrypt(stage, kKey) + "\r" +
-         Corvane::Util::Encrypt("[" + Join(list, ",") + "]", kKey) + "\nignored";
+  return "anything\r\n" + Corvane::Util::Encrypt(stage, key) + "\r" +
+         Corvane::Util::Encrypt("[" + Join(list, ",") + "]", key) + "\nignored";
 }
 
 StageFile Parse(const std::string& yaml) {
@@ -56,6 +57,27 @@ TEST_F(StageFileTest, RefusesFilesFromWhichNoBoardCanBeBuilt) {
   };
   for (const std::string& text : unusable) EXPECT_THROW(StageFile::Read(text, kKey), std::runtime_error) << text;
   EXPECT_THROW(StageFile::Read(FileWith("{}"), "87654321"), std::runtime_error);
+}
+
+TEST_F(StageFileTest, WhatIsReadIsTheTextGivenWhateverWasReadAheadOrLast) {
+  constexpr int kStage = 9001;
+  const std::string& key = Define::VALUE::SECRET_KEY();
+  const auto fileOf = [&](int turn) { return FileWith(Format(R"({{"turn": {0}}})", turn), "{}", 0, 121, key); };
+  const auto turnRead = [&] { return StageFile::Read(StageFile::Load(kStage), key).stageInfo.turn; };
+
+  StageFile::Substitute(kStage, fileOf(11));
+  StageFile::ReadAhead(kStage);
+  EXPECT_EQ(turnRead(), 11);
+  // Read last, and read ahead, the stage's old text gives way to its new one.
+  StageFile::Substitute(kStage, fileOf(22));
+  EXPECT_EQ(turnRead(), 22);
+  StageFile::ReadAhead(kStage);
+  StageFile::Substitute(kStage, fileOf(33));
+  EXPECT_EQ(turnRead(), 33);
+  EXPECT_EQ(turnRead(), 33);
+  EXPECT_EQ(StageFile::Read(fileOf(22), key).stageInfo.turn, 22);
+  EXPECT_THROW(StageFile::Read(fileOf(22), "87654321"), std::runtime_error);
+  StageFile::Substitute(kStage, std::nullopt);
 }
 
 TEST_F(StageFileTest, ASourceSurvivesTheRoundTripWithItsPortalsGroupsAndGoal) {

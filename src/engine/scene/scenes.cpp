@@ -24,7 +24,8 @@ struct State {
 };
 RunLocal<State> state;
 
-Object* TemplateOf(std::string_view name) { return Templates::Find("scenes/" + std::string(name)); }
+std::string TemplateName(std::string_view name) { return "scenes/" + std::string(name); }
+Object* TemplateOf(std::string_view name) { return Templates::Find(TemplateName(name)); }
 
 void Request(PendingLoad load) {
   if (!Exists(load.name)) throw std::runtime_error("there is no scene '" + load.name + "'");
@@ -50,6 +51,8 @@ void Release() {
 
 bool IsLoading() { return state->pending.has_value(); }
 bool Exists(std::string_view name) { return TemplateOf(name) != nullptr; }
+void ReadAhead(std::string_view name) { Templates::ReadAhead(TemplateName(name)); }
+void Prepare(std::string_view name) { TemplateOf(name); }
 const std::string& ActiveName() { return state->active; }
 Event<const std::string&>& OnLoaded() { return state->onLoaded; }
 const std::vector<Object*>& Roots() { return World::Current().roots(); }

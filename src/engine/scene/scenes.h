@@ -20,6 +20,11 @@ void LoadInBackground(std::string_view name, bool hold = false);
 void Release();
 bool IsLoading();
 bool Exists(std::string_view name);
+/// Starts reading the scene's template on a thread.
+void ReadAhead(std::string_view name);
+/// Makes the scene's template now, if it has not been made, so that its load need not: a loading screen takes that
+/// cost rather than the frame in which the scene changes.
+void Prepare(std::string_view name);
 
 const std::string& ActiveName();
 /// Fired with the name once the new scene's objects have been created and activated.

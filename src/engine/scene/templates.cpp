@@ -1,6 +1,7 @@
 #include "engine/scene/templates.h"
 
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "engine/base/paths.h"
@@ -12,6 +13,8 @@ namespace engine {
 namespace {
 
 RunLocal<StringMap<Ref<Object>>> loaded;
+/// Templates whose text is being read and parsed on a thread of its own; none when there is no such file.
+RunLocal<StringMap<std::future<std::optional<Value>>>> readingAhead;
 
 /// Makes all objects and components first and sets the components' fields afterwards, since those may refer to any.
 class TreeBuilder {
@@ -85,14 +88,31 @@ class TreeBuilder {
   std::vector<std::pair<Component*, const Value*>> unread_;
 };
 
-Object* Load(std::string_view name) {
+std::optional<std::filesystem::path> PathOf(std::string_view name) {
   // Names are also put together from what the server sends.
-  if (name.starts_with('/') || name.find("..") != name.npos) return nullptr;
-  std::ifstream file(Paths::Current().data / "templates" / (std::string(name) + ".json"));
-  if (!file) return nullptr;
+  if (name.starts_with('/') || name.find("..") != name.npos) return std::nullopt;
+  return Paths::Current().data / "templates" / (std::string(name) + ".json");
+}
+
+/// Uses nothing of the run, so that a thread may call it.
+std::optional<Value> Parse(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  if (!file) return std::nullopt;
   std::ostringstream text;
   text << file.rdbuf();
-  return &Templates::Build(ParseJson(text.view()));
+  return ParseJson(text.view());
+}
+
+Object* Load(std::string_view name) {
+  std::optional<Value> node;
+  if (const auto ahead = readingAhead->find(name); ahead != readingAhead->end()) {
+    std::future<std::optional<Value>> parsed = std::move(ahead->second);
+    readingAhead->erase(ahead);
+    node = parsed.get();
+  } else if (const std::optional<std::filesystem::path> path = PathOf(name)) {
+    node = Parse(*path);
+  }
+  return node ? &Templates::Build(*node) : nullptr;
 }
 
 }  // namespace
@@ -100,6 +120,13 @@ Object* Load(std::string_view name) {
 Object* Templates::Find(std::string_view name) {
   const auto found = loaded->find(name);
   return (found != loaded->end() ? found : loaded->emplace(name, Load(name)).first)->second;
+}
+
+void Templates::ReadAhead(std::string_view name) {
+  if (loaded->contains(name) || readingAhead->contains(name)) return;
+  if (const std::optional<std::filesystem::path> path = PathOf(name)) {
+    readingAhead->emplace(name, std::async(std::launch::async, [path = *path] { return Parse(path); }));
+  }
 }
 
 Object& Templates::Instantiate(std::string_view name, Object* parent) {

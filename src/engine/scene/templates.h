@@ -12,6 +12,8 @@ namespace Templates {
 
 /// The template, loaded on first use, or null when there is none of that name. Use `Clone` on it.
 Object* Find(std::string_view name);
+/// Starts reading and parsing the template on a thread, so that `Find` has only to build it.
+void ReadAhead(std::string_view name);
 /// A clone of the template. Throws when there is none.
 Object& Instantiate(std::string_view name, Object* parent = nullptr);
 /// Makes a template from its compiled form. Throws `DataError`.

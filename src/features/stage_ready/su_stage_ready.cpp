@@ -11,6 +11,7 @@
 #include "foundation/text/string_local_util.h"
 #include "masterdata/data_manager.h"
 #include "puzzle/effects/characters/game_character.h"
+#include "puzzle/stage/stage_file.h"
 #include "screens/characters/character_views.h"
 #include "screens/outgame_ui_manager.h"
 #include "screens/widgets/tween_starter.h"
@@ -208,6 +209,7 @@ void suStageReady::StageStartEnd() {
   Screens().FadeReloadAssetBundle([] {
     ResourceManager::Instance->ClearAllTexture();
     ScreenLinks::ForgetMapChapters();
+    Game::StageFile::ReadAhead(StageManager::Instance()->CurSelectedStageID);
     LoadingManager::InGameLoad();
     CurrentUser().stageInfo_.stageSucceedCount = 0;
   });

@@ -43,6 +43,15 @@ Ref<GameSoundManager> GameSoundManager::I() {
   return _instance;
 }
 
+// Kept from its activation on, so that the first to ask need not search the whole scene: the board asks once built.
+void GameSoundManager::OnActivate() {
+  if (!_instance) _instance = this;
+}
+
+void GameSoundManager::OnDeactivate() {
+  if (_instance.get() == this) _instance = nullptr;
+}
+
 void GameSoundManager::OnCreate() {
   for (const auto& group : soundGroupList) soundGroupDic.emplace(group->groupName, group);
 }

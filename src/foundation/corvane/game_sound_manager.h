@@ -70,6 +70,8 @@ class GameSoundManager : public Component {
 
  protected:
   void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
 
  private:
   GameSoundGroup::SoundData* Find(std::string_view groupName, std::string_view soundName) const;

@@ -53,6 +53,15 @@ void SceneObjectManager::OnCreate() {
   for (const auto& group : objectGroupList) objectGroupDic[group->groupName] = group;
 }
 
+// Kept from its activation on, so that the first to ask need not search the whole scene.
+void SceneObjectManager::OnActivate() {
+  if (!_instance) _instance = this;
+}
+
+void SceneObjectManager::OnDeactivate() {
+  if (_instance.get() == this) _instance = nullptr;
+}
+
 void SceneObjectManager::OnRemoved() {
   objectGroupList.clear();
   objectGroupDic.clear();

@@ -61,6 +61,8 @@ class SceneObjectManager : public Component {
 
  protected:
   void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
   void OnRemoved() override;
 
  private:

@@ -1,5 +1,7 @@
 #include "puzzle/stage/stage_file.h"
 
+#include <future>
+
 #include "foundation/app_settings.h"
 #include "foundation/corvane/util.h"
 #include "foundation/resources/resource_manager.h"
@@ -12,6 +14,26 @@ constexpr size_t kMedalCount = 3, kBlueprintSizes = 3;
 constexpr int kMaxWeight = 1'000'000;
 
 RunLocal<std::map<int, std::string>> substitutes;
+
+/// The stage read last: one played again is not deciphered and parsed again.
+struct LastRead {
+  std::string text, key;
+  StageFile file;
+};
+RunLocal<std::optional<LastRead>> lastRead;
+
+/// The stage's record and those of its cells, as parsed but not yet read. Uses nothing of the run, so that a thread may
+/// make it.
+struct Deciphered {
+  Value stage, cells;
+};
+
+/// A stage being deciphered on a thread of its own.
+struct ReadingAhead {
+  std::string text, key;
+  std::future<Deciphered> deciphered;
+};
+RunLocal<std::optional<ReadingAhead>> readingAhead;
 
 void Require(bool condition, const std::string& problem) {
   if (!condition) throw DataError(problem);
@@ -49,23 +71,19 @@ void DropPointsOffGrid(std::vector<Point>& points) {
   if (std::erase_if(points, std::not_fn(StageInfo::IsOnGrid)) > 0) Log::Warning("The stage lists cells off the grid");
 }
 
-}  // namespace
-
-const std::string& Define::VALUE::SECRET_KEY() { return AppSettings::Current().stageKey; }
-
-StageFile StageFile::Read(std::string_view text, std::string_view key) {
+Deciphered Decipher(std::string_view text, std::string_view key) {
   const std::vector<std::string> lines = Split(ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"), '\n');
   Require(lines.size() >= 3, "the file has fewer than three lines");
-  StageFile file{FromJson<StageInfo>(Corvane::Util::Decrypt(lines[1], key)),
-                 ReadCells(Corvane::Util::Decrypt(lines[2], key))};
-  DropPointsOffGrid(file.stageInfo.frontSpiderWebInfo.areaPointList);
-  DropPointsOffGrid(file.stageInfo.dummyTurretInfo.areaPointList);
-  file.Check();
-  return file;
+  return {ParseJson(Corvane::Util::Decrypt(lines[1], key)), ParseJson(Corvane::Util::Decrypt(lines[2], key))};
 }
 
-CellGrid<StageDisposeInfo> StageFile::ReadCells(std::string_view json) {
-  const Value list = ParseJson(json);
+/// The stage read last, when it was read from that text with that key.
+const StageFile* ReadLast(std::string_view text, std::string_view key) {
+  const std::optional<LastRead>& last = *lastRead;
+  return last && last->text == text && last->key == key ? &last->file : nullptr;
+}
+
+CellGrid<StageDisposeInfo> CellsOf(const Value& list) {
   Require(list.items().size() >= AllCoords().size(), "the file describes too few cells");
   CellGrid<StageDisposeInfo> cells;
   auto element = list.items().begin();
@@ -75,6 +93,25 @@ CellGrid<StageDisposeInfo> StageFile::ReadCells(std::string_view json) {
   }
   return cells;
 }
+
+}  // namespace
+
+const std::string& Define::VALUE::SECRET_KEY() { return AppSettings::Current().stageKey; }
+
+StageFile StageFile::Read(std::string_view text, std::string_view key) {
+  if (const StageFile* last = ReadLast(text, key)) return *last;
+  std::optional<ReadingAhead> ahead = std::exchange(*readingAhead, std::nullopt);
+  const Deciphered records =
+      ahead && ahead->text == text && ahead->key == key ? ahead->deciphered.get() : Decipher(text, key);
+  StageFile file{FromValue<StageInfo>(records.stage), CellsOf(records.cells)};
+  DropPointsOffGrid(file.stageInfo.frontSpiderWebInfo.areaPointList);
+  DropPointsOffGrid(file.stageInfo.dummyTurretInfo.areaPointList);
+  file.Check();
+  *lastRead = LastRead{std::string(text), std::string(key), file};
+  return file;
+}
+
+CellGrid<StageDisposeInfo> StageFile::ReadCells(std::string_view json) { return CellsOf(ParseJson(json)); }
 
 std::string StageFile::Write(std::string_view key) const {
   // An absent layer reads as its defaults, and most cells have none but their own.
@@ -102,6 +139,23 @@ std::string StageFile::Load(int stageId) {
   std::optional<std::string> text = OutGame::ResourceManager::LoadStageText(Format("Stage{0}", stageId));
   if (!text) throw DataError("there is no such stage file");
   return std::move(*text);
+}
+
+void StageFile::ReadAhead(int stageId) {
+  std::string text;
+  try {
+    text = Load(stageId);
+  } catch (const std::exception&) {
+    return;  // The board says so when it opens.
+  }
+  const std::string& key = Define::VALUE::SECRET_KEY();
+  if (ReadLast(text, key)) return;
+  if (const std::optional<ReadingAhead>& ahead = *readingAhead; ahead && ahead->text == text && ahead->key == key) {
+    return;
+  }
+  std::future<Deciphered> deciphered =
+      std::async(std::launch::async, [text, key = std::string(key)] { return Decipher(text, key); });
+  *readingAhead = ReadingAhead{std::move(text), key, std::move(deciphered)};
 }
 
 void StageFile::Substitute(int stageId, std::optional<std::string> text) {

@@ -30,6 +30,9 @@ struct StageFile {
 
   /// The text of the stage with that id, from the "stage" bundle. Throws when there is none.
   static std::string Load(int stageId);
+  /// Starts deciphering the stage with that id on a thread, so that `Read` of its text finds that done: for a loading
+  /// screen to call. Does nothing for the stage read last, or one that cannot be loaded.
+  static void ReadAhead(int stageId);
   /// For tools and tests: from now on `Load` gives this text for that stage, or with none, the bundle's again.
   static void Substitute(int stageId, std::optional<std::string> text);
 };

@@ -10,6 +10,7 @@
 #include "foundation/util.h"
 #include "protocol/www_request.h"
 #include "puzzle/effects/characters/game_character.h"
+#include "puzzle/stage/stage_file.h"
 #include "screens/figures/story.h"
 #include "screens/outgame_ui_manager.h"
 #include "startup/loading_manager.h"
@@ -69,6 +70,7 @@ void muFirstOpening::StageStartEnd() {
   Screens().FadeReloadAssetBundle([] {
     ResourceManager::Instance->ClearAllTexture();
     ScreenLinks::ForgetMapChapters();
+    Game::StageFile::ReadAhead(StageManager::Instance()->CurSelectedStageID);
     LoadingManager::InGameLoad();
   });
 }
