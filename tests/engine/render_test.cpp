@@ -115,7 +115,7 @@ TEST_F(Render, AGreySpriteWeighsRedGreenAndBlueAsTheEyeDoes) {
 }
 
 // A window with fewer pixels to a unit than a page holds the page smaller, unless its pictures are drawn larger than
-// their natural size, and a larger window takes it again whole.
+// their natural size, and a larger window takes it again whole. A page given back comes back at the size it was held.
 TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   const auto held = [](float scale, int copies) { return HeldBytes("block_bear", scale, copies); };
 
@@ -133,9 +133,13 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   EXPECT_EQ(renderer_.textureBytes() - panel, held(0.5f, 1)) << "drawn as it is held while it is read larger";
   EXPECT_EQ(DrawAlone("block_bear, size: 120") - panel, held(grown, 1));
   EXPECT_EQ(DrawAlone("block_bear") - panel, held(grown, 1)) << "it keeps that size while it is held";
+  renderer_.SetTextureBudget(1);
+  const size_t light = DrawAlone("fx_glow");
+  renderer_.SetTextureBudget(0);
+  EXPECT_EQ(DrawAlone("block_bear") - light, held(grown, 1)) << "given back, it is read again at the size it was held";
 
   Screen::SetWindowPixels({1440, 2560});
-  EXPECT_EQ(DrawAlone("block_bear"), panel + held(1, 2)) << "taken again whole, with two smaller copies";
+  EXPECT_EQ(DrawAlone("block_bear"), light + held(1, 2)) << "taken again whole, with two smaller copies";
 }
 
 // What a scene drew when it was left is read again while another scene shows, so that it comes back to pages held.

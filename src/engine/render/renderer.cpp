@@ -214,10 +214,9 @@ void Renderer::CompileFirstShaders() {
        {std::pair(SDL_PIXELFORMAT_ABGR8888, kSmallerCopies - 1), std::pair(SDL_PIXELFORMAT_ARGB8888, 0)}) {
     const SdlPtr<SDL_Surface> clear(SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, format));
     if (!clear) return;
-    SdlPtr<SDL_Texture>& texture = textures.emplace_back(NewTexture(*clear));
+    SdlPtr<SDL_Texture>& texture = textures.emplace_back(NewTexture(*clear, copies));
     if (!texture) return;
-    if (copies > 0) MakeRoomForSmallerCopies(texture.get(), copies);
-    SDL_UpdateTexture(texture.get(), nullptr, clear->pixels, clear->pitch);
+    UploadRows(texture.get(), 0, *clear, 0, clear->h);
     // Colourless, so that it leaves the frame as it is.
     const SDL_Vertex corners[] = {
         {{0, 0}, {0, 0, 0, 0}, {0, 0}}, {{1, 0}, {0, 0, 0, 0}, {1, 0}}, {{0, 1}, {0, 0, 0, 0}, {0, 1}}};
@@ -231,30 +230,25 @@ bool Renderer::IsOpenGl() const {
   return SDL_GetRendererInfo(sdl(), &info) == 0 && std::string_view(info.name) == "opengl";
 }
 
-// SDL has no mipmaps, and without them a small window shimmers. Their room is made before the pixels arrive, or else
-// OpenGL would move the whole texture to add them.
-void Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const {
+// SDL has no mipmaps, and without them a small window shimmers. Their room is made with the page's, or else OpenGL
+// would move the whole texture to add them. The texture is SDL's smallest, so that OpenGL makes its storage anew at
+// the page's size, with room for every copy since the filter asks for them.
+bool Renderer::MakeRoomForSmallerCopies(SDL_Texture* texture, glm::ivec2 size, int copies) const {
   auto* set = GlFunction<void(GLenum, GLenum, GLfloat)>("glTexParameterf");
   auto* image =
       GlFunction<void(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*)>("glTexImage2D");
-  int width = 0, height = 0;
-  if (!IsOpenGl() || !set || !image || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
-      SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
-    return;
-  }
+  if (!IsOpenGl() || !set || !image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return false;
   set(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLfloat>(copies));
   set(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, kDetailBias);
   set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  // OpenGL keeps the storage that it has while the size stays the same, so the size changes and changes back.
-  image(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  image(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  image(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   // The copies too, so that copies made with the pixels can be uploaded in slices.
   for (int level = 1; level <= copies; ++level) {
-    width = std::max(width / 2, 1);
-    height = std::max(height / 2, 1);
-    image(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    size = glm::max(size / 2, 1);
+    image(GL_TEXTURE_2D, level, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   }
   SDL_GL_UnbindTexture(texture);
+  return true;
 }
 
 void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
@@ -264,32 +258,59 @@ void Renderer::AddSmallerCopies(SDL_Texture* texture) const {
   SDL_GL_UnbindTexture(texture);
 }
 
-void Renderer::UploadSmallerCopy(SDL_Texture* texture, int level, const SDL_Surface& copy, int row, int rows) const {
+void Renderer::UploadRows(SDL_Texture* texture, int level, const SDL_Surface& pixels, int row, int rows) const {
+  const auto* first = static_cast<const uint8_t*>(pixels.pixels) + static_cast<ptrdiff_t>(row) * pixels.pitch;
   auto* store = GlFunction<void(GLenum, GLint)>("glPixelStorei");
   auto* image =
       GlFunction<void(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*)>("glTexSubImage2D");
-  if (!IsOpenGl() || !store || !image || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
-  // The texture has the copy's layout, which is one of these two.
-  const GLenum order = copy.format->format == SDL_PIXELFORMAT_ARGB8888 ? GL_BGRA : GL_RGBA;
-  store(GL_UNPACK_ROW_LENGTH, copy.pitch / 4);
-  image(GL_TEXTURE_2D, level, 0, row, copy.w, rows, order, GL_UNSIGNED_INT_8_8_8_8_REV,
-        static_cast<const uint8_t*>(copy.pixels) + static_cast<ptrdiff_t>(row) * copy.pitch);
+  if (!IsOpenGl() || !store || !image) {
+    const SDL_Rect band{0, row, pixels.w, rows};
+    if (level == 0) SDL_UpdateTexture(texture, &band, first, pixels.pitch);
+    return;
+  }
+  // Through OpenGL, since SDL knows the texture by the size that it made it at, which need not be the page's.
+  if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  // The texture has the pixels' layout, which is one of these two.
+  const GLenum order = pixels.format->format == SDL_PIXELFORMAT_ARGB8888 ? GL_BGRA : GL_RGBA;
+  store(GL_UNPACK_ROW_LENGTH, pixels.pitch / 4);
+  image(GL_TEXTURE_2D, level, 0, row, pixels.w, rows, order, GL_UNSIGNED_INT_8_8_8_8_REV, first);
   SDL_GL_UnbindTexture(texture);
 }
 
-SdlPtr<SDL_Texture> Renderer::NewTexture(const SDL_Surface& pixels) const {
+SdlPtr<SDL_Texture> Renderer::NewTexture(const SDL_Surface& pixels, int copies) const {
+  // With smaller copies, SDL's room for the page would only be replaced by the room for the page and its copies, and
+  // on llvmpipe making a texture's room costs about as much as filling it: SDL's texture is made as small as can be,
+  // and the room is made once, at the page's size.
+  const bool roomOfItsOwn = copies > 0 && IsOpenGl();
+  const glm::ivec2 made = roomOfItsOwn ? glm::ivec2(1) : glm::ivec2(pixels.w, pixels.h);
   SdlPtr<SDL_Texture> texture(
-      SDL_CreateTexture(sdl(), pixels.format->format, SDL_TEXTUREACCESS_STATIC, pixels.w, pixels.h));
+      SDL_CreateTexture(sdl(), pixels.format->format, SDL_TEXTUREACCESS_STATIC, made.x, made.y));
+  if (!texture) return texture;
   SDL_SetTextureBlendMode(
       texture.get(),
       SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                  SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD));
+  if (roomOfItsOwn && !MakeRoomForSmallerCopies(texture.get(), {pixels.w, pixels.h}, copies)) {
+    return NewTexture(pixels, 0);
+  }
   return texture;
 }
 
-float Renderer::ScaleToHold(const Texture& texture, const Uploaded& entry) const {
+float Renderer::ScaleToRead(const Texture& texture, bool grey, float enlargement) const {
+  const float scale = HeldScale(ShownScale(texture, enlargement));
+  const auto last = lastHeld_.find({texture.file(), grey});
+  if (last == lastHeld_.end() || last->second.second != Screen::PixelsPerUnit()) return scale;
+  return std::max(scale, last->second.first);
+}
+
+void Renderer::NoteHeld(const Texture& texture, bool grey, float scale) {
+  if (!texture.file().empty()) lastHeld_[{texture.file(), grey}] = {scale, Screen::PixelsPerUnit()};
+}
+
+float Renderer::ScaleToHold(const Texture& texture, bool grey, const Uploaded& entry) const {
   const float shown = ShownScale(texture, entry.enlargement);
-  if (!entry.texture || entry.windowPixels != Screen::PixelsPerUnit()) return HeldScale(shown);
+  if (!entry.texture || entry.windowPixels != Screen::PixelsPerUnit())
+    return ScaleToRead(texture, grey, entry.enlargement);
   // A page drawn larger than it is held is taken again, larger still in case it keeps growing; one drawn smaller
   // keeps its size while it is held.
   return shown > entry.scale * kGrowthAllowed ? HeldScale(shown * kGrowthAllowed) : entry.scale;
@@ -305,7 +326,7 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
                     entry.windowPixels == Screen::PixelsPerUnit() && !texture.file().empty();
   while (!held && IsInstalling(key)) InstallSlice();
   entry.lastUsed = frame_;
-  const float scale = ScaleToHold(texture, entry);
+  const float scale = ScaleToHold(texture, grey, entry);
   if (entry.texture && entry.scale != scale) {
     // A page that is drawn larger than it is held, often only for a moment, is read again larger on another thread,
     // and drawn as it is held until then.
@@ -344,6 +365,7 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
     pixels = {Prepared(std::move(decoded), scale, grey), {}};
   }
   Install(entry, texture, pixels, scale);
+  NoteHeld(texture, grey, scale);
   return entry.texture.get();
 }
 
@@ -358,18 +380,17 @@ void Renderer::Install(Uploaded& entry, Texture& texture, const PagePixels& read
     held_ += entry.bytes;
     entry.scale = scale;
     entry.windowPixels = Screen::PixelsPerUnit();
-    entry.texture = NewTexture(pixels);
-    if (entry.texture && copies > 0) MakeRoomForSmallerCopies(entry.texture.get(), copies);
+    entry.texture = NewTexture(pixels, copies);
   }
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
   entry.unreadable = false;
-  SDL_UpdateTexture(entry.texture.get(), nullptr, pixels.pixels, pixels.pitch);
+  UploadRows(entry.texture.get(), 0, pixels, 0, pixels.h);
   if (copies == 0) return;
   if (std::cmp_equal(read.smaller.size(), copies)) {
     for (int level = 1; level <= copies; ++level) {
       const SDL_Surface& copy = *read.smaller[level - 1];
-      UploadSmallerCopy(entry.texture.get(), level, copy, 0, copy.h);
+      UploadRows(entry.texture.get(), level, copy, 0, copy.h);
     }
   } else {
     AddSmallerCopies(entry.texture.get());
@@ -385,7 +406,7 @@ void Renderer::ReadAhead(Texture& texture, bool grey, float enlargement) {
     if (held->second.texture || held->second.lastUsed == frame_) return;
   }
   if (reading_.size() >= kMostReadAhead || reading_.contains(key) || IsInstalling(key)) return;
-  StartReading(texture, grey, HeldScale(ShownScale(texture, enlargement)));
+  StartReading(texture, grey, ScaleToRead(texture, grey, enlargement));
 }
 
 void Renderer::ReadNewPagesTogether() {
@@ -394,7 +415,7 @@ void Renderer::ReadNewPagesTogether() {
     const Key key{&texture, batch.grey};
     if (texture.file().empty() || texture.IsChanging() || reading_.contains(key) || IsInstalling(key)) continue;
     const Uploaded& entry = uploaded_[key];
-    const float scale = ScaleToHold(texture, entry);
+    const float scale = ScaleToHold(texture, batch.grey, entry);
     if (entry.unreadable || (entry.texture && entry.scale == scale && entry.windowPixels == Screen::PixelsPerUnit())) {
       continue;
     }
@@ -438,7 +459,7 @@ void Renderer::PrepareScene() {
       // Pixels in memory, such as a page of letters, need no reading: one is taken a frame.
       if (!std::exchange(uploaded, true)) Upload(*texture, page.grey);
     } else if (reading_.size() < kMostReadAhead) {
-      StartReading(*texture, page.grey, HeldScale(ShownScale(*texture, page.enlargement)));
+      StartReading(*texture, page.grey, ScaleToRead(*texture, page.grey, page.enlargement));
     }
   }
 }
@@ -508,30 +529,18 @@ void Renderer::InstallSlice() {
     installing_.reset();
     return;
   }
-  // Making a texture's room costs about as much as filling it, and the room for its copies as much again: each is a
-  // step of its own.
+  // Making a texture's room, with its copies', costs about as much as filling it: it is a step of its own.
   if (!page.texture) {
-    page.texture = NewTexture(*page.pixels.whole);
+    page.texture = NewTexture(*page.pixels.whole, page.copies);
     if (!page.texture) {
       held_ -= page.bytes;
       installing_.reset();
     }
     return;
   }
-  if (page.level < 0) {
-    page.level = 0;
-    if (page.copies > 0) return MakeRoomForSmallerCopies(page.texture.get(), page.copies);
-  }
   const SDL_Surface& level = page.level == 0 ? *page.pixels.whole : *page.pixels.smaller[page.level - 1];
   const int rows = std::clamp(kSliceBytes / (level.w * 4), 1, level.h - page.row);
-  if (page.level == 0) {
-    const SDL_Rect slice{0, page.row, level.w, rows};
-    SDL_UpdateTexture(page.texture.get(), &slice,
-                      static_cast<const uint8_t*>(level.pixels) + static_cast<ptrdiff_t>(page.row) * level.pitch,
-                      level.pitch);
-  } else {
-    UploadSmallerCopy(page.texture.get(), page.level, level, page.row, rows);
-  }
+  UploadRows(page.texture.get(), page.level, level, page.row, rows);
   page.row += rows;
   if (page.row < level.h) return;
   page.row = 0;
@@ -547,6 +556,7 @@ void Renderer::InstallSlice() {
   entry.version = texture->version();
   entry.lastUsed = std::max(entry.lastUsed, frame_);
   entry.unreadable = false;
+  NoteHeld(*texture, page.key.second, page.scale);
   installing_.reset();
 }
 

@@ -96,8 +96,8 @@ class Renderer {
     /// The smaller copies that it has room for.
     int copies;
     size_t bytes;
-    /// The next rows to upload, of the whole page (0) or of a smaller copy; before them, the room for the copies.
-    int level = -1, row = 0;
+    /// The next rows to upload, of the whole page (0) or of a smaller copy.
+    int level = 0, row = 0;
   };
   using UploadedMap = std::map<Key, Uploaded>;
   /// One polygon of a frame as drawn, for finding what changed from one frame to the next.
@@ -114,7 +114,11 @@ class Renderer {
   /// Every page that the frame draws from a file is held for this window, or cannot be read, and every letter is drawn.
   bool PagesAreIn();
   SDL_Texture* Upload(Texture& texture, bool grey);
-  float ScaleToHold(const Texture& texture, const Uploaded& entry) const;
+  float ScaleToHold(const Texture& texture, bool grey, const Uploaded& entry) const;
+  /// The part of its size at which a page that is not held is read, for pictures drawn `enlargement` times their size.
+  float ScaleToRead(const Texture& texture, bool grey, float enlargement) const;
+  /// Notes the part of its size at which a page is now held.
+  void NoteHeld(const Texture& texture, bool grey, float scale);
   void Install(Uploaded& entry, Texture& texture, const PagePixels& pixels, float scale);
   void ReadAhead(Texture& texture, bool grey, float enlargement);
   /// Starts reading the pages that this frame draws and that are not held as it needs them, a few at once, so that
@@ -135,12 +139,14 @@ class Renderer {
   bool IsOpenGl() const;
   /// Draws, unseen, what the first frames need compiled.
   void CompileFirstShaders();
-  void MakeRoomForSmallerCopies(SDL_Texture* texture, int copies) const;
-  /// A texture for pixels of this size and layout.
-  SdlPtr<SDL_Texture> NewTexture(const SDL_Surface& pixels) const;
+  /// Makes the room of a texture of SDL's smallest size anew, at this size with `copies` smaller copies; false without
+  /// OpenGL.
+  bool MakeRoomForSmallerCopies(SDL_Texture* texture, glm::ivec2 size, int copies) const;
+  /// A texture for pixels of this size and layout, with room for `copies` smaller copies.
+  SdlPtr<SDL_Texture> NewTexture(const SDL_Surface& pixels, int copies) const;
   void AddSmallerCopies(SDL_Texture* texture) const;
-  /// Uploads these rows of a smaller copy made with the page.
-  void UploadSmallerCopy(SDL_Texture* texture, int level, const SDL_Surface& copy, int row, int rows) const;
+  /// Uploads these rows of the page (level 0) or of a smaller copy made with it.
+  void UploadRows(SDL_Texture* texture, int level, const SDL_Surface& pixels, int row, int rows) const;
   /// Gives back the textures drawn least recently, though none drawn since frame `keptFrom`, until `bytes` more fit
   /// the budget; false if they do not.
   bool MakeRoom(size_t bytes, int64_t keptFrom);
@@ -172,6 +178,10 @@ class Renderer {
   SdlPtr<SDL_Window> window_;
   SdlPtr<SDL_Renderer> renderer_;
   UploadedMap uploaded_;
+  /// For a page read from a file, the part of its size at which it was last held, and the window's pixels to a unit
+  /// then. One given back is read again at that size: what drew it larger then will likely draw it larger again, and a
+  /// page read again larger costs a frame the room of its new texture.
+  std::map<std::pair<std::filesystem::path, bool>, std::pair<float, float>> lastHeld_;
   std::map<Key, ReadingAhead> reading_;
   std::optional<Installing> installing_;
   bool holds_ = false;
