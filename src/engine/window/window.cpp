@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <thread>
 
 #include <SDL_syswm.h>
 #include <backends/imgui_impl_sdl.h>
@@ -14,6 +13,7 @@
 #include "engine/base/diagnostics.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
+#include "engine/net/network.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/screen.h"
 #include "engine/text/font.h"
@@ -179,7 +179,7 @@ class Window {
       // no frame waits for it either.
       if (!audio_ && presented_) TakeAudio();
       due = NextFrame(due, now);
-      std::this_thread::sleep_until(due);
+      Network::SleepUntil(due);
     }
   }
 
