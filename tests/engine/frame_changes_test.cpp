@@ -80,6 +80,27 @@ TEST(FramePace, NeverRunsAheadOfThePeriod) {
   }
 }
 
+// A frame woken a little late stands for the instant it was due, so that waking late adds nothing to the game's clock;
+// one that starts more than a period late, as after a pause, stands for the instant it starts.
+TEST(FramePace, AFrameStandsForTheInstantItWasDue) {
+  using std::chrono::microseconds;
+  const microseconds period(16'667);
+  const std::chrono::steady_clock::time_point due{microseconds(1'000'000)};
+  const struct {
+    const char* what;
+    microseconds startedAfterDue, standsAfterDue;
+  } cases[] = {
+      {"on time", microseconds(0), microseconds(0)},
+      {"woken a little late", microseconds(300), microseconds(0)},
+      {"nearly a period late", period - microseconds(1), microseconds(0)},
+      {"a period late", period, period},
+      {"after a pause", microseconds(5'000'000), microseconds(5'000'000)},
+  };
+  for (const auto& test : cases) {
+    EXPECT_EQ(FrameTime(due, due + test.startedAfterDue, period) - due, test.standsAfterDue) << test.what;
+  }
+}
+
 class FrameChanges : public SceneTest {
  protected:
   FrameChanges() {

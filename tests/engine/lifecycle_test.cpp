@@ -166,6 +166,26 @@ TEST_F(Routines, EachWaitLastsAsLongAsItSays) {
   }
 }
 
+Routine Raise(bool& flag, int64_t& frame, Wait wait) {
+  co_await wait;
+  frame = Time::FrameCount();
+  flag = true;
+}
+
+// Routines are looked at in the order in which they started; each of these waits for one that started after it.
+TEST_F(Routines, AConditionThatARoutineLaterInTheFrameMeetsIsMetInThatFrame) {
+  Probe& probe = Probe::On("a");
+  bool first = false, second = false, third = false;
+  int64_t firstIn = 0, secondIn = 0, thirdIn = 0;
+  probe.StartRoutine(Raise(third, thirdIn, Until([&second] { return second; })));
+  probe.StartRoutine(Raise(second, secondIn, Until([&first] { return first; })));
+  probe.StartRoutine(Raise(first, firstIn, Seconds(0.1)));
+  RunSeconds(1);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(secondIn, firstIn);
+  EXPECT_EQ(thirdIn, firstIn);
+}
+
 Routine HideOwner(Probe& probe) {
   probe.object().SetActive(false);
   probe.Note("still running");

@@ -108,6 +108,17 @@ TEST_F(NetTest, OnlyADetachedRequestOutlivesItsOwner) {
   EXPECT_EQ(server.Requests()[0].path, "/report");
 }
 
+// The window sleeps between frames this way, so that an answer that comes meanwhile is there when the next frame looks.
+TEST_F(NetTest, AnAnswerThatComesDuringASleepIsTakenInWithoutAFrame) {
+  server.Serve("/page", "reply");
+  const WebRequest request = WebRequest::Get(server.Url("/page"));
+  const auto until = std::chrono::steady_clock::now() + 200ms;
+  Network::SleepUntil(until);
+  EXPECT_GE(std::chrono::steady_clock::now(), until);
+  ASSERT_TRUE(request.IsDone());
+  EXPECT_EQ(request.body(), "reply");
+}
+
 TEST_F(NetTest, AStalledTransferIsWaitedForOnceAndFailsInGameTime) {
   server.Script("/slow", {Reply::StallHalfway(std::string(1000, 'x'))});
   const WebRequest request = WebRequest::Get(server.Url("/slow"));

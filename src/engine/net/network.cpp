@@ -4,6 +4,7 @@
 #include <functional>
 #include <list>
 #include <system_error>
+#include <thread>
 
 #include <curl/curl.h>
 
@@ -45,6 +46,7 @@ class Job {
   Job& operator=(const Job&) = delete;
 
   bool IsOver() const { return transfer_->done || (transfer_.use_count() == 1 && !transfer_->detached); }
+  bool IsWebUnderWay() const { return easy_ && !transfer_->done; }
   bool Uses(const CURL* easy) const { return easy_ == easy; }
 
   void Update(float elapsedSeconds) {
@@ -162,6 +164,16 @@ class Jobs {
     jobs_.remove_if(std::mem_fn(&Job::IsOver));
   }
 
+  void SleepUntil(std::chrono::steady_clock::time_point until) {
+    using std::chrono::milliseconds;
+    for (Update(0.0f); std::ranges::any_of(jobs_, &Job::IsWebUnderWay); Update(0.0f)) {
+      const auto left = std::chrono::floor<milliseconds>(until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
+    }
+    std::this_thread::sleep_until(until);
+  }
+
   bool Wait(std::chrono::milliseconds limit) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + limit;
@@ -209,5 +221,7 @@ void StartTransfer(std::shared_ptr<Transfer> transfer) { jobs->Start(std::move(t
 void Network::Update(float elapsedSeconds) { jobs->Update(elapsedSeconds); }
 
 bool Network::WaitForTransfers(std::chrono::milliseconds limit) { return jobs->Wait(limit); }
+
+void Network::SleepUntil(std::chrono::steady_clock::time_point until) { jobs->SleepUntil(until); }
 
 }  // namespace engine

@@ -89,18 +89,26 @@ RoutineHandle Scheduler::Start(Routine routine, std::vector<RoutineHandle>& owne
   return RoutineHandle(state);
 }
 
+// A routine that waits for a condition goes on in the frame that makes it true, also when a routine resumed after its
+// test made it so: while a round resumes any, the conditions not yet met are tested again. A routine resumes at most
+// once a frame, since one that waits again from this frame on is not due before the next.
 void Scheduler::ResumeDue() {
   std::erase_if(routines_, [](const auto& state) { return state->stopped; });
-  for (size_t i = 0, count = routines_.size(); i < count; ++i) {
-    RoutineState& state = *routines_[i];
-    std::optional<bool> due;
-    state.executing = true;  // The condition lives in the routine and must outlast its own test.
-    CatchAndReport([&] { due = state.IsDue(); });
-    state.executing = false;
-    if (!due || state.stopped) {
-      state.Stop();
-    } else if (*due) {
-      state.Resume();
+  for (bool first = true, resumed = true; resumed; first = false) {
+    resumed = false;
+    for (size_t i = 0, count = routines_.size(); i < count; ++i) {
+      RoutineState& state = *routines_[i];
+      if (!first && (state.stopped || state.wait.kind != Wait::Kind::Condition)) continue;
+      std::optional<bool> due;
+      state.executing = true;  // The condition lives in the routine and must outlast its own test.
+      CatchAndReport([&] { due = state.IsDue(); });
+      state.executing = false;
+      if (!due || state.stopped) {
+        state.Stop();
+      } else if (*due) {
+        state.Resume();
+        resumed = true;
+      }
     }
   }
 }

@@ -98,7 +98,7 @@ inline Wait EndOfFrame() { return {.kind = Wait::Kind::EndOfFrame}; }
 /// Scaled and real seconds. Even 0 lasts until the next frame.
 Wait Seconds(double seconds);
 Wait RealSeconds(double seconds);
-/// Tested at once, then once a frame.
+/// Tested at once, then each frame, and again in that frame after routines resumed later in it.
 inline Wait Until(std::function<bool()> condition) { return {Wait::Kind::Condition, 0, std::move(condition)}; }
 
 }  // namespace engine

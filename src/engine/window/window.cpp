@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
-#include <thread>
 
 #include <SDL_syswm.h>
 #include <backends/imgui_impl_sdl.h>
@@ -14,6 +13,7 @@
 #include "engine/base/diagnostics.h"
 #include "engine/base/log.h"
 #include "engine/input/input.h"
+#include "engine/net/network.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/screen.h"
 #include "engine/text/font.h"
@@ -30,6 +30,12 @@ std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::ti
                                                    std::chrono::steady_clock::duration period) {
   const std::chrono::steady_clock::time_point next = due + period;
   return next < now ? now + period : next;
+}
+
+std::chrono::steady_clock::time_point FrameTime(std::chrono::steady_clock::time_point due,
+                                                std::chrono::steady_clock::time_point now,
+                                                std::chrono::steady_clock::duration period) {
+  return now < due + period ? std::min(due, now) : now;
 }
 
 glm::ivec2 FirstWindowSize() {
@@ -164,7 +170,8 @@ class Window {
         continue;
       }
       const Clock::time_point now = Clock::now();
-      runtime.Step(std::chrono::duration<double>(now - std::exchange(last, now)).count());
+      const Clock::time_point stands = waitsForRefresh_ ? now : FrameTime(due, now, FramePeriod());
+      runtime.Step(std::chrono::duration<double>(stands - std::exchange(last, stands)).count());
       if (audio_) audio_->Update();
       Present();
       // The sound opens once the first frame is on the screen, which it would otherwise hold back by as long as the
@@ -172,7 +179,7 @@ class Window {
       // no frame waits for it either.
       if (!audio_ && presented_) TakeAudio();
       due = NextFrame(due, now);
-      std::this_thread::sleep_until(due);
+      Network::SleepUntil(due);
     }
   }
 
@@ -185,7 +192,8 @@ class Window {
     }
   }
 
-  /// The display's refresh, or the game's wish when that is slower.
+  /// The display's refresh, or the game's wish when that is slower. Rounded up to the clock's tick, so that frames
+  /// never add up to less than the time they stand for: six periods at 60 a second are a tenth of a second at least.
   Clock::duration FramePeriod() const {
     constexpr int kUnknownRefresh = 60;
     SDL_DisplayMode mode{};
@@ -194,7 +202,7 @@ class Window {
                             ? mode.refresh_rate
                             : kUnknownRefresh;
     const int wished = Application::Current().targetFrameRate;
-    return std::chrono::duration_cast<Clock::duration>(
+    return std::chrono::ceil<Clock::duration>(
         std::chrono::duration<double>(1.0 / (wished > 0 ? std::min(wished, refresh) : refresh)));
   }
 

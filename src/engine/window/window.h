@@ -22,6 +22,13 @@ std::chrono::steady_clock::time_point NextFrameDue(std::chrono::steady_clock::ti
                                                    std::chrono::steady_clock::time_point now,
                                                    std::chrono::steady_clock::duration period);
 
+/// The instant that a frame due at `due` and started at `now` stands for on the game's clock, where nothing else paces
+/// the frames: the instant it was due when it woke within a period of it, so that the clock moves by whole periods and
+/// a wait of whole frames is not made a frame longer by how late the thread woke; `now` when it started later still.
+std::chrono::steady_clock::time_point FrameTime(std::chrono::steady_clock::time_point due,
+                                                std::chrono::steady_clock::time_point now,
+                                                std::chrono::steady_clock::duration period);
+
 /// The size in points of a new window: as tall as the desktop comfortably allows, in the shape of the design.
 glm::ivec2 FirstWindowSize();
 
