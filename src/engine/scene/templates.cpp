@@ -4,8 +4,6 @@
 #include <future>
 #include <sstream>
 
-#include <malloc.h>
-
 #include "engine/base/paths.h"
 #include "engine/base/run_local.h"
 #include "engine/base/strings.h"
@@ -107,23 +105,14 @@ std::optional<Value> Parse(const std::filesystem::path& path) {
 
 Object* Load(std::string_view name) {
   std::optional<Value> node;
-  bool parsedAhead = false;
   if (const auto ahead = readingAhead->find(name); ahead != readingAhead->end()) {
     std::future<std::optional<Value>> parsed = std::move(ahead->second);
     readingAhead->erase(ahead);
     node = parsed.get();
-    parsedAhead = true;
   } else if (const std::optional<std::filesystem::path> path = PathOf(name)) {
     node = Parse(*path);
   }
-  Object* built = node ? &Templates::Build(*node) : nullptr;
-  if (parsedAhead) {
-    // A tree parsed on another thread lies in that thread's heap, which keeps the room that the tree took after it is
-    // gone: over a run, the room of the largest template. It is given back once the objects are built.
-    node.reset();
-    malloc_trim(0);
-  }
-  return built;
+  return node ? &Templates::Build(*node) : nullptr;
 }
 
 }  // namespace
