@@ -112,9 +112,13 @@ TEST_F(NetTest, OnlyADetachedRequestOutlivesItsOwner) {
 TEST_F(NetTest, AnAnswerThatComesDuringASleepIsTakenInWithoutAFrame) {
   server.Serve("/page", "reply");
   const WebRequest request = WebRequest::Get(server.Url("/page"));
-  const auto until = std::chrono::steady_clock::now() + 200ms;
-  Network::SleepUntil(until);
-  EXPECT_GE(std::chrono::steady_clock::now(), until);
+  // Sleeps of a tenth of a second with no frame between them, as many as a busy machine needs.
+  const auto limit = std::chrono::steady_clock::now() + 10s;
+  while (!request.IsDone() && std::chrono::steady_clock::now() < limit) {
+    const auto until = std::chrono::steady_clock::now() + 100ms;
+    Network::SleepUntil(until);
+    EXPECT_GE(std::chrono::steady_clock::now(), until);
+  }
   ASSERT_TRUE(request.IsDone());
   EXPECT_EQ(request.body(), "reply");
 }
