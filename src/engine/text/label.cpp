@@ -212,7 +212,8 @@ struct Label::Cache {
   struct Pass {
     uint64_t atlas = 0;
     float pixelsPerEm = 0, spread = 0;
-    std::vector<const Font::Baked*> baked;
+    /// Copies, read in turn rather than from wherever the glyphs' table keeps them.
+    std::vector<Font::Baked> baked;
   };
   mutable std::array<Pass, 3> passes;
 };
@@ -310,10 +311,10 @@ void Label::Draw(Canvas& canvas) const {
       const Letter& letter = laid.letters[i];
       if (kept) Font::Printed(*letter.glyph);
       const Font::Baked& baked =
-          kept ? *pass.baked[i]
+          kept ? pass.baked[i]
                : Font::Bake(*letter.glyph, pixelsPerEm, spread + (letter.style.bold ? kBoldSpread : 0),
                             canvas.LettersMayWait());
-      if (!kept) pass.baked.push_back(&baked);
+      if (!kept) pass.baked.push_back(baked);
       if (baked.pending) canvas.LetterPending(), pending = true;
       if (!baked.texture) continue;
       const Vec2 origin = topLeft + letter.pen + offset;
