@@ -146,5 +146,34 @@ TEST_F(Interface, PixelsFollowLayerOrderAlphaAndFill) {
   EXPECT_NE(shot.at(5, 64), 0xffff0000) << "the bar beside a wide window";
 }
 
+// A rounded picture is one polygon fanned round its middle; cut by a clip that leaves the middle out, it still covers
+// just what lies within both.
+TEST_F(Interface, ARoundedPictureCutByAClipCoversWhatLiesWithinBoth) {
+  Screen::SetWindowPixels({360, 640});
+  constexpr float kHalf = 200, kRadius = 100;
+  const Rect clip{{100, -300}, {400, 150}};
+  Make(R"({children: [{position: [250, -75], Panel: {clipSize: [300, 450]},
+    children: [{position: [-250, 75], Sprite: {sprite: white, size: 400, cornerRadius: 100}}]}]})");
+  const Bitmap shot = TakeScreenshot();
+  const Affine toDesign = Screen::ScreenToWindow().Inverse();
+  // Beyond this, in design units, a pixel's centre is clearly on one side of every edge.
+  constexpr float kMargin = 4;
+  int inside = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const Vec2 point = toDesign.Apply(Vec2(x + 0.5f, y + 0.5f));
+      const Vec2 corner = glm::max(glm::abs(point) - (kHalf - kRadius), 0.0f);
+      const float outOfShape = glm::length(corner) - kRadius;
+      const float outOfClip =
+          std::max({clip.min.x - point.x, point.x - clip.max.x, clip.min.y - point.y, point.y - clip.max.y});
+      if (std::min(std::abs(outOfShape), std::abs(outOfClip)) < kMargin) continue;
+      const bool within = outOfShape < 0 && outOfClip < 0;
+      inside += within ? 1 : 0;
+      ASSERT_EQ(shot.at(x, y) == 0xffffffff, within) << "at " << x << ", " << y;
+    }
+  }
+  EXPECT_GT(inside, 5000);
+}
+
 }  // namespace
 }  // namespace engine

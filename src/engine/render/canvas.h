@@ -13,6 +13,8 @@ struct Placed;
 /// What a `Visual` draws on. Positions are in its object's space, and colours are multiplied by its own.
 class Canvas {
  public:
+  static constexpr size_t kMostCorners = 40;
+
   struct Corner {
     Vec2 position;
     /// Within the picture, from (0, 0) at the bottom left to (1, 1).
@@ -23,7 +25,8 @@ class Canvas {
 
   /// Stretches the picture over `box`, which `local` then moves.
   void DrawImage(const Image& image, const Affine& local, const Rect& box, Color color = {});
-  /// A convex polygon of at most 8 corners.
+  /// A polygon of at most `kMostCorners` corners, drawn as a fan of triangles round its first: convex, or seen whole
+  /// from its first corner, as a round shape that begins with its middle and ends where its rim began.
   void DrawPolygon(const Image& image, std::span<const Corner> corners, Color color = {});
   /// The same for a part of a texture that is no `Image`; `unit` then is the place in the texture, with y down.
   /// `enlargement` is how many times its natural size the part is drawn, 0 when that is of no matter.

@@ -70,17 +70,24 @@ std::vector<SDL_Rect> DamageBetween(std::span<const DrawnShape> before, std::spa
   // Most of a frame is as it was, from its first polygon on: those match each other in turn.
   const size_t prefix = static_cast<size_t>(std::ranges::mismatch(before, after, same).in1 - before.begin());
   if (prefix == before.size() && prefix == after.size()) return {};
+  // And so is most of the rest, up to its last: what changes is mostly a few polygons in between.
+  size_t suffix = 0;
+  while (prefix + suffix < std::min(before.size(), after.size()) &&
+         same(before[before.size() - 1 - suffix], after[after.size() - 1 - suffix])) {
+    ++suffix;
+  }
+  const size_t beforeEnd = before.size() - suffix, afterEnd = after.size() - suffix;
 
-  // The rest of the old polygons by look, and by place among those of the same look, so that the first of a look
+  // The old polygons in between by look, and by place among those of the same look, so that the first of a look
   // after the last match is found by a search.
   std::vector<std::pair<uint64_t, int>> byLook;
-  byLook.reserve(before.size() - prefix);
-  for (size_t i = prefix; i < before.size(); ++i) byLook.emplace_back(before[i].look, static_cast<int>(i));
+  byLook.reserve(beforeEnd - prefix);
+  for (size_t i = prefix; i < beforeEnd; ++i) byLook.emplace_back(before[i].look, static_cast<int>(i));
   std::ranges::sort(byLook);
-  std::vector<bool> kept(before.size());
+  std::vector<bool> kept(beforeEnd);
   std::vector<SDL_Rect> areas;
   int lastMatched = static_cast<int>(prefix) - 1;
-  for (size_t i = prefix; i < after.size(); ++i) {
+  for (size_t i = prefix; i < afterEnd; ++i) {
     const DrawnShape& shape = after[i];
     const auto found = std::ranges::lower_bound(byLook, std::pair(shape.look, lastMatched + 1));
     if (found != byLook.end() && found->first == shape.look && SDL_RectEquals(&before[found->second].box, &shape.box)) {
@@ -90,7 +97,7 @@ std::vector<SDL_Rect> DamageBetween(std::span<const DrawnShape> before, std::spa
       areas.push_back(shape.box);
     }
   }
-  for (size_t i = prefix; i < before.size(); ++i) {
+  for (size_t i = prefix; i < beforeEnd; ++i) {
     if (!kept[i] && !SDL_RectEmpty(&before[i].box)) areas.push_back(before[i].box);
   }
 

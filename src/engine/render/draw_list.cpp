@@ -12,7 +12,7 @@ constexpr float kInvisible = 1.0f / 512;
 
 /// Each of the clip's four sides can add one corner.
 struct Polygon {
-  std::array<Corner, 12> corners;
+  std::array<Corner, Canvas::kMostCorners + 4> corners;
   size_t count = 0;
 
   void Add(const Corner& corner) {

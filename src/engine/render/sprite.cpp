@@ -54,15 +54,19 @@ class Painter {
   void Rounded() const {
     constexpr int kStepsPerCorner = 8;
     const float radius = std::min({sprite_.cornerRadius, box_.width() / 2, box_.height() / 2});
-    std::vector<Vec2> rim;
+    // One polygon fanned round the middle to each step of the rim and back to its first: the same triangles as a wedge
+    // drawn for each step, in one.
+    std::vector<Corner> corners{At(box_.center())};
     for (int quarter = 0; quarter < 4; ++quarter) {
       const float start = 90.0f * static_cast<float>(quarter);
       const Vec2 center = box_.center() + glm::sign(DirectionOf(start + 45)) * (box_.size() / 2.0f - radius);
       for (int step = 0; step <= kStepsPerCorner; ++step) {
-        rim.push_back(center + DirectionOf(start + 90.0f * static_cast<float>(step) / kStepsPerCorner) * radius);
+        corners.push_back(
+            At(center + DirectionOf(start + 90.0f * static_cast<float>(step) / kStepsPerCorner) * radius));
       }
     }
-    for (size_t i = 0; i < rim.size(); ++i) Wedge(rim[i], rim[(i + 1) % rim.size()]);
+    corners.push_back(corners[1]);
+    canvas_.DrawPolygon(sprite_.sprite, corners);
   }
 
   void Radial() const {
@@ -101,9 +105,10 @@ class Painter {
     canvas_.DrawPolygon(sprite_.sprite, corners);
   }
 
+  Corner At(Vec2 point) const { return {Flipped(point), (point - box_.min) / box_.size()}; }
+
   void Wedge(Vec2 a, Vec2 b) const {
-    const auto at = [&](Vec2 point) { return Corner{Flipped(point), (point - box_.min) / box_.size()}; };
-    const Corner corners[] = {at(box_.center()), at(a), at(b)};
+    const Corner corners[] = {At(box_.center()), At(a), At(b)};
     canvas_.DrawPolygon(sprite_.sprite, corners);
   }
 

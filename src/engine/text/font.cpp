@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include <SDL_ttf.h>
@@ -184,6 +185,22 @@ DistanceField MakeField(TTF_Font* face, std::u32string_view cluster) {
   return field;
 }
 
+/// A glyph at a size step and a spread step.
+struct BakedKey {
+  const Glyph* glyph;
+  int size, spread;
+  bool operator==(const BakedKey&) const = default;
+};
+
+struct BakedKeyHash {
+  size_t operator()(const BakedKey& key) const {
+    // The two steps are each below 2^16.
+    constexpr int kStepBits = 16;
+    const auto steps = (static_cast<uint64_t>(key.size) << kStepBits) ^ static_cast<uint64_t>(key.spread);
+    return std::hash<const Glyph*>()(key.glyph) ^ std::hash<uint64_t>()(steps * 0x9e3779b97f4a7c15ULL);
+  }
+};
+
 /// Shelves of glyphs on shared pages.
 class GlyphAtlas {
  public:
@@ -205,7 +222,9 @@ class GlyphAtlas {
 
   bool IsOvergrown() const { return pages_.size() > kMostPages; }
 
-  std::map<std::tuple<const Glyph*, int, int>, Font::Baked> baked;
+  /// By glyph, size step and spread step. Looked up for every letter of every frame drawn, so hashed; its entries stay
+  /// where they are as it grows, which the frame being drawn relies on.
+  std::unordered_map<BakedKey, Font::Baked, BakedKeyHash> baked;
 
  private:
   static constexpr size_t kMostPages = 4;
@@ -271,8 +290,16 @@ FreeMakers& Makers() {
 /// Fields being made or waiting for a set of faces, at most; the glyphs beyond wait for a later frame.
 constexpr int kMostMaking = 48;
 
+/// Counts the atlases made in the whole process, so that no two of them, in any run, give the same number.
+uint64_t NewAtlasNumber() {
+  static uint64_t made = 0;
+  return ++made;
+}
+
 struct Glyphs {
   std::map<std::pair<std::u32string, std::string>, Glyph> known;
+  /// That of the atlas, which changes when it is made anew.
+  uint64_t atlasNumber = NewAtlasNumber();
   std::vector<Glyph*> withField;
   GlyphAtlas atlas;
   int64_t lastFrame = -1;
@@ -370,20 +397,29 @@ Font::FaceFile Font::CjkFace(std::string_view hanForms) {
   return {kCjk, 0};
 }
 
-const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread, bool mayWait) {
-  // Sizes go up in steps, so that text which is being scaled does not fill the pages.
-  constexpr float kSizesPerOctave = 4, kSmallest = 8, kLargest = 180, kSpreadSteps = 200, kWidestSpread = 0.3f;
+void Font::Printed(Glyph& glyph) {
   // Only between frames: the one being drawn points into the pages.
   const int64_t frame = Time::FrameCount();
   if (std::exchange(glyphs->lastFrame, frame) != frame) {
-    if (glyphs->atlas.IsOvergrown()) glyphs->atlas = {};
+    if (glyphs->atlas.IsOvergrown()) {
+      glyphs->atlas = {};
+      glyphs->atlasNumber = NewAtlasNumber();
+    }
     DropOldFields(frame);
   }
   glyph.lastFrame = frame;
+}
+
+uint64_t Font::AtlasNumber() { return glyphs->atlasNumber; }
+
+const Font::Baked& Font::Bake(Glyph& glyph, float pixelsPerEm, float spread, bool mayWait) {
+  // Sizes go up in steps, so that text which is being scaled does not fill the pages.
+  constexpr float kSizesPerOctave = 4, kSmallest = 8, kLargest = 180, kSpreadSteps = 200, kWidestSpread = 0.3f;
+  Font::Printed(glyph);
   const float size = std::ceil(std::log2(std::clamp(pixelsPerEm, kSmallest, kLargest)) * kSizesPerOctave);
   const float grown = std::round(std::min(spread + glyph.weight, kWidestSpread) * kSpreadSteps);
   const auto [entry, isNew] =
-      glyphs->atlas.baked.try_emplace({&glyph, static_cast<int>(size), static_cast<int>(grown)});
+      glyphs->atlas.baked.try_emplace(BakedKey{&glyph, static_cast<int>(size), static_cast<int>(grown)});
   if (isNew && glyph.face) {
     if (!glyph.field) {
       // Made on another thread while the letter may wait for it; the frame that prints it is then held back.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ struct Baked {
 /// With `mayWait`, a glyph drawn for the first time is drawn on another thread and comes back pending until a later
 /// call finds it done.
 const Baked& Bake(Glyph& glyph, float pixelsPerEm, float spread, bool mayWait = false);
+/// Changes when the glyphs' pages are made anew: until then what `Bake` gave stays as it was, and `Printed` does for a
+/// glyph printed again with it what `Bake` would do beside.
+uint64_t AtlasNumber();
+void Printed(Glyph& glyph);
 /// How many glyphs keep the master from which their sizes are cut: those printed lately, beyond a small number.
 size_t HeldFields();
 

@@ -206,6 +206,16 @@ struct Label::Cache {
   std::vector<Letter> letters;
   /// Where each line ends in `letters`.
   std::vector<size_t> lineEnds;
+
+  /// What a pass over the letters (shadow, outline, letters) baked, so that a label printed again as it was looks
+  /// nothing up.
+  struct Pass {
+    uint64_t atlas = 0;
+    float pixelsPerEm = 0, spread = 0;
+    /// Copies, read in turn rather than from wherever the glyphs' table keeps them.
+    std::vector<Font::Baked> baked;
+  };
+  mutable std::array<Pass, 3> passes;
 };
 
 REGISTER_COMPONENT(Label,
@@ -290,11 +300,22 @@ void Label::Draw(Canvas& canvas) const {
   const float zoom = std::max({Length(canvas.transform().x), Length(canvas.transform().y), 0.7f});
   const float pixelsPerEm = laid.fontSize * zoom * Screen::PixelsPerUnit();
 
-  const auto drawPass = [&](Vec2 offset, float spread, const auto& colorOf) {
-    for (const Letter& letter : laid.letters) {
-      const Font::Baked& baked = Font::Bake(*letter.glyph, pixelsPerEm, spread + (letter.style.bold ? kBoldSpread : 0),
-                                            canvas.LettersMayWait());
-      if (baked.pending) canvas.LetterPending();
+  const auto drawPass = [&](Cache::Pass& pass, Vec2 offset, float spread, const auto& colorOf) {
+    // The first letter printed in a frame may have the pages made anew.
+    if (!laid.letters.empty()) Font::Printed(*laid.letters.front().glyph);
+    const bool kept = pass.atlas == Font::AtlasNumber() && pass.pixelsPerEm == pixelsPerEm && pass.spread == spread &&
+                      pass.baked.size() == laid.letters.size();
+    if (!kept) pass = {Font::AtlasNumber(), pixelsPerEm, spread, {}};
+    bool pending = false;
+    for (size_t i = 0; i < laid.letters.size(); ++i) {
+      const Letter& letter = laid.letters[i];
+      if (kept) Font::Printed(*letter.glyph);
+      const Font::Baked& baked =
+          kept ? pass.baked[i]
+               : Font::Bake(*letter.glyph, pixelsPerEm, spread + (letter.style.bold ? kBoldSpread : 0),
+                            canvas.LettersMayWait());
+      if (!kept) pass.baked.push_back(baked);
+      if (baked.pending) canvas.LetterPending(), pending = true;
       if (!baked.texture) continue;
       const Vec2 origin = topLeft + letter.pen + offset;
       const Vec2 low = origin + baked.box.min * laid.fontSize, high = origin + baked.box.max * laid.fontSize;
@@ -304,14 +325,16 @@ void Label::Draw(Canvas& canvas) const {
                                         {{low.x, high.y}, baked.uv.min}};
       canvas.DrawPolygon(*baked.texture, corners, colorOf(letter));
     }
+    // A letter still being made is looked up again.
+    if (pending) pass = {};
   };
   const Color own = canvas.tint.WithAlpha(1);
   canvas.tint = Color::White().WithAlpha(canvas.tint.a);
   canvas.grey = false;
   const float outlineEms = outline / std::max(fontSize, 1.0f);
-  if (shadow != Vec2()) drawPass(shadow, outlineEms, [&](const Letter&) { return shadowColor; });
-  if (outline > 0) drawPass({}, outlineEms, [&](const Letter&) { return outlineColor; });
-  drawPass({}, 0, [&](const Letter& letter) { return letter.style.color.value_or(own); });
+  if (shadow != Vec2()) drawPass(laid.passes[0], shadow, outlineEms, [&](const Letter&) { return shadowColor; });
+  if (outline > 0) drawPass(laid.passes[1], {}, outlineEms, [&](const Letter&) { return outlineColor; });
+  drawPass(laid.passes[2], {}, 0, [&](const Letter& letter) { return letter.style.color.value_or(own); });
 }
 
 }  // namespace engine
