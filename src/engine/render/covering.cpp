@@ -15,7 +15,7 @@ constexpr float kOnSide = 1.0f / 1024;
 constexpr float kInside = 1.0f / 64;
 /// Only rectangles that hide at least this many pixels are looked at, and only this many of the largest: a handful
 /// (a panel's inside, the map's pieces, the bars) hides nearly all that is hidden.
-constexpr int64_t kFewestHidden = 48 * 48;
+constexpr int64_t kFewestHidden = int64_t{48} * 48;
 constexpr size_t kMostCovers = 8;
 
 /// A polygon of the list: a fan on vertices of its own.
@@ -237,16 +237,14 @@ bool HideCovered(DrawList& list, const SamplesOpaque& opaque) {
         next.clear();
         for (const Piece& piece : pieces) {
           const Box box = BoxOf(piece.view());
-          if (box.high.x <= low.x || box.low.x >= high.x || box.high.y <= low.y || box.low.y >= high.y) {
+          const bool apart = box.high.x <= low.x || box.low.x >= high.x || box.high.y <= low.y || box.low.y >= high.y;
+          const bool inside = box.low.x >= low.x && box.high.x <= high.x && box.low.y >= low.y && box.high.y <= high.y;
+          if (apart || (!inside && !cuttable)) {
             next.push_back(piece);
-          } else if (box.low.x >= low.x && box.high.x <= high.x && box.low.y >= low.y && box.high.y <= high.y) {
-            whole = false;
-          } else if (cuttable) {
-            CutAway(piece, cover, next);
-            whole = false;
-          } else {
-            next.push_back(piece);
+            continue;
           }
+          if (!inside) CutAway(piece, cover, next);
+          whole = false;
         }
         std::swap(pieces, next);
       }
