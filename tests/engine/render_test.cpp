@@ -273,11 +273,12 @@ TEST_F(Render, AFrameIsHeldBackUntilItsPagesAreInAndThenDrawnWhole) {
   EXPECT_LE(most, 3) << "the copies made with the page are those that OpenGL makes";
 }
 
-// What an opaque panel covers is not drawn: a picture under it is left out, and the background and the dim layer
-// under it are drawn only around it, which leaves every pixel as it was.
+// What an opaque panel covers is not drawn: a picture wholly under it is left out, and the plain layers under it are
+// drawn only around it, which leaves every pixel as it was. A picture under its edge is drawn whole, since cut it could
+// take its texels a little otherwise.
 TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
   Make(R"({children: [
-      {Sprite: {sprite: panel_wood, size: [720, 1280]}},
+      {Sprite: {sprite: white, size: [720, 1280], color: "#5a8040"}},
       {position: [-100, 50], Sprite: {sprite: block_bear}},
       {position: [0, 280], Sprite: {sprite: block_bear, size: 200}},
       {Sprite: {sprite: white, size: [720, 1280], color: "#00000060"}},
@@ -294,8 +295,7 @@ TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
   size_t differing = 0;
   for (size_t pixel = 0; pixel < all.pixels.size(); ++pixel) differing += shown.pixels[pixel] != all.pixels[pixel];
   EXPECT_EQ(differing, 0u);
-  // The panel covers 50 by 60 of the window's pixels, under which two layers, a picture and part of another are left
-  // out.
+  // The panel covers 50 by 60 of the window's pixels, under which two layers and a picture are left out.
   constexpr double kPanel = 50 * 60;
   EXPECT_LT(shownArea, allArea - 2 * kPanel);
   EXPECT_GT(shownArea, allArea - 2 * kPanel - 500) << "the picture on the panel, and what lies around it, are drawn";

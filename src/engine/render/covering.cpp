@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -95,7 +96,7 @@ std::pair<glm::ivec2, glm::ivec2> PixelsWithin(const Box& box) {
 }
 
 /// The opaque upright rectangles of the list, the largest first.
-std::vector<Cover> CoversOf(const DrawList& list, std::span<const Polygon> polygons, const SamplesOpaque& opaque) {
+std::vector<Cover> CoversOf(const DrawList& list, std::span<const Polygon> polygons, const Samples& samples) {
   std::vector<Cover> covers;
   for (size_t p = 0; p < polygons.size(); ++p) {
     const Polygon& polygon = polygons[p];
@@ -125,7 +126,8 @@ std::vector<Cover> CoversOf(const DrawList& list, std::span<const Polygon> polyg
     const Vec2 uvPerPixel = (uvAtHigh - uvAtLow) / (box.high - box.low);
     const Vec2 first = uvAtLow + (Vec2(low) + 0.5f - box.low) * uvPerPixel,
                last = uvAtLow + (Vec2(high) - 0.5f - box.low) * uvPerPixel;
-    if (!opaque(list.batches[polygon.batch], glm::min(first, last), glm::max(first, last), glm::abs(uvPerPixel))) {
+    if (!samples(list.batches[polygon.batch], glm::min(first, last), glm::max(first, last), glm::abs(uvPerPixel),
+                 Sampled::kOpaque)) {
       continue;
     }
     covers.push_back(cover);
@@ -176,19 +178,37 @@ void CutAway(const Piece& piece, const Cover& cover, std::vector<Piece>& into) {
 
 }  // namespace
 
-OpaqueTexels::OpaqueTexels(const SDL_Surface& pixels)
-    : width_(pixels.w), height_(pixels.h), words_((pixels.w + 63) / 64) {
-  bits_.assign(static_cast<size_t>(words_) * height_, 0);
+TexelMap::TexelMap(const SDL_Surface& pixels) : width_(pixels.w), height_(pixels.h), words_((pixels.w + 63) / 64) {
+  for (Bits* bits : {&opaque_, &asRight_, &asBelow_}) bits->assign(static_cast<size_t>(words_) * height_, 0);
   const uint32_t mask = pixels.format->Amask;
+  const auto rowAt = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels.pixels) +
+                                             static_cast<ptrdiff_t>(y) * pixels.pitch);
+  };
   for (int y = 0; y < height_; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels.pixels) +
-                                                        static_cast<ptrdiff_t>(y) * pixels.pitch);
-    uint64_t* bits = &bits_[static_cast<size_t>(y) * words_];
-    for (int x = 0; x < width_; ++x) bits[x / 64] |= static_cast<uint64_t>((row[x] & mask) == mask) << (x % 64);
+    const uint32_t* row = rowAt(y);
+    const uint32_t* below = rowAt(std::min(y + 1, height_ - 1));
+    const size_t first = static_cast<size_t>(y) * words_;
+    for (int x = 0; x < width_; ++x) {
+      const size_t word = first + x / 64;
+      const int bit = x % 64;
+      opaque_[word] |= static_cast<uint64_t>((row[x] & mask) == mask) << bit;
+      asRight_[word] |= static_cast<uint64_t>(row[x] == row[std::min(x + 1, width_ - 1)]) << bit;
+      asBelow_[word] |= static_cast<uint64_t>(row[x] == below[x]) << bit;
+    }
   }
 }
 
-bool OpaqueTexels::Covers(glm::ivec2 from, glm::ivec2 to) const {
+bool TexelMap::OneColour(glm::ivec2 from, glm::ivec2 to) const {
+  if (width_ <= 0 || height_ <= 0) return false;
+  from = glm::clamp(from, glm::ivec2(0), glm::ivec2(width_ - 1, height_ - 1));
+  to = glm::clamp(to, from, glm::ivec2(width_ - 1, height_ - 1));
+  // Each row as its first texel, and the first texels as the top one.
+  return (to.x == from.x || AllSet(asRight_, from, {to.x - 1, to.y})) &&
+         (to.y == from.y || AllSet(asBelow_, from, {from.x, to.y - 1}));
+}
+
+bool TexelMap::AllSet(const Bits& bits, glm::ivec2 from, glm::ivec2 to) const {
   if (width_ <= 0 || height_ <= 0) return false;
   // Beyond its edges the page repeats them.
   const glm::ivec2 last(width_ - 1, height_ - 1);
@@ -198,18 +218,18 @@ bool OpaqueTexels::Covers(glm::ivec2 from, glm::ivec2 to) const {
   const uint64_t all = ~uint64_t{0};
   const uint64_t firstMask = all << (from.x % 64), lastMask = all >> (63 - to.x % 64);
   for (int y = from.y; y <= to.y; ++y) {
-    const uint64_t* bits = &bits_[static_cast<size_t>(y) * words_];
+    const uint64_t* row = &bits[static_cast<size_t>(y) * words_];
     for (int word = firstWord; word <= lastWord; ++word) {
       const uint64_t wanted = (word == firstWord ? firstMask : all) & (word == lastWord ? lastMask : all);
-      if ((bits[word] & wanted) != wanted) return false;
+      if ((row[word] & wanted) != wanted) return false;
     }
   }
   return true;
 }
 
-bool HideCovered(DrawList& list, const SamplesOpaque& opaque) {
+bool HideCovered(DrawList& list, const Samples& samples) {
   const std::vector<Polygon> polygons = PolygonsOf(list);
-  const std::vector<Cover> covers = CoversOf(list, polygons, opaque);
+  const std::vector<Cover> covers = CoversOf(list, polygons, samples);
   if (covers.empty()) return false;
 
   std::vector<Vertex> vertices;
@@ -223,7 +243,21 @@ bool HideCovered(DrawList& list, const SamplesOpaque& opaque) {
   for (size_t p = 0; p < polygons.size(); ++p) {
     const Polygon& polygon = polygons[p];
     const std::span<const Vertex> corners(&list.vertices[polygon.firstVertex], polygon.count);
-    const bool cuttable = IsUpright(corners) && OneColour(corners);
+    // Asked only when it is to be cut.
+    std::optional<bool> cuttable;
+    const auto cuttableNow = [&] {
+      if (!cuttable) {
+        cuttable = IsUpright(corners) && OneColour(corners);
+        if (*cuttable) {
+          const Box box = BoxOf(corners);
+          Vec2 uvLow = corners[0].uv, uvHigh = uvLow;
+          for (const Vertex& corner : corners) uvLow = glm::min(uvLow, corner.uv), uvHigh = glm::max(uvHigh, corner.uv);
+          cuttable = samples(list.batches[polygon.batch], uvLow, uvHigh, (uvHigh - uvLow) / (box.high - box.low),
+                             Sampled::kOneColour);
+        }
+      }
+      return *cuttable;
+    };
     pieces.clear();
     bool whole = true;
     if (corners.size() <= Piece{}.corners.size()) {
@@ -239,7 +273,7 @@ bool HideCovered(DrawList& list, const SamplesOpaque& opaque) {
           const Box box = BoxOf(piece.view());
           const bool apart = box.high.x <= low.x || box.low.x >= high.x || box.high.y <= low.y || box.low.y >= high.y;
           const bool inside = box.low.x >= low.x && box.high.x <= high.x && box.low.y >= low.y && box.high.y <= high.y;
-          if (apart || (!inside && !cuttable)) {
+          if (apart || (!inside && !cuttableNow())) {
             next.push_back(piece);
             continue;
           }

@@ -103,8 +103,8 @@ PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, i
     if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(file).value_or(""))) {
       read.whole = Prepared(std::move(decoded), scale, grey);
       read.smaller = SmallerCopiesOf(*read.whole, copies);
-      read.opaque.emplace_back(*read.whole);
-      for (const SdlPtr<SDL_Surface>& copy : read.smaller) read.opaque.emplace_back(*copy);
+      read.texels.emplace_back(*read.whole);
+      for (const SdlPtr<SDL_Surface>& copy : read.smaller) read.texels.emplace_back(*copy);
     }
   } catch (const std::exception&) {
     read = {};
@@ -345,7 +345,7 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
     }
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
-    entry.opaque.clear();
+    entry.texels.clear();
   }
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
   if (entry.texture && texture.IsChanging() && !grey) {
@@ -395,10 +395,10 @@ void Renderer::Install(Uploaded& entry, Texture& texture, const PagePixels& read
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
   entry.unreadable = false;
-  entry.opaque = read.opaque;
-  if (entry.opaque.empty() && !texture.file().empty() && !texture.IsChanging()) entry.opaque.emplace_back(pixels);
+  entry.texels = read.texels;
+  if (entry.texels.empty() && !texture.file().empty() && !texture.IsChanging()) entry.texels.emplace_back(pixels);
   // Copies that OpenGL makes are not looked at.
-  if (!std::cmp_equal(read.smaller.size(), copies)) entry.opaque.resize(std::min<size_t>(entry.opaque.size(), 1));
+  if (!std::cmp_equal(read.smaller.size(), copies)) entry.texels.resize(std::min<size_t>(entry.texels.size(), 1));
   UploadRows(entry.texture.get(), 0, pixels, 0, pixels.h);
   if (copies == 0) return;
   if (std::cmp_equal(read.smaller.size(), copies)) {
@@ -528,7 +528,7 @@ bool Renderer::StartInstalling() {
   if (!MakeRoom(bytes > given ? bytes - given : 0, drawn ? frame_ : frame_ - 1) && !drawn) return true;
   if (!IsOpenGl()) {
     pixels.smaller.clear();
-    pixels.opaque.resize(std::min<size_t>(pixels.opaque.size(), 1));
+    pixels.texels.resize(std::min<size_t>(pixels.texels.size(), 1));
   }
   Log::Debug("texture {0}: {1}x{2}, held at {3} of its size", texture->file().string(), pixels.whole->w,
              pixels.whole->h, scale);
@@ -573,7 +573,7 @@ void Renderer::InstallSlice() {
   entry.version = texture->version();
   entry.lastUsed = std::max(entry.lastUsed, frame_);
   entry.unreadable = false;
-  entry.opaque = std::move(page.pixels.opaque);
+  entry.texels = std::move(page.pixels.texels);
   NoteHeld(*texture, page.key.second, page.scale);
   installing_.reset();
 }
@@ -679,21 +679,20 @@ bool Renderer::Prepare() {
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
   // Not beside a backdrop, which draws the scene's background again smaller, where other pixels are covered.
   if (hideCovered_ && IsOpenGl() && GameCoversWindow()) {
-    engine::HideCovered(list_, [this](const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel) {
-      return DrawsOpaque(batch, uvLow, uvHigh, uvPerPixel);
-    });
+    engine::HideCovered(list_, [this](const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel,
+                                      Sampled wanted) { return Draws(batch, uvLow, uvHigh, uvPerPixel, wanted); });
   }
   return true;
 }
 
-bool Renderer::DrawsOpaque(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel) {
+bool Renderer::Draws(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel, Sampled wanted) {
   Texture& texture = *batch.texture;
   if (texture.file().empty() || texture.IsChanging() || !Upload(texture, batch.grey)) return false;
   const Uploaded& entry = uploaded_[{&texture, batch.grey}];
-  if (entry.opaque.empty()) return false;
+  if (entry.texels.empty()) return false;
   // The smaller copies that OpenGL may sample for it, by its choice from the texels to a pixel, with leeway for the
   // roughness of its reckoning.
-  const OpaqueTexels& whole = entry.opaque.front();
+  const TexelMap& whole = entry.texels.front();
   const float perPixel =
       std::max(uvPerPixel.x * static_cast<float>(whole.width()), uvPerPixel.y * static_cast<float>(whole.height()));
   constexpr float kLeeway = 0.5f, kNearest = 0.5f;
@@ -703,15 +702,14 @@ bool Renderer::DrawsOpaque(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh
   };
   const float detail = perPixel > 0 ? std::log2(perPixel) + kDetailBias : -1;
   for (int level = copyAt(detail - kLeeway); level <= copyAt(detail + kLeeway); ++level) {
-    if (std::cmp_greater_equal(level, entry.opaque.size())) return false;
-    const OpaqueTexels& opaque = entry.opaque[level];
+    if (std::cmp_greater_equal(level, entry.texels.size())) return false;
+    const TexelMap& texels = entry.texels[level];
     // The linear filter blends the texels on either side of where a pixel samples, allowing for rounding.
     constexpr float kRounding = 1.0f / 16;
-    const Vec2 size(static_cast<float>(opaque.width()), static_cast<float>(opaque.height()));
-    if (!opaque.Covers(glm::ivec2(glm::floor(uvLow * size - 0.5f - kRounding)),
-                       glm::ivec2(glm::floor(uvHigh * size - 0.5f + kRounding)) + 1)) {
-      return false;
-    }
+    const Vec2 size(static_cast<float>(texels.width()), static_cast<float>(texels.height()));
+    const glm::ivec2 from(glm::floor(uvLow * size - 0.5f - kRounding)),
+        to = glm::ivec2(glm::floor(uvHigh * size - 0.5f + kRounding)) + 1;
+    if (!(wanted == Sampled::kOpaque ? texels.Opaque(from, to) : texels.OneColour(from, to))) return false;
   }
   return true;
 }

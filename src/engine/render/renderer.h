@@ -23,8 +23,8 @@ namespace engine {
 struct PagePixels {
   SdlPtr<SDL_Surface> whole;
   std::vector<SdlPtr<SDL_Surface>> smaller;
-  /// Where each of them is opaque, the whole page first.
-  std::vector<OpaqueTexels> opaque;
+  /// What each of them holds where, the whole page first.
+  std::vector<TexelMap> texels;
 };
 
 /// An SDL window and the drawing of the scene into it.
@@ -83,9 +83,9 @@ class Renderer {
     size_t bytes = 0;
     /// Its file gave no pixels when read ahead; the frame that draws it reads it, and reports it.
     bool unreadable = false;
-    /// Where the texture and those of its smaller copies that were made with it are opaque; none for letters and
+    /// What the texture and those of its smaller copies that were made with it hold where; none for letters and
     /// pictures that change.
-    std::vector<OpaqueTexels> opaque;
+    std::vector<TexelMap> texels;
   };
   /// A page that is drawn near the view, being read before it comes into it.
   struct ReadingAhead {
@@ -147,8 +147,8 @@ class Renderer {
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
   PagePixels TakeReadAhead(Key key, float scale);
   bool IsOpenGl() const;
-  /// Whether a polygon of this batch draws only opaque pixels (see `SamplesOpaque`), with its texture uploaded.
-  bool DrawsOpaque(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel);
+  /// What a polygon of this batch draws (see `Samples`), with its texture uploaded.
+  bool Draws(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel, Sampled wanted);
   /// Draws, unseen, what the first frames need compiled.
   void CompileFirstShaders();
   /// Makes the room of a texture of SDL's smallest size anew, at this size with `copies` smaller copies; false without
