@@ -17,6 +17,7 @@
 #include "engine/base/time.h"
 #include "engine/io/files.h"
 #include "engine/render/damage.h"
+#include "engine/render/huge_pages.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen.h"
 
@@ -198,6 +199,7 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
   // after they are freed, where they stay resident; from its own mapping each goes back to the system at once.
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+  PlaceLargeBlocksOnHugePages();
   // Pages are decoded on other threads too, so the decoders are made ready before any is.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) ThrowSdlError("open the display");

@@ -1,0 +1,122 @@
+#include "engine/render/huge_pages.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+
+#include <sys/mman.h>
+
+// The C library's allocator stays the allocator: these forward to it, and only advise the system about the room of
+// large blocks. The sanitizers bring allocators of their own, which are left as they are.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define TUMBLEROO_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TUMBLEROO_OWN_ALLOCATOR 1
+#endif
+
+namespace engine {
+namespace {
+
+std::atomic<bool> onHugePages{false};
+
+}  // namespace
+
+void PlaceLargeBlocksOnHugePages() { onHugePages.store(true, std::memory_order_relaxed); }
+
+bool AdvisesHugePages() {
+#if !defined(TUMBLEROO_OWN_ALLOCATOR) && defined(__GLIBC__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+}  // namespace engine
+
+#if !defined(TUMBLEROO_OWN_ALLOCATOR) && defined(__GLIBC__)
+
+extern "C" {
+void* __libc_malloc(size_t bytes);
+void* __libc_calloc(size_t count, size_t bytes);
+void* __libc_realloc(void* block, size_t bytes);
+void* __libc_memalign(size_t alignment, size_t bytes);
+void* __libc_valloc(size_t bytes);
+void* __libc_pvalloc(size_t bytes);
+void __libc_free(void* block);
+}
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+bool IsLarge(size_t bytes) { return bytes >= kHugePage && engine::onHugePages.load(std::memory_order_relaxed); }
+
+/// Asks for huge pages for the whole huge pages within a large block. Such blocks have a mapping of their own (the
+/// renderer sets the threshold before it asks for this), which goes back to the system when they are freed, so the
+/// advice never outlives its block.
+void* Advised(void* block, size_t bytes) {
+  if (block == nullptr || !IsLarge(bytes)) return block;
+  const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+  const size_t before = (kHugePage - at % kHugePage) % kHugePage;
+  if (bytes < before + kHugePage) return block;
+  // Advice that the system does not take changes nothing.
+  madvise(static_cast<char*>(block) + before, (bytes - before) / kHugePage * kHugePage, MADV_HUGEPAGE);
+  return block;
+}
+
+/// A new block, aligned to `alignment`, and a large one to a huge page: the C library writes its own bookkeeping just
+/// before a block, which would otherwise make the block's first huge page one of small pages.
+void* Aligned(size_t alignment, size_t bytes) {
+  if (IsLarge(bytes)) alignment = std::max(alignment, kHugePage);
+  return Advised(__libc_memalign(alignment, bytes), bytes);
+}
+
+bool IsPowerOfTwo(size_t value) { return value != 0 && (value & (value - 1)) == 0; }
+
+}  // namespace
+
+// NOLINTBEGIN(readability-identifier-naming, misc-use-internal-linkage): the C library's own names, which they replace.
+extern "C" {
+
+void* malloc(size_t bytes) { return IsLarge(bytes) ? Aligned(1, bytes) : __libc_malloc(bytes); }
+
+void* calloc(size_t count, size_t bytes) {
+  void* block = __libc_calloc(count, bytes);
+  // The product did not overflow if the block was given.
+  return block ? Advised(block, count * bytes) : nullptr;
+}
+
+void* realloc(void* block, size_t bytes) { return Advised(__libc_realloc(block, bytes), bytes); }
+
+void free(void* block) { __libc_free(block); }
+
+void* memalign(size_t alignment, size_t bytes) { return Aligned(alignment, bytes); }
+
+void* aligned_alloc(size_t alignment, size_t bytes) {
+  if (!IsPowerOfTwo(alignment)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return Aligned(alignment, bytes);
+}
+
+int posix_memalign(void** block, size_t alignment, size_t bytes) {
+  if (!IsPowerOfTwo(alignment) || alignment % sizeof(void*) != 0) return EINVAL;
+  void* made = Aligned(alignment, bytes);
+  if (made == nullptr) return ENOMEM;
+  *block = made;
+  return 0;
+}
+
+void* valloc(size_t bytes) { return Advised(__libc_valloc(bytes), bytes); }
+
+void* pvalloc(size_t bytes) { return Advised(__libc_pvalloc(bytes), bytes); }
+}
+// NOLINTEND(readability-identifier-naming, misc-use-internal-linkage)
+
+#endif

@@ -1,0 +1,70 @@
+#include "engine/render/huge_pages.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+
+/// Whether the system was asked for huge pages for the mapping that holds `address`, by the flags of /proc/self/smaps.
+bool AdvisedAt(const void* address) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    uintptr_t begin = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx", &begin, &end) == 2) {
+      inside = at >= begin && at < end;
+    } else if (inside && line.starts_with("VmFlags:")) {
+      return line.find(" hg") != std::string::npos;
+    }
+  }
+  return false;
+}
+
+TEST(HugePages, ALargeBlockBeginsOnAHugePageAndIsAdvised) {
+  if (!AdvisesHugePages()) GTEST_SKIP() << "another allocator is in place";
+  PlaceLargeBlocksOnHugePages();
+  constexpr size_t kLarge = 9 << 20;
+  for (void* (*allocate)(size_t) :
+       {+[](size_t bytes) { return std::malloc(bytes); }, +[](size_t bytes) { return std::aligned_alloc(64, bytes); },
+        +[](size_t bytes) {
+          void* block = nullptr;
+          return posix_memalign(&block, 64, bytes) == 0 ? block : nullptr;
+        }}) {
+    auto* block = static_cast<char*>(allocate(kLarge));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kHugePage, 0u);
+    EXPECT_TRUE(AdvisedAt(block + kHugePage));
+    block[kLarge - 1] = 1;
+    std::free(block);
+  }
+  // A small block is the C library's as ever.
+  void* small = std::malloc(100);
+  ASSERT_NE(small, nullptr);
+  EXPECT_FALSE(AdvisedAt(small));
+  std::free(small);
+}
+
+TEST(HugePages, AlignmentsThatAreNoneAreRefused) {
+  if (!AdvisesHugePages()) GTEST_SKIP() << "another allocator is in place";
+  void* block = nullptr;
+  EXPECT_EQ(posix_memalign(&block, 24, 64), EINVAL);
+  EXPECT_EQ(posix_memalign(&block, 2, 64), EINVAL);
+  // Out of the compiler's sight, which refuses such a constant.
+  volatile size_t three = 3;
+  errno = 0;
+  EXPECT_EQ(std::aligned_alloc(three, 64), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+}
+
+}  // namespace
+}  // namespace engine
