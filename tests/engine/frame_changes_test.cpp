@@ -158,6 +158,35 @@ TEST_F(FrameChanges, DrawnOnlyWhereTheFrameChangedItIsTheWholeFrame) {
   }
 }
 
+// What an opaque panel covers is left out of the frames drawn only where they changed, and they stay the frames drawn
+// whole with nothing left out, as pictures go under the panel, come out of it and the panel itself moves.
+TEST_F(FrameChanges, WhatAnOpaquePanelCoversIsLeftOutOfThemAlike) {
+  whole_.HideCovered(false);
+  Object& scene = Make(R"({children: [
+      {Sprite: {sprite: panel_wood, size: [720, 1280]}},
+      {name: Bear, position: [-100, 50], Sprite: {sprite: block_bear}},
+      {Sprite: {sprite: white, size: [720, 1280], color: "#00000060"}},
+      {name: Panel, Sprite: {sprite: white, size: [500, 600], color: "#f0e0c0"}},
+      {name: Leaf, position: [0, 100], Sprite: {sprite: fx_leaf}}]})");
+  Object& bear = *scene.Find("Bear");
+  Object& panel = *scene.Find("Panel");
+  Object& leaf = *scene.Find("Leaf");
+  const std::function<void()> changes[] = {
+      [] {},
+      [&] { bear.position = Vec2(0, 300); },
+      [&] { leaf.position += Vec2(30, 20); },
+      [&] { panel.position += Vec2(37, -23); },
+      [&] { bear.position = Vec2(-100, 50); },
+      [&] { panel.Get<Sprite>()->color = Color(1, 1, 1, 0.9f); },
+      [] {},
+  };
+  for (size_t step = 0; step < std::size(changes); ++step) {
+    changes[step]();
+    DrawBoth();
+    EXPECT_EQ(Differing(), 0u) << "step " << step;
+  }
+}
+
 // Under what moves, the still layers are copied rather than drawn again; whatever changes beneath, above or among
 // them, the frame is still the frame drawn whole.
 TEST_F(FrameChanges, DrawnOnTheStillLayersItIsTheWholeFrame) {

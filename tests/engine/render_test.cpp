@@ -273,6 +273,34 @@ TEST_F(Render, AFrameIsHeldBackUntilItsPagesAreInAndThenDrawnWhole) {
   EXPECT_LE(most, 3) << "the copies made with the page are those that OpenGL makes";
 }
 
+// What an opaque panel covers is not drawn: a picture wholly under it is left out, and the plain layers under it are
+// drawn only around it, which leaves every pixel as it was. A picture under its edge is drawn whole, since cut it could
+// take its texels a little otherwise.
+TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
+  Make(R"({children: [
+      {Sprite: {sprite: white, size: [720, 1280], color: "#5a8040"}},
+      {position: [-100, 50], Sprite: {sprite: block_bear}},
+      {position: [0, 280], Sprite: {sprite: block_bear, size: 200}},
+      {Sprite: {sprite: white, size: [720, 1280], color: "#00000060"}},
+      {Sprite: {sprite: white, size: [500, 600], color: "#f0e0c0"}},
+      {position: [0, 100], Sprite: {sprite: block_bear}}]})");
+  const auto draw = [&](bool hide) {
+    renderer_.HideCovered(hide);
+    DrawWhileReading();
+    return std::pair(renderer_.ReadPixels(), renderer_.areaDrawn());
+  };
+  const auto [all, allArea] = draw(false);
+  const auto [shown, shownArea] = draw(true);
+  ASSERT_EQ(shown.pixels.size(), all.pixels.size());
+  size_t differing = 0;
+  for (size_t pixel = 0; pixel < all.pixels.size(); ++pixel) differing += shown.pixels[pixel] != all.pixels[pixel];
+  EXPECT_EQ(differing, 0u);
+  // The panel covers 50 by 60 of the window's pixels, under which two layers and a picture are left out.
+  constexpr double kPanel = 50 * 60;
+  EXPECT_LT(shownArea, allArea - 2 * kPanel);
+  EXPECT_GT(shownArea, allArea - 2 * kPanel - 500) << "the picture on the panel, and what lies around it, are drawn";
+}
+
 // A window wider or taller than the game shows a soft, darker copy of the scene's background beside it, never bare
 // bars, and never what lies over the background: a dialog that covers the whole game leaves the room green.
 TEST_F(Render, TheRoomBesideTheGameShowsTheScenesBackgroundSoftly) {

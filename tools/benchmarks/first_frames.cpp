@@ -13,6 +13,8 @@ namespace {
 constexpr int kSettleFrames = 30;
 /// Frames of the idle map that give the steady frame.
 constexpr int kSteadyFrames = 120;
+/// The last frames of settling, whose median is the steady frame of the screen that an opening shows.
+constexpr int kSettledFrames = 20;
 
 /// The screens of the map's bottom bar, each opened by its button and closed with the back key.
 constexpr const char* kScreens[] = {"Restore", "Characters", "Draw", "Capsule", "Shop"};
@@ -43,6 +45,9 @@ class Openings {
       longest_[key] = clock_.milliseconds[frame];
       update_[key] = clock_.updateMilliseconds[frame];
     }
+    if (!byScene) {
+      settled_[name] = Percentile({clock_.milliseconds.end() - kSettledFrames, clock_.milliseconds.end()}, 50);
+    }
   }
 
   /// The median frame of the game standing still.
@@ -55,12 +60,14 @@ class Openings {
   const std::map<std::string, double>& longest() const { return longest_; }
   /// The game's update in each of those longest frames.
   const std::map<std::string, double>& update() const { return update_; }
+  /// The median of the last frames of each opening that is not kept by scene: its screen's own steady frame.
+  const std::map<std::string, double>& settled() const { return settled_; }
 
  private:
   drive::Driver& driver_;
   FrameClock& clock_;
   std::vector<std::string> scenes_;
-  std::map<std::string, double> longest_, update_;
+  std::map<std::string, double> longest_, update_, settled_;
 };
 
 void FirstFrames(benchmark::State& state) {
@@ -104,6 +111,7 @@ void FirstFrames(benchmark::State& state) {
       state.counters[name + "_update_ms"] = openings.update().at(name);
       worst = std::max(worst, longest / steady);
     }
+    for (const auto& [name, settled] : openings.settled()) state.counters[name + "_steady_ms"] = settled;
     state.counters["worst_ratio"] = worst;
   }
 }

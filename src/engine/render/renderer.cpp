@@ -104,6 +104,8 @@ PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, i
     if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(file).value_or(""))) {
       read.whole = Prepared(std::move(decoded), scale, grey);
       read.smaller = SmallerCopiesOf(*read.whole, copies);
+      read.texels.emplace_back(*read.whole);
+      for (const SdlPtr<SDL_Surface>& copy : read.smaller) read.texels.emplace_back(*copy);
     }
   } catch (const std::exception&) {
     read = {};
@@ -169,6 +171,13 @@ uint64_t Mixed(uint64_t hash, uint64_t value) {
   hash ^= value + kOdd + (hash << 6) + (hash >> 2);
   hash *= kOdd;
   return hash ^ (hash >> 29);
+}
+
+/// The game fills the window, and no backdrop is drawn beside it.
+bool GameCoversWindow() {
+  const Vec2 window = Screen::WindowPixels();
+  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
+  return game.x >= window.x - 1 && game.y >= window.y - 1;
 }
 
 template <class Function>
@@ -338,6 +347,7 @@ SDL_Texture* Renderer::Upload(Texture& texture, bool grey) {
     }
     held_ -= std::exchange(entry.bytes, 0);
     entry.texture.reset();
+    entry.texels.clear();
   }
   if (entry.texture && entry.version == texture.version()) return entry.texture.get();
   if (entry.texture && texture.IsChanging() && !grey) {
@@ -387,6 +397,10 @@ void Renderer::Install(Uploaded& entry, Texture& texture, const PagePixels& read
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
   entry.unreadable = false;
+  entry.texels = read.texels;
+  if (entry.texels.empty() && !texture.file().empty() && !texture.IsChanging()) entry.texels.emplace_back(pixels);
+  // Copies that OpenGL makes are not looked at.
+  if (!std::cmp_equal(read.smaller.size(), copies)) entry.texels.resize(std::min<size_t>(entry.texels.size(), 1));
   UploadRows(entry.texture.get(), 0, pixels, 0, pixels.h);
   if (copies == 0) return;
   if (std::cmp_equal(read.smaller.size(), copies)) {
@@ -514,7 +528,10 @@ bool Renderer::StartInstalling() {
   const size_t bytes = HeldBytes({pixels.whole->w, pixels.whole->h}, copies);
   const size_t given = replaces ? held->second.bytes : 0;
   if (!MakeRoom(bytes > given ? bytes - given : 0, drawn ? frame_ : frame_ - 1) && !drawn) return true;
-  if (!IsOpenGl()) pixels.smaller.clear();
+  if (!IsOpenGl()) {
+    pixels.smaller.clear();
+    pixels.texels.resize(std::min<size_t>(pixels.texels.size(), 1));
+  }
   Log::Debug("texture {0}: {1}x{2}, held at {3} of its size", texture->file().string(), pixels.whole->w,
              pixels.whole->h, scale);
   held_ += bytes;
@@ -558,6 +575,7 @@ void Renderer::InstallSlice() {
   entry.version = texture->version();
   entry.lastUsed = std::max(entry.lastUsed, frame_);
   entry.unreadable = false;
+  entry.texels = std::move(page.pixels.texels);
   NoteHeld(*texture, page.key.second, page.scale);
   installing_.reset();
 }
@@ -661,7 +679,54 @@ bool Renderer::Prepare() {
   heldSince_.reset();
   const Affine toWindow = Screen::ScreenToWindow();
   for (DrawList::Vertex& vertex : list_.vertices) vertex.position = toWindow.Apply(vertex.position);
+  // Not beside a backdrop, which draws the scene's background again smaller, where other pixels are covered.
+  if (hideCovered_ && IsOpenGl() && GameCoversWindow()) {
+    engine::HideCovered(list_, [this](const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel,
+                                      Sampled wanted) { return Draws(batch, uvLow, uvHigh, uvPerPixel, wanted); });
+  }
   return true;
+}
+
+bool Renderer::Draws(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel, Sampled wanted) {
+  Texture& texture = *batch.texture;
+  if (texture.file().empty() || texture.IsChanging() || !Upload(texture, batch.grey)) return false;
+  const Uploaded& entry = uploaded_[{&texture, batch.grey}];
+  if (entry.texels.empty()) return false;
+  // The smaller copies that OpenGL may sample for it, by its choice from the texels to a pixel, with leeway for the
+  // roughness of its reckoning.
+  const TexelMap& whole = entry.texels.front();
+  const float perPixel =
+      std::max(uvPerPixel.x * static_cast<float>(whole.width()), uvPerPixel.y * static_cast<float>(whole.height()));
+  constexpr float kLeeway = 0.5f, kNearest = 0.5f;
+  const int copies = SmallerCopiesAt(entry.scale);
+  const auto copyAt = [&](float detail) {
+    return detail <= kNearest ? 0 : std::min(copies, static_cast<int>(std::ceil(detail + kNearest)) - 1);
+  };
+  const float detail = perPixel > 0 ? std::log2(perPixel) + kDetailBias : -1;
+  for (int level = copyAt(detail - kLeeway); level <= copyAt(detail + kLeeway); ++level) {
+    if (std::cmp_greater_equal(level, entry.texels.size())) return false;
+    const TexelMap& texels = entry.texels[level];
+    // The linear filter blends the texels on either side of where a pixel samples, allowing for rounding.
+    constexpr float kRounding = 1.0f / 16;
+    const Vec2 size(static_cast<float>(texels.width()), static_cast<float>(texels.height()));
+    const glm::ivec2 from(glm::floor(uvLow * size - 0.5f - kRounding)),
+        to = glm::ivec2(glm::floor(uvHigh * size - 0.5f + kRounding)) + 1;
+    if (!(wanted == Sampled::kOpaque ? texels.Opaque(from, to) : texels.OneColour(from, to))) return false;
+  }
+  return true;
+}
+
+double Renderer::areaDrawn() const {
+  double area = 0;
+  for (const DrawList::Batch& batch : list_.batches) {
+    for (int i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
+      const Vec2 a = list_.vertices[batch.firstVertex + list_.indices[i]].position,
+                 b = list_.vertices[batch.firstVertex + list_.indices[i + 1]].position,
+                 c = list_.vertices[batch.firstVertex + list_.indices[i + 2]].position;
+      area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+    }
+  }
+  return area;
 }
 
 std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
@@ -680,9 +745,7 @@ std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
   shownWindow_ = window;
   if (areas.empty()) return areas;
   // The backdrop beside a game narrower or wider than the window is a blurred copy of the whole frame.
-  const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
-  const bool covered = game.x >= static_cast<float>(window.x) - 1 && game.y >= static_cast<float>(window.y) - 1;
-  if (!partly || !covered || (areas.size() == 1 && SDL_RectEquals(areas.data(), &whole))) {
+  if (!partly || !GameCoversWindow() || (areas.size() == 1 && SDL_RectEquals(areas.data(), &whole))) {
     SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderClear(sdl());
     DrawBackdrop();
@@ -911,9 +974,9 @@ SDL_Texture* Renderer::Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size) {
 }
 
 void Renderer::DrawBackdrop() {
+  if (GameCoversWindow()) return;
   const Vec2 window = Screen::WindowPixels();
   const Vec2 game = Screen::Size() * Screen::PixelsPerUnit();
-  if (game.x >= window.x - 1 && game.y >= window.y - 1) return;
   // A copy of another scene's background is never shown, not even for the frames until the next is drawn.
   if (!list_.HasBackdrop()) return backdropDrawnAt_.reset();
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/covering.h"
 #include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/preparation.h"
@@ -22,6 +23,8 @@ namespace engine {
 struct PagePixels {
   SdlPtr<SDL_Surface> whole;
   std::vector<SdlPtr<SDL_Surface>> smaller;
+  /// What each of them holds where, the whole page first.
+  std::vector<TexelMap> texels;
 };
 
 /// An SDL window and the drawing of the scene into it.
@@ -51,6 +54,10 @@ class Renderer {
   /// The longest that a window keeps its last frame for pages to arrive; beyond, the frame waits for them.
   static constexpr std::chrono::milliseconds kLongestHold{1000};
   Bitmap ReadPixels() const;
+  /// With `hide`, as by default, what opaque pictures cover is not drawn, which leaves the pixels as they are.
+  void HideCovered(bool hide) { hideCovered_ = hide; }
+  /// The pixels that the last frame's polygons cover, each polygon counted on its own: what its drawing costs.
+  double areaDrawn() const;
 
   /// The textures' memory, in bytes, beyond which those drawn least recently are given back, though never one that
   /// this frame draws. 0 sizes it to the window.
@@ -76,6 +83,9 @@ class Renderer {
     size_t bytes = 0;
     /// Its file gave no pixels when read ahead; the frame that draws it reads it, and reports it.
     bool unreadable = false;
+    /// What the texture and those of its smaller copies that were made with it hold where; none for letters and
+    /// pictures that change.
+    std::vector<TexelMap> texels;
   };
   /// A page that is drawn near the view, being read before it comes into it.
   struct ReadingAhead {
@@ -137,6 +147,8 @@ class Renderer {
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
   PagePixels TakeReadAhead(Key key, float scale);
   bool IsOpenGl() const;
+  /// What a polygon of this batch draws (see `Samples`), with its texture uploaded.
+  bool Draws(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel, Sampled wanted);
   /// Draws, unseen, what the first frames need compiled.
   void CompileFirstShaders();
   /// Makes the room of a texture of SDL's smallest size anew, at this size with `copies` smaller copies; false without
@@ -184,7 +196,7 @@ class Renderer {
   std::map<std::pair<std::filesystem::path, bool>, std::pair<float, float>> lastHeld_;
   std::map<Key, ReadingAhead> reading_;
   std::optional<Installing> installing_;
-  bool holds_ = false;
+  bool holds_ = false, hideCovered_ = true;
   /// When the frames began to be held back for pages; none while they are drawn.
   std::optional<std::chrono::steady_clock::time_point> heldSince_;
   /// A page that a scene drew in its last frame, and how far it was enlarged.

@@ -1,0 +1,317 @@
+#include "engine/render/covering.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace engine {
+namespace {
+
+using Vertex = DrawList::Vertex;
+
+/// Corners closer than this to a rectangle's sides, in pixels, are taken as on them.
+constexpr float kOnSide = 1.0f / 1024;
+/// A pixel is taken as covered only when its centre is this far inside.
+constexpr float kInside = 1.0f / 64;
+/// Only rectangles that hide at least this many pixels are looked at, and only this many of the largest: a handful
+/// (a panel's inside, the map's pieces, the bars) hides nearly all that is hidden.
+constexpr int64_t kFewestHidden = int64_t{48} * 48;
+constexpr size_t kMostCovers = 8;
+
+/// A polygon of the list: a fan on vertices of its own.
+struct Polygon {
+  int batch, firstVertex, count;
+};
+
+/// The pixels that an opaque rectangle covers, from `low` up to but without `high`, and its place in the list.
+struct Cover {
+  glm::ivec2 low, high;
+  size_t polygon;
+  int64_t Area() const { return static_cast<int64_t>(high.x - low.x) * (high.y - low.y); }
+};
+
+std::vector<Polygon> PolygonsOf(const DrawList& list) {
+  std::vector<Polygon> polygons;
+  for (int b = 0; b < static_cast<int>(list.batches.size()); ++b) {
+    const DrawList::Batch& batch = list.batches[b];
+    const std::span<const int> indices(list.indices.data() + batch.firstIndex, batch.indexCount);
+    for (size_t first = 0; first < indices.size();) {
+      size_t end = first + 3;
+      while (end < indices.size() && indices[end] == indices[first] && indices[end + 1] == indices[end - 1]) end += 3;
+      polygons.push_back({b, batch.firstVertex + indices[first], indices[end - 1] - indices[first] + 1});
+      first = end;
+    }
+  }
+  return polygons;
+}
+
+struct Box {
+  Vec2 low, high;
+};
+
+Box BoxOf(std::span<const Vertex> corners) {
+  Box box{corners[0].position, corners[0].position};
+  for (const Vertex& corner : corners) {
+    box.low = glm::min(box.low, corner.position);
+    box.high = glm::max(box.high, corner.position);
+  }
+  return box;
+}
+
+/// A polygon of four corners, each on a corner of its box, whose texture runs along its sides: a picture drawn upright.
+bool IsUpright(std::span<const Vertex> corners) {
+  if (corners.size() != 4) return false;
+  const Box box = BoxOf(corners);
+  const auto near = [](float a, float b) { return std::abs(a - b) <= kOnSide; };
+  int seen = 0;
+  for (const Vertex& corner : corners) {
+    const bool right = near(corner.position.x, box.high.x), down = near(corner.position.y, box.high.y);
+    if (!right && !near(corner.position.x, box.low.x)) return false;
+    if (!down && !near(corner.position.y, box.low.y)) return false;
+    seen |= 1 << (int{right} + 2 * int{down});
+  }
+  if (seen != 0xf) return false;
+  // The texture's across follows the position's across, and its down the position's down.
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vertex &a = corners[i], &b = corners[(i + 1) % corners.size()];
+    const bool across = !near(a.position.x, b.position.x);
+    if (across ? a.uv.y != b.uv.y : a.uv.x != b.uv.x) return false;
+  }
+  return true;
+}
+
+bool AllOpaque(std::span<const Vertex> corners) {
+  return std::ranges::all_of(corners, [](const Vertex& corner) { return corner.color[3] == 255; });
+}
+
+bool OneColour(std::span<const Vertex> corners) {
+  return std::ranges::all_of(corners, [&](const Vertex& corner) { return corner.color == corners[0].color; });
+}
+
+/// The pixels whose centres lie certainly inside the box, from the first to the one after the last.
+std::pair<glm::ivec2, glm::ivec2> PixelsWithin(const Box& box) {
+  const Vec2 low = glm::ceil(box.low - 0.5f + kInside), high = glm::floor(box.high - 0.5f - kInside) + 1.0f;
+  return {glm::ivec2(low), glm::ivec2(high)};
+}
+
+/// The opaque upright rectangles of the list, the largest first.
+std::vector<Cover> CoversOf(const DrawList& list, std::span<const Polygon> polygons, const Samples& samples) {
+  std::vector<Cover> covers;
+  for (size_t p = 0; p < polygons.size(); ++p) {
+    const Polygon& polygon = polygons[p];
+    const std::span<const Vertex> corners(&list.vertices[polygon.firstVertex], polygon.count);
+    if (!IsUpright(corners) || !AllOpaque(corners)) continue;
+    // Within the corners as they are, should they be a little off the box.
+    const Box box = BoxOf(corners);
+    const Vec2 middle = (box.low + box.high) / 2.0f;
+    Box inner = box;
+    // The texture at the box's low and high sides, across and down.
+    Vec2 uvAtLow{}, uvAtHigh{};
+    for (const Vertex& corner : corners) {
+      for (int axis = 0; axis < 2; ++axis) {
+        if (corner.position[axis] < middle[axis]) {
+          inner.low[axis] = std::max(inner.low[axis], corner.position[axis]);
+          uvAtLow[axis] = corner.uv[axis];
+        } else {
+          inner.high[axis] = std::min(inner.high[axis], corner.position[axis]);
+          uvAtHigh[axis] = corner.uv[axis];
+        }
+      }
+    }
+    const auto [low, high] = PixelsWithin(inner);
+    const Cover cover{low, high, p};
+    if (high.x <= low.x || high.y <= low.y || cover.Area() < kFewestHidden) continue;
+    // Where the centres of the first and the last pixels covered sample it.
+    const Vec2 uvPerPixel = (uvAtHigh - uvAtLow) / (box.high - box.low);
+    const Vec2 first = uvAtLow + (Vec2(low) + 0.5f - box.low) * uvPerPixel,
+               last = uvAtLow + (Vec2(high) - 0.5f - box.low) * uvPerPixel;
+    if (!samples(list.batches[polygon.batch], glm::min(first, last), glm::max(first, last), glm::abs(uvPerPixel),
+                 Sampled::kOpaque)) {
+      continue;
+    }
+    covers.push_back(cover);
+  }
+  std::ranges::stable_sort(covers, [](const Cover& a, const Cover& b) { return a.Area() > b.Area(); });
+  if (covers.size() > kMostCovers) covers.resize(kMostCovers);
+  return covers;
+}
+
+/// A convex polygon of up to twelve corners, as many as the list's clipping makes.
+struct Piece {
+  std::array<Vertex, 12> corners;
+  size_t count = 0;
+  std::span<const Vertex> view() const { return {corners.data(), count}; }
+};
+
+/// The part where `side` * (position[axis] - `limit`) is not negative; its corners on the cut take the texture and
+/// the colour along the side that they cut, which is where they are drawn.
+Piece CutOff(const Piece& piece, int axis, float limit, float side) {
+  Piece kept;
+  for (size_t i = 0; i < piece.count; ++i) {
+    const Vertex &a = piece.corners[i], &b = piece.corners[(i + 1) % piece.count];
+    const float depthA = side * (a.position[axis] - limit), depthB = side * (b.position[axis] - limit);
+    if (depthA >= 0 && kept.count < kept.corners.size()) kept.corners[kept.count++] = a;
+    if ((depthA >= 0) == (depthB >= 0) || depthA == 0 || depthB == 0) continue;
+    const float t = depthA / (depthA - depthB);
+    Vertex cut = a;
+    cut.position = a.position + (b.position - a.position) * t;
+    cut.position[axis] = limit;
+    cut.uv = a.uv + (b.uv - a.uv) * t;
+    if (kept.count < kept.corners.size()) kept.corners[kept.count++] = cut;
+  }
+  return kept;
+}
+
+/// The parts of an upright piece outside the pixels of `cover`: above, below, and to the left and right between.
+void CutAway(const Piece& piece, const Cover& cover, std::vector<Piece>& into) {
+  const Vec2 low(cover.low), high(cover.high);
+  const Piece above = CutOff(piece, 1, low.y, -1), below = CutOff(piece, 1, high.y, 1);
+  const Piece between = CutOff(CutOff(piece, 1, low.y, 1), 1, high.y, -1);
+  const Piece left = CutOff(between, 0, low.x, -1), right = CutOff(between, 0, high.x, 1);
+  for (const Piece* part : {&above, &left, &right, &below}) {
+    if (part->count < 3) continue;
+    const Box box = BoxOf(part->view());
+    if (box.high.x - box.low.x > kOnSide && box.high.y - box.low.y > kOnSide) into.push_back(*part);
+  }
+}
+
+}  // namespace
+
+TexelMap::TexelMap(const SDL_Surface& pixels) : width_(pixels.w), height_(pixels.h), words_((pixels.w + 63) / 64) {
+  for (Bits* bits : {&opaque_, &asRight_, &asBelow_}) bits->assign(static_cast<size_t>(words_) * height_, 0);
+  const uint32_t mask = pixels.format->Amask;
+  const auto rowAt = [&](int y) {
+    return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels.pixels) +
+                                             static_cast<ptrdiff_t>(y) * pixels.pitch);
+  };
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* row = rowAt(y);
+    const uint32_t* below = rowAt(std::min(y + 1, height_ - 1));
+    const size_t first = static_cast<size_t>(y) * words_;
+    for (int x = 0; x < width_; ++x) {
+      const size_t word = first + x / 64;
+      const int bit = x % 64;
+      opaque_[word] |= static_cast<uint64_t>((row[x] & mask) == mask) << bit;
+      asRight_[word] |= static_cast<uint64_t>(row[x] == row[std::min(x + 1, width_ - 1)]) << bit;
+      asBelow_[word] |= static_cast<uint64_t>(row[x] == below[x]) << bit;
+    }
+  }
+}
+
+bool TexelMap::OneColour(glm::ivec2 from, glm::ivec2 to) const {
+  if (width_ <= 0 || height_ <= 0) return false;
+  from = glm::clamp(from, glm::ivec2(0), glm::ivec2(width_ - 1, height_ - 1));
+  to = glm::clamp(to, from, glm::ivec2(width_ - 1, height_ - 1));
+  // Each row as its first texel, and the first texels as the top one.
+  return (to.x == from.x || AllSet(asRight_, from, {to.x - 1, to.y})) &&
+         (to.y == from.y || AllSet(asBelow_, from, {from.x, to.y - 1}));
+}
+
+bool TexelMap::AllSet(const Bits& bits, glm::ivec2 from, glm::ivec2 to) const {
+  if (width_ <= 0 || height_ <= 0) return false;
+  // Beyond its edges the page repeats them.
+  const glm::ivec2 last(width_ - 1, height_ - 1);
+  from = glm::clamp(from, glm::ivec2(0), last);
+  to = glm::clamp(to, glm::ivec2(0), last);
+  const int firstWord = from.x / 64, lastWord = to.x / 64;
+  const uint64_t all = ~uint64_t{0};
+  const uint64_t firstMask = all << (from.x % 64), lastMask = all >> (63 - to.x % 64);
+  for (int y = from.y; y <= to.y; ++y) {
+    const uint64_t* row = &bits[static_cast<size_t>(y) * words_];
+    for (int word = firstWord; word <= lastWord; ++word) {
+      const uint64_t wanted = (word == firstWord ? firstMask : all) & (word == lastWord ? lastMask : all);
+      if ((row[word] & wanted) != wanted) return false;
+    }
+  }
+  return true;
+}
+
+bool HideCovered(DrawList& list, const Samples& samples) {
+  const std::vector<Polygon> polygons = PolygonsOf(list);
+  const std::vector<Cover> covers = CoversOf(list, polygons, samples);
+  if (covers.empty()) return false;
+
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<DrawList::Batch> batches;
+  vertices.reserve(list.vertices.size());
+  indices.reserve(list.indices.size());
+  std::vector<Piece> pieces, next;
+  bool changed = false;
+  int from = -1;  // the batch of the list that the last batch made comes from
+  for (size_t p = 0; p < polygons.size(); ++p) {
+    const Polygon& polygon = polygons[p];
+    const std::span<const Vertex> corners(&list.vertices[polygon.firstVertex], polygon.count);
+    // Asked only when it is to be cut.
+    std::optional<bool> cuttable;
+    const auto cuttableNow = [&] {
+      if (!cuttable) {
+        cuttable = IsUpright(corners) && OneColour(corners);
+        if (*cuttable) {
+          const Box box = BoxOf(corners);
+          Vec2 uvLow = corners[0].uv, uvHigh = uvLow;
+          for (const Vertex& corner : corners) uvLow = glm::min(uvLow, corner.uv), uvHigh = glm::max(uvHigh, corner.uv);
+          cuttable = samples(list.batches[polygon.batch], uvLow, uvHigh, (uvHigh - uvLow) / (box.high - box.low),
+                             Sampled::kOneColour);
+        }
+      }
+      return *cuttable;
+    };
+    pieces.clear();
+    bool whole = true;
+    if (corners.size() <= Piece{}.corners.size()) {
+      Piece first;
+      std::ranges::copy(corners, first.corners.begin());
+      first.count = corners.size();
+      pieces.push_back(first);
+      for (const Cover& cover : covers) {
+        if (cover.polygon <= p) continue;
+        const Vec2 low(cover.low), high(cover.high);
+        next.clear();
+        for (const Piece& piece : pieces) {
+          const Box box = BoxOf(piece.view());
+          const bool apart = box.high.x <= low.x || box.low.x >= high.x || box.high.y <= low.y || box.low.y >= high.y;
+          const bool inside = box.low.x >= low.x && box.high.x <= high.x && box.low.y >= low.y && box.high.y <= high.y;
+          if (apart || (!inside && !cuttableNow())) {
+            next.push_back(piece);
+            continue;
+          }
+          if (!inside) CutAway(piece, cover, next);
+          whole = false;
+        }
+        std::swap(pieces, next);
+      }
+    }
+    changed |= !whole;
+    const auto add = [&](std::span<const Vertex> drawn) {
+      if (from != polygon.batch) {
+        DrawList::Batch batch = list.batches[polygon.batch];
+        batch.firstVertex = static_cast<int>(vertices.size());
+        batch.firstIndex = static_cast<int>(indices.size());
+        batch.vertexCount = batch.indexCount = 0;
+        batches.push_back(batch);
+        from = polygon.batch;
+      }
+      DrawList::Batch& batch = batches.back();
+      vertices.insert(vertices.end(), drawn.begin(), drawn.end());
+      for (int i = 2; i < static_cast<int>(drawn.size()); ++i) {
+        for (const int corner : {0, i - 1, i}) indices.push_back(batch.vertexCount + corner);
+      }
+      batch.vertexCount += static_cast<int>(drawn.size());
+      batch.indexCount += 3 * (static_cast<int>(drawn.size()) - 2);
+    };
+    if (whole) {
+      add(corners);
+    } else {
+      for (const Piece& piece : pieces) add(piece.view());
+    }
+  }
+  if (!changed) return false;
+  list.vertices = std::move(vertices);
+  list.indices = std::move(indices);
+  list.batches = std::move(batches);
+  return true;
+}
+
+}  // namespace engine
