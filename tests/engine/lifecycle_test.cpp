@@ -111,6 +111,24 @@ TEST_F(Lifecycle, ASceneChangeWaitsForTheFramesEndAndSparesWhatIsKept) {
   EXPECT_THROW(Scenes::Load("Nowhere"), std::runtime_error);
 }
 
+TEST_F(Lifecycle, APreparedSceneLoadsFromTheCopyMadeAhead) {
+  World& world = World::Current();
+  Scenes::Prepare("Kit");
+  const size_t prepared = world.objectCount();
+  Scenes::Prepare("Kit");
+  EXPECT_EQ(world.objectCount(), prepared) << "one copy is held, however often it is prepared";
+  for (int load = 0; load < 2; ++load) {
+    Scenes::Load("Kit");
+    RunFrames();
+    EXPECT_TRUE(Scenes::FindObject("Dialog"));
+  }
+  // The first load took the copy made ahead, so preparing makes another.
+  const size_t loaded = world.objectCount();
+  Scenes::Prepare("Kit");
+  EXPECT_GT(world.objectCount(), loaded);
+  Scenes::Prepare("Nowhere");
+}
+
 TEST_F(Lifecycle, ACloneRemapsWhatIsInsideItAndKeepsWhatIsOutside) {
   Object& screen = Make(R"yaml({name: screen, Probe: {}, children: [
     {name: row, Probe: {target: "@dot", peers: ["@", "@screen"], actions: [Note(own), "@screen.Note(outer)"]},

@@ -30,6 +30,8 @@ class World {
   void CopyAhead(const Object& original);
   /// The copies made ahead of that template and not yet taken.
   size_t CopiesAhead(const Object& original) const;
+  /// A dormant copy of `original`: one made ahead, or a new one.
+  Object& TakeCopy(const Object& original);
   /// Puts dormant trees into the scene: every `OnCreate`, then every `OnActivate`.
   void Awaken(const std::vector<Object*>& trees, Object* parent);
 
@@ -54,10 +56,7 @@ class World {
   void BroadcastQuit();
 
  private:
-  friend class Object;
   Object& CopyStructure(const Object& original, Object* parent, CloneMap& copies);
-  /// A copy made ahead of `original`, or a new one.
-  Object& TakeCopy(const Object& original);
   void UpdateFlags(Object& object, std::vector<Component*>& affected);
   void Create(Component& component);
   void BeginPending();
