@@ -11,6 +11,10 @@ namespace {
 
 constexpr const char *kPuzzleScene = "Game", *kMapScene = "OutgameUI";
 
+/// Copies of templates made ahead in each frame after the next scene has been prepared: a dozen of a board's cells and
+/// blocks take some 0.2 to 0.5 ms, and a board's are all in well before the loading screen closes.
+constexpr size_t kCopiesAFrame = 12;
+
 std::string PictureTemplate(const std::string& name) { return Format("Common/Loading/{0}", name); }
 
 }  // namespace
@@ -57,6 +61,8 @@ void LoadingManager::OnFrame() {
     if (!_nextPrepared && _stepTime >= showTime / 2) {
       _nextPrepared = true;
       Scenes::Prepare(NextScene());
+    } else if (_nextPrepared) {
+      Templates::MakeCopiesAhead(kCopiesAFrame);
     }
     if (_stepTime >= showTime) _step = Step::Leave;
   } else if (_step == Step::Leave) {

@@ -6,6 +6,7 @@
 #include "foundation/resources/resource_manager.h"
 #include "foundation/sound/sound_manager.h"
 #include "protocol/network_manager.h"
+#include "puzzle/board/game_stage_manager.h"
 #include "screens/main_menu/mu_main_menu.h"
 #include "screens/outgame_ui_manager.h"
 #include "startup/app_controller.h"
@@ -53,8 +54,9 @@ void StageManager::SelectLastOpenedStage() {
 }
 
 void StageManager::StartCurrentStage(std::function<void()> compleat, std::function<void()> onError) {
-  auto callbacks =
-      DelegateSet<cs_game_start_c>::ErrorNDataDel([compleat = std::move(compleat)](const cs_game_start_c& reply) {
+  auto callbacks = DelegateSet<cs_game_start_c>::ErrorNDataDel(
+      [stage = CurSelectedStageID, compleat = std::move(compleat)](const cs_game_start_c& reply) {
+        Game::GameStageManager::CopyAhead(stage);
         if (compleat) compleat();
         UserInfoManager::Instance()->SetGameStart(reply);
         UserInfoManager::Instance()->OnStartStage();

@@ -1,7 +1,11 @@
 #include "engine/base/random.h"
 #include "engine/base/time.h"
+#include "engine/io/files.h"
+#include "engine/io/yaml.h"
 #include "engine/scene/event.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
 #include "probe.h"
 
 namespace engine {
@@ -107,6 +111,24 @@ TEST_F(Lifecycle, ASceneChangeWaitsForTheFramesEndAndSparesWhatIsKept) {
   EXPECT_THROW(Scenes::Load("Nowhere"), std::runtime_error);
 }
 
+TEST_F(Lifecycle, APreparedSceneLoadsFromTheCopyMadeAhead) {
+  World& world = World::Current();
+  Scenes::Prepare("Kit");
+  const size_t prepared = world.objectCount();
+  Scenes::Prepare("Kit");
+  EXPECT_EQ(world.objectCount(), prepared) << "one copy is held, however often it is prepared";
+  for (int load = 0; load < 2; ++load) {
+    Scenes::Load("Kit");
+    RunFrames();
+    EXPECT_TRUE(Scenes::FindObject("Dialog"));
+  }
+  // The first load took the copy made ahead, so preparing makes another.
+  const size_t loaded = world.objectCount();
+  Scenes::Prepare("Kit");
+  EXPECT_GT(world.objectCount(), loaded);
+  Scenes::Prepare("Nowhere");
+}
+
 TEST_F(Lifecycle, ACloneRemapsWhatIsInsideItAndKeepsWhatIsOutside) {
   Object& screen = Make(R"yaml({name: screen, Probe: {}, children: [
     {name: row, Probe: {target: "@dot", peers: ["@", "@screen"], actions: [Note(own), "@screen.Note(outer)"]},
@@ -122,6 +144,37 @@ TEST_F(Lifecycle, ACloneRemapsWhatIsInsideItAndKeepsWhatIsOutside) {
   Probe::TakeJournal();
   probe.actions();
   EXPECT_EQ(Probe::TakeJournal(), "copy.own screen.outer");
+}
+
+TEST_F(Lifecycle, ACloneTakesACopyMadeAheadAsIfItHadCopiedTheTemplateThen) {
+  const std::filesystem::path file = Paths::Current().home / "ahead.yaml";
+  Files::WriteAtomically(file, R"yaml({name: row, Probe: {number: 7, target: "@dot"}, children: [
+    {name: dot, Probe: {}}, {name: off, active: false, Probe: {}}]})yaml");
+  Object& original = Templates::Build(LoadYaml(file), {.strict = true});
+  World& world = World::Current();
+  world.CopyAhead(original);
+  world.CopyAhead(original);
+  EXPECT_EQ(Probe::TakeJournal(), "") << "a copy made ahead is dormant";
+  EXPECT_EQ(world.CopiesAhead(original), 2u);
+
+  // A pool switches the template off around its clone; the copy follows the switch as it is then.
+  original.SetActive(false);
+  Object& pooled = original.Clone();
+  original.SetActive(true);
+  EXPECT_EQ(Probe::TakeJournal(), "row.Create dot.Create off.Create");
+  EXPECT_FALSE(pooled.IsActiveSelf());
+  Object& copy = original.Clone();
+  EXPECT_EQ(Probe::TakeJournal(), "row.Create dot.Create off.Create row.Activate dot.Activate");
+  EXPECT_EQ(world.CopiesAhead(original), 0u);
+  for (Object* clone : {&pooled, &copy}) {
+    EXPECT_EQ(clone->name, "row(Clone)");
+    EXPECT_EQ(clone->Get<Probe>()->number, 7);
+    EXPECT_EQ(clone->Get<Probe>()->target.get(), clone->Find("dot"));
+  }
+  EXPECT_NE(&pooled, &copy);
+  // With none left, a clone copies the template at once as before.
+  EXPECT_EQ(original.Clone().Get<Probe>()->target.get()->name, "dot");
+  EXPECT_THROW(world.CopyAhead(copy), std::logic_error) << "only a template stays as it was copied";
 }
 
 TEST_F(Lifecycle, ALongFrameIsClampedAndARestartRepeatsTheChance) {

@@ -106,7 +106,7 @@ std::vector<Component*> Object::ComponentsOfTree() const {
 
 Object& Object::Clone(Object* parent) const {
   World& world = World::Current();
-  Object& copy = world.CopyDormant(*this);
+  Object& copy = world.TakeCopy(*this);
   copy.name += "(Clone)";
   world.Awaken({&copy}, parent);
   return copy;

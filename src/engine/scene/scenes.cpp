@@ -52,7 +52,11 @@ void Release() {
 bool IsLoading() { return state->pending.has_value(); }
 bool Exists(std::string_view name) { return TemplateOf(name) != nullptr; }
 void ReadAhead(std::string_view name) { Templates::ReadAhead(TemplateName(name)); }
-void Prepare(std::string_view name) { TemplateOf(name); }
+void Prepare(std::string_view name) {
+  const Object* original = TemplateOf(name);
+  World& world = World::Current();
+  if (original && world.CopiesAhead(*original) == 0) world.CopyAhead(*original);
+}
 const std::string& ActiveName() { return state->active; }
 Event<const std::string&>& OnLoaded() { return state->onLoaded; }
 const std::vector<Object*>& Roots() { return World::Current().roots(); }
@@ -66,7 +70,7 @@ void ApplyPendingLoad() {
   World& world = World::Current();
   world.RemoveRoots(/*keptToo=*/false);
   state->active = name;
-  Object& holder = world.CopyDormant(*TemplateOf(name));
+  Object& holder = world.TakeCopy(*TemplateOf(name));
   world.Awaken(std::vector(holder.children()), nullptr);
   world.Remove(holder);
   CatchAndReport([&] { state->onLoaded(name); });

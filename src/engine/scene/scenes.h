@@ -22,8 +22,8 @@ bool IsLoading();
 bool Exists(std::string_view name);
 /// Starts reading the scene's template on a thread.
 void ReadAhead(std::string_view name);
-/// Makes the scene's template now, if it has not been made, so that its load need not: a loading screen takes that
-/// cost rather than the frame in which the scene changes.
+/// Makes the scene's template now, if it has not been made, and a copy of it, so that its load need not: a loading
+/// screen takes that cost rather than the frame in which the scene changes.
 void Prepare(std::string_view name);
 
 const std::string& ActiveName();

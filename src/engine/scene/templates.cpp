@@ -16,6 +16,13 @@ RunLocal<StringMap<Ref<Object>>> loaded;
 /// Templates whose text is being read and parsed on a thread of its own; none when there is no such file.
 RunLocal<StringMap<std::future<std::optional<Value>>>> readingAhead;
 
+/// The copies still to be made ahead: a plan not yet asked, or what it asked for.
+struct CopiesToMake {
+  Templates::CopyPlan plan;
+  std::vector<std::pair<std::string, size_t>> wanted;
+};
+RunLocal<CopiesToMake> copiesToMake;
+
 /// Makes all objects and components first and sets the components' fields afterwards, since those may refer to any.
 class TreeBuilder {
  public:
@@ -133,6 +140,28 @@ Object& Templates::Instantiate(std::string_view name, Object* parent) {
   const Object* original = Find(name);
   if (!original) throw std::runtime_error("there is no template '" + std::string(name) + "'");
   return original->Clone(parent);
+}
+
+void Templates::PlanCopies(CopyPlan plan) { *copiesToMake = {std::move(plan), {}}; }
+
+void Templates::MakeCopiesAhead(size_t most) {
+  CopiesToMake& pending = *copiesToMake;
+  // Asking the plan may cost a frame's share already.
+  if (pending.plan) {
+    pending.wanted = std::exchange(pending.plan, nullptr)();
+    return;
+  }
+  World& world = World::Current();
+  while (most > 0 && !pending.wanted.empty()) {
+    const auto& [name, count] = pending.wanted.back();
+    const Object* original = Find(name);
+    if (!original || world.CopiesAhead(*original) >= count) {
+      pending.wanted.pop_back();
+      continue;
+    }
+    world.CopyAhead(*original);
+    --most;
+  }
 }
 
 Object& Templates::Build(const Value& node, const ReadContext& context) { return TreeBuilder(context).Build(node); }

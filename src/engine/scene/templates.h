@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/object.h"
 
@@ -16,6 +19,14 @@ Object* Find(std::string_view name);
 void ReadAhead(std::string_view name);
 /// A clone of the template. Throws when there is none.
 Object& Instantiate(std::string_view name, Object* parent = nullptr);
+/// Templates and how many copies of each should be held for their next clones.
+using CopyPlan = std::function<std::vector<std::pair<std::string, size_t>>()>;
+/// Replaces the plan of copies to make ahead, which is asked only when `MakeCopiesAhead` is first called, so that it
+/// may read what a thread is still preparing now.
+void PlanCopies(CopyPlan plan);
+/// Makes at most `most` of the planned copies, each a dormant copy that the template's next clone takes rather than
+/// copying the template then: for frames with time to spare, such as a loading screen's.
+void MakeCopiesAhead(size_t most);
 /// Makes a template from its compiled form. Throws `DataError`.
 Object& Build(const Value& node, const ReadContext& context = {});
 

@@ -74,6 +74,27 @@ Object& World::CopyDormant(const Object& original) {
   return copy;
 }
 
+void World::CopyAhead(const Object& original) {
+  if (!original.dormant_)
+    throw std::logic_error(original.Path() + " is not a template: a copy made ahead would be stale");
+  copiesAhead_[&original].push_back(&CopyDormant(original));
+}
+
+size_t World::CopiesAhead(const Object& original) const {
+  const auto found = copiesAhead_.find(&original);
+  return found != copiesAhead_.end() ? found->second.size() : 0;
+}
+
+Object& World::TakeCopy(const Object& original) {
+  const auto found = copiesAhead_.find(&original);
+  if (found == copiesAhead_.end() || found->second.empty()) return CopyDormant(original);
+  Object& copy = *found->second.back();
+  found->second.pop_back();
+  // The template may have been switched since, as a pool does around a clone.
+  copy.activeSelf_ = original.activeSelf_;
+  return copy;
+}
+
 void World::Awaken(const std::vector<Object*>& trees, Object* parent) {
   if (parent && parent->dormant_) throw std::logic_error(parent->Path() + " is a template and cannot take children");
   std::vector<Object*> objects;

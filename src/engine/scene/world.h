@@ -26,6 +26,12 @@ class World {
   /// A dormant object is outside the scene and gets no callbacks: a template, or something still being put together.
   Object& MakeDormant(Object* dormantParent);
   Object& CopyDormant(const Object& original);
+  /// Makes a dormant copy of a template now, for its next `Clone` to take rather than copy it then.
+  void CopyAhead(const Object& original);
+  /// The copies made ahead of that template and not yet taken.
+  size_t CopiesAhead(const Object& original) const;
+  /// A dormant copy of `original`: one made ahead, or a new one.
+  Object& TakeCopy(const Object& original);
   /// Puts dormant trees into the scene: every `OnCreate`, then every `OnActivate`.
   void Awaken(const std::vector<Object*>& trees, Object* parent);
 
@@ -65,6 +71,8 @@ class World {
   std::vector<Ref<Component>> pendingBegin_;
   std::vector<Ref<Object>> doomed_;
   std::vector<Object*> garbage_;
+  /// By template: dormant copies made ahead, taken last first.
+  std::unordered_map<const Object*, std::vector<Object*>> copiesAhead_;
 };
 
 }  // namespace engine

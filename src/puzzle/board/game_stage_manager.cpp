@@ -32,6 +32,9 @@ const std::map<BackInfo::Type, const char*> kBackTemplates{{BackInfo::Type::POIS
 const std::map<FrontInfo::Type, const char*> kFrontTemplates{{FrontInfo::Type::ICE, "Front_Ice"},
                                                              {FrontInfo::Type::LOCKED, "Front_Locked"}};
 
+/// Where the scene's pool of objects finds the templates of the board's cells and layers.
+std::string ObjectTemplate(std::string_view name) { return Format("game/Object/{0}", name); }
+
 bool IsFixed(const BlockInfo& record) { return record.type > BlockInfo::Type::RANDOM; }
 bool IsBossRecord(const BossInfo& record) { return record.type != BossInfo::Type::NONE && record.IsBenchmark(); }
 
@@ -52,6 +55,32 @@ void GameStageManager::Open(int stage_index) {
   StageFile file = StageFile::Read(StageFile::Load(stage_index), Define::VALUE::SECRET_KEY());
   stageInfo = std::move(file.stageInfo);
   stageDisposeInfos = std::move(file.stageDisposeInfos);
+}
+
+void GameStageManager::CopyAhead(int stage_index) {
+  Templates::PlanCopies([stage_index] {
+    std::map<std::string, size_t> wanted;
+    try {
+      const StageFile file = StageFile::Read(StageFile::Load(stage_index), Define::VALUE::SECRET_KEY());
+      const auto want = [&](const auto& templates, auto type) {
+        if (const auto found = templates.find(type); found != templates.end()) ++wanted[ObjectTemplate(found->second)];
+      };
+      for (const auto [x, y] : AllCoords()) {
+        const StageDisposeInfo& record = file.stageDisposeInfos[x][y];
+        ++wanted[ObjectTemplate("Cell")];
+        if (record.cellInfo.type == CellInfo::Type::EMPTY) continue;
+        // Every open cell is filled with a block of some colour, most of them by chance.
+        ++wanted[ObjectTemplate("Block_Match")];
+        want(kDummyTemplates, record.dummyInfo.type);
+        want(kDeviceTemplates, record.deviceInfo.type);
+        want(kBackTemplates, record.backInfo.type);
+        want(kFrontTemplates, record.frontInfo.type);
+      }
+    } catch (const std::exception&) {
+      return std::vector<std::pair<std::string, size_t>>();  // The board says so when it opens.
+    }
+    return std::vector<std::pair<std::string, size_t>>(wanted.begin(), wanted.end());
+  });
 }
 
 void GameStageManager::ParsingStageDisposeInfos(std::string_view undo_data) {

@@ -45,6 +45,9 @@ class GameStageManager : public Component {
   std::vector<Ref<DeviceRandomDice>> lDice;
   Ref<BossBase> boss;
 
+  /// Has the cells and blocks of that stage's board copied ahead while the loading screen shows, so that building the
+  /// board has only to switch them on.
+  static void CopyAhead(int stage_index);
   // The set-up, in this order.
   /// Loads the stage's file. Throws when it is missing or unusable.
   void Open(int stage_index);
