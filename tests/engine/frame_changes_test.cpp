@@ -230,5 +230,27 @@ TEST_F(FrameChanges, DrawnOnTheStillLayersItIsTheWholeFrame) {
   EXPECT_GT(held, 0u) << "the still layers were never kept";
 }
 
+// Two things that change side by side, nearer than the room kept round either, keep the still layers under both: the
+// room round one does not push out those kept under the other, which would then be composed again every frame.
+TEST_F(FrameChanges, TwoChangingAreasSideBySideKeepTheirStillLayers) {
+  // 45 pixels apart in this window, at a fifth of a pixel to a unit.
+  Object& scene = Make(R"({children: [
+      {Sprite: {sprite: white, size: [720, 1280], color: "#406020"}},
+      {Sprite: {sprite: white, size: [600, 300], color: "#608040"}},
+      {name: Left, position: [-200, 0], Sprite: {sprite: white, size: [100, 100], color: "#c08040"}},
+      {name: Right, position: [125, 0], Sprite: {sprite: white, size: [100, 100], color: "#4080c0"}}]})");
+  Object& left = *scene.Find("Left");
+  Object& right = *scene.Find("Right");
+  DrawBoth();
+  for (int frame = 0; frame < 6; ++frame) {
+    const Vec2 step(0, frame % 2 == 0 ? 10 : -10);
+    left.position += step;
+    right.position -= step;
+    EXPECT_EQ(DrawBoth().size(), 2u) << "frame " << frame;
+    EXPECT_EQ(Differing(), 0u) << "frame " << frame;
+  }
+  EXPECT_EQ(partly_.stillAreasHeld(), 2u);
+}
+
 }  // namespace
 }  // namespace engine

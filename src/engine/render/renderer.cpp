@@ -848,6 +848,21 @@ namespace {
 
 bool SameShape(const DrawnShape& a, const DrawnShape& b) { return a.look == b.look && SDL_RectEquals(&a.box, &b.box); }
 
+/// `room`, which holds `kept`, cut on one side so that it no longer meets `other`, which `kept` does not meet: on the
+/// side that leaves it largest.
+SDL_Rect RoomBeside(const SDL_Rect& room, const SDL_Rect& kept, const SDL_Rect& other) {
+  if (!SDL_HasIntersection(&room, &other)) return room;
+  const int left = room.x, top = room.y, right = room.x + room.w, bottom = room.y + room.h;
+  const auto rect = [](int x0, int y0, int x1, int y1) { return SDL_Rect{x0, y0, x1 - x0, y1 - y0}; };
+  std::vector<SDL_Rect> cuts;
+  if (other.x + other.w <= kept.x) cuts.push_back(rect(other.x + other.w, top, right, bottom));
+  if (other.x >= kept.x + kept.w) cuts.push_back(rect(left, top, other.x, bottom));
+  if (other.y + other.h <= kept.y) cuts.push_back(rect(left, other.y + other.h, right, bottom));
+  if (other.y >= kept.y + kept.h) cuts.push_back(rect(left, top, right, other.y));
+  if (cuts.empty()) return room;
+  return *std::ranges::max_element(cuts, {}, [](const SDL_Rect& cut) { return int64_t{cut.w} * cut.h; });
+}
+
 }  // namespace
 
 // The pixels of an area are those of the polygons that reach into it, so the still layers hold it when what they hold
@@ -870,17 +885,27 @@ size_t Renderer::StillUnder(const SDL_Rect& area, std::span<const Shape> shapes,
 }
 
 void Renderer::KeepStill(const SDL_Rect& area, std::span<const Shape> shapes, std::span<const Shape> before) {
-  // Room round the area, for what moves to move in; the areas kept that it reaches into are taken in, and made anew,
-  // so that an area follows what grows or wanders there. Those that only the room meets give way to it.
+  // The areas kept that the area reaches into are taken in, and made anew, so that an area follows what grows or
+  // wanders there.
   const glm::ivec2 window = Screen::WindowPixels();
   const SDL_Rect whole{0, 0, window.x, window.y};
-  SDL_Rect around{area.x - kStillMargin, area.y - kStillMargin, area.w + 2 * kStillMargin, area.h + 2 * kStillMargin};
+  SDL_Rect taken = area;
   std::vector<const StillArea*> replaced;
-  for (const StillArea& still : stillAreas_) {
-    if (SDL_HasIntersection(&still.area, &area)) SDL_UnionRect(&around, &still.area, &around);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const StillArea& still : stillAreas_) {
+      if (std::ranges::find(replaced, &still) != replaced.end() || !SDL_HasIntersection(&still.area, &taken)) continue;
+      SDL_UnionRect(&taken, &still.area, &taken);
+      replaced.push_back(&still);
+      grew = true;
+    }
   }
+  // Room round it, for what moves to move in. The room gives way to the other areas kept: were they to give way to it,
+  // two changing areas side by side would take each other's place every frame, and each be composed anew each time.
+  SDL_Rect around{area.x - kStillMargin, area.y - kStillMargin, area.w + 2 * kStillMargin, area.h + 2 * kStillMargin};
+  SDL_UnionRect(&around, &taken, &around);
   for (const StillArea& still : stillAreas_) {
-    if (SDL_HasIntersection(&still.area, &around)) replaced.push_back(&still);
+    if (std::ranges::find(replaced, &still) == replaced.end()) around = RoomBeside(around, taken, still.area);
   }
   if (!SDL_IntersectRect(&around, &whole, &around)) return;
   // An area that was looked at lately and held too little is left as it is for a while.
