@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <thread>
 #include <utility>
 
 #include <SDL_image.h>
@@ -96,9 +99,27 @@ std::vector<SdlPtr<SDL_Surface>> SmallerCopiesOf(const SDL_Surface& whole, int c
   return smaller;
 }
 
+/// The bytes of the room that a renderer on the processor makes for a texture of this size with smaller copies: every
+/// copy down to a pixel, as OpenGL's texture with a filter that takes copies is made, each row of a cache line's
+/// multiple and each copy's rows a multiple of four.
+size_t RoomBytes(glm::ivec2 size) {
+  constexpr int kRowTexels = 16, kRowsTogether = 4;
+  constexpr size_t kCopyAlignment = 64;
+  size_t bytes = 0;
+  for (;; size = glm::max(size / 2, 1)) {
+    const auto rounded = [](int value, int step) {
+      return (static_cast<size_t>(value) + step - 1) / step * static_cast<size_t>(step);
+    };
+    bytes += rounded(size.x, kRowTexels) * sizeof(uint32_t) * rounded(size.y, kRowsTogether) + kCopyAlignment;
+    if (size == glm::ivec2(1)) return bytes;
+  }
+}
+
 /// A page read, decoded and prepared with its `copies` smaller copies on a thread of its own; none when its file is
-/// missing or damaged, which the frame that draws it then reports.
-PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, int copies) {
+/// missing or damaged, which the frame that draws it then reports. Where the textures are in this process, the room
+/// of its texture is made ready here too, for `taker`, the renderer's thread, to make the texture in.
+PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, int copies,
+                    std::optional<std::thread::id> taker) {
   PagePixels read;
   try {
     if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(file).value_or(""))) {
@@ -106,6 +127,7 @@ PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, i
       read.smaller = SmallerCopiesOf(*read.whole, copies);
       read.texels.emplace_back(*read.whole);
       for (const SdlPtr<SDL_Surface>& copy : read.smaller) read.texels.emplace_back(*copy);
+      if (taker) ReserveRoom(RoomBytes({read.whole->w, read.whole->h}), *taker);
     }
   } catch (const std::exception&) {
     read = {};
@@ -211,6 +233,7 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   if (!window_) ThrowSdlError("open a window");
   renderer_.reset(SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)));
   if (!renderer_) ThrowSdlError("start OpenGL");
+  texturesInProcess_ = DrawsOnTheProcessor();
   CompileFirstShaders();
 }
 
@@ -234,6 +257,16 @@ void Renderer::CompileFirstShaders() {
     SDL_RenderGeometry(sdl(), texture.get(), corners, std::size(corners), nullptr, 0);
   }
   SDL_RenderFlush(sdl());
+}
+
+bool Renderer::DrawsOnTheProcessor() const {
+  auto* getString = GlFunction<const GLubyte*(GLenum)>("glGetString");
+  if (!IsOpenGl() || !getString) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(GL_RENDERER));
+  if (name == nullptr) return false;
+  const std::string_view renderer(name);
+  return std::ranges::any_of(std::initializer_list<std::string_view>{"llvmpipe", "softpipe", "swrast"},
+                             [&](std::string_view kind) { return renderer.find(kind) != std::string_view::npos; });
 }
 
 bool Renderer::IsOpenGl() const {
@@ -481,10 +514,12 @@ void Renderer::PrepareScene() {
 }
 
 void Renderer::StartReading(Texture& texture, bool grey, float scale) {
+  const std::optional<std::thread::id> taker =
+      texturesInProcess_ ? std::optional(std::this_thread::get_id()) : std::nullopt;
   reading_.emplace(Key{&texture, grey},
                    ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
-                                std::async(std::launch::async, [file = texture.file(), scale, grey] {
-                                  return ReadPage(file, scale, grey, SmallerCopiesAt(scale));
+                                std::async(std::launch::async, [file = texture.file(), scale, grey, taker] {
+                                  return ReadPage(file, scale, grey, SmallerCopiesAt(scale), taker);
                                 })});
 }
 
@@ -660,6 +695,8 @@ bool Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
+  // A page's room made ready as it was read is given back once no page that could take it is under way.
+  if (reading_.empty() && !installing_) GiveBackReservedRoom();
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn

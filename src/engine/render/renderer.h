@@ -147,6 +147,8 @@ class Renderer {
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
   PagePixels TakeReadAhead(Key key, float scale);
   bool IsOpenGl() const;
+  /// Mesa's renderers on the processor, whose textures are in this process's memory.
+  bool DrawsOnTheProcessor() const;
   /// What a polygon of this batch draws (see `Samples`), with its texture uploaded.
   bool Draws(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel, Sampled wanted);
   /// Draws, unseen, what the first frames need compiled.
@@ -196,7 +198,7 @@ class Renderer {
   std::map<std::pair<std::filesystem::path, bool>, std::pair<float, float>> lastHeld_;
   std::map<Key, ReadingAhead> reading_;
   std::optional<Installing> installing_;
-  bool holds_ = false, hideCovered_ = true;
+  bool holds_ = false, hideCovered_ = true, texturesInProcess_ = false;
   /// When the frames began to be held back for pages; none while they are drawn.
   std::optional<std::chrono::steady_clock::time_point> heldSince_;
   /// A page that a scene drew in its last frame, and how far it was enlarged.
