@@ -116,10 +116,8 @@ size_t RoomBytes(glm::ivec2 size) {
 }
 
 /// A page read, decoded and prepared with its `copies` smaller copies on a thread of its own; none when its file is
-/// missing or damaged, which the frame that draws it then reports. Where the textures are in this process, the room
-/// of its texture is made ready here too, for `taker`, the renderer's thread, to make the texture in.
-PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, int copies,
-                    std::optional<std::thread::id> taker) {
+/// missing or damaged, which the frame that draws it then reports.
+PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, int copies) {
   PagePixels read;
   try {
     if (SdlPtr<SDL_Surface> decoded = DecodeSurface(Files::Read(file).value_or(""))) {
@@ -127,7 +125,6 @@ PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, i
       read.smaller = SmallerCopiesOf(*read.whole, copies);
       read.texels.emplace_back(*read.whole);
       for (const SdlPtr<SDL_Surface>& copy : read.smaller) read.texels.emplace_back(*copy);
-      if (taker) ReserveRoom(RoomBytes({read.whole->w, read.whole->h}), *taker);
     }
   } catch (const std::exception&) {
     read = {};
@@ -514,12 +511,10 @@ void Renderer::PrepareScene() {
 }
 
 void Renderer::StartReading(Texture& texture, bool grey, float scale) {
-  const std::optional<std::thread::id> taker =
-      texturesInProcess_ ? std::optional(std::this_thread::get_id()) : std::nullopt;
   reading_.emplace(Key{&texture, grey},
                    ReadingAhead{texture.weak_from_this(), scale, Screen::PixelsPerUnit(),
-                                std::async(std::launch::async, [file = texture.file(), scale, grey, taker] {
-                                  return ReadPage(file, scale, grey, SmallerCopiesAt(scale), taker);
+                                std::async(std::launch::async, [file = texture.file(), scale, grey] {
+                                  return ReadPage(file, scale, grey, SmallerCopiesAt(scale));
                                 })});
 }
 
@@ -528,7 +523,7 @@ void Renderer::InstallReadAhead(double milliseconds) {
   const std::chrono::duration<double, std::milli> budget(milliseconds);
   do {
     if (!installing_ && !StartInstalling()) return;
-    InstallSlice();
+    if (!InstallSlice(false)) return;
   } while (std::chrono::steady_clock::now() - start < budget);
 }
 
@@ -570,35 +565,47 @@ bool Renderer::StartInstalling() {
   Log::Debug("texture {0}: {1}x{2}, held at {3} of its size", texture->file().string(), pixels.whole->w,
              pixels.whole->h, scale);
   held_ += bytes;
-  installing_ = Installing{key, texture, scale, windowPixels, std::move(pixels), nullptr, copies, bytes};
+  // The system gives a new mapping's memory and clears it as it is first touched, which costs more than the rest of
+  // the room: so it is touched on a thread, now that the room is within the budget, for the texture to be made in.
+  std::future<void> room;
+  if (texturesInProcess_) {
+    room = std::async(std::launch::async, [bytes = RoomBytes({pixels.whole->w, pixels.whole->h}),
+                                           taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); });
+  }
+  installing_ =
+      Installing{key, texture, scale, windowPixels, std::move(pixels), nullptr, std::move(room), copies, bytes};
   return true;
 }
 
-void Renderer::InstallSlice() {
-  if (!installing_) return;
+bool Renderer::InstallSlice(bool waitForRoom) {
+  if (!installing_) return false;
   Installing& page = *installing_;
   const std::shared_ptr<Texture> texture = page.source.lock();
   if (!texture || page.windowPixels != Screen::PixelsPerUnit()) {
     held_ -= page.bytes;
     installing_.reset();
-    return;
+    return true;
   }
   // Making a texture's room, with its copies', costs about as much as filling it: it is a step of its own.
   if (!page.texture) {
+    if (page.room.valid()) {
+      if (!waitForRoom && page.room.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+      page.room.get();
+    }
     page.texture = NewTexture(*page.pixels.whole, page.copies);
     if (!page.texture) {
       held_ -= page.bytes;
       installing_.reset();
     }
-    return;
+    return true;
   }
   const SDL_Surface& level = page.level == 0 ? *page.pixels.whole : *page.pixels.smaller[page.level - 1];
   const int rows = std::clamp(kSliceBytes / (level.w * 4), 1, level.h - page.row);
   UploadRows(page.texture.get(), page.level, level, page.row, rows);
   page.row += rows;
-  if (page.row < level.h) return;
+  if (page.row < level.h) return true;
   page.row = 0;
-  if (std::cmp_less_equal(++page.level, page.pixels.smaller.size())) return;
+  if (std::cmp_less_equal(++page.level, page.pixels.smaller.size())) return true;
   // Whole: it replaces the page as it was held.
   Uploaded& entry = uploaded_[page.key];
   if (entry.texture) held_ -= entry.bytes;
@@ -613,6 +620,7 @@ void Renderer::InstallSlice() {
   entry.texels = std::move(page.pixels.texels);
   NoteHeld(*texture, page.key.second, page.scale);
   installing_.reset();
+  return true;
 }
 
 bool Renderer::IsInstalling(Key key) const { return installing_ && installing_->key == key; }
@@ -695,8 +703,8 @@ bool Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
-  // A page's room made ready as it was read is given back once no page that could take it is under way.
-  if (reading_.empty() && !installing_) GiveBackReservedRoom();
+  // Memory made ready for a texture's room is given back once no page that could take it is under way.
+  if (!installing_) GiveBackReservedRoom();
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn
