@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 namespace engine {
 namespace {
@@ -64,6 +66,48 @@ TEST(HugePages, AlignmentsThatAreNoneAreRefused) {
   errno = 0;
   EXPECT_EQ(std::aligned_alloc(three, 64), nullptr);
   EXPECT_EQ(errno, EINVAL);
+}
+
+/// Whether the page at `address` is in memory already, as a block's pages are not until they are first touched.
+bool InMemory(const void* address) {
+  unsigned char resident = 0;
+  return mincore(const_cast<void*>(address), 1, &resident) == 0 && (resident & 1) != 0;
+}
+
+// A texture's room is asked for on the renderer's thread; the block made ahead for it, its pages in memory and
+// cleared, must go to that thread's request of about its size, and to no other.
+TEST(HugePages, RoomReservedIsTakenOnlyByItsThreadForAboutItsSize) {
+  if (!AdvisesHugePages()) GTEST_SKIP() << "another allocator is in place";
+  PlaceLargeBlocksOnHugePages();
+  constexpr size_t kRoom = 9 << 20;
+  const auto allocate = [](size_t bytes) {
+    void* block = nullptr;
+    return posix_memalign(&block, 64, bytes) == 0 ? static_cast<char*>(block) : nullptr;
+  };
+  struct Case {
+    const char* what;
+    size_t bytes;
+    bool otherThread, givenBack, takes;
+  };
+  for (const Case& test :
+       {Case{"its size", kRoom, false, false, true}, Case{"a little less", kRoom - kRoom / 16, false, false, true},
+        Case{"much less", kRoom / 2, false, false, false}, Case{"more", kRoom + 1, false, false, false},
+        Case{"on another thread", kRoom, true, false, false}, Case{"given back", kRoom, false, true, false}}) {
+    ReserveRoom(kRoom, std::this_thread::get_id());
+    if (test.givenBack) GiveBackReservedRoom();
+    char* taken = nullptr;
+    if (test.otherThread) {
+      std::thread([&] { taken = allocate(test.bytes); }).join();
+    } else {
+      taken = allocate(test.bytes);
+    }
+    ASSERT_NE(taken, nullptr) << test.what;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(taken) % kHugePage, 0u) << test.what;
+    EXPECT_EQ(InMemory(taken + kHugePage), test.takes) << test.what;
+    EXPECT_EQ(taken[0] | taken[test.bytes - 1], 0) << test.what;
+    GiveBackReservedRoom();
+    std::free(taken);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "engine/render/huge_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
+#include <utility>
 
 #include <sys/mman.h>
 
@@ -69,16 +72,79 @@ void* Advised(void* block, size_t bytes) {
   return block;
 }
 
+/// A block made ahead, for the thread that will ask for about its size.
+struct Reserved {
+  void* block = nullptr;
+  size_t bytes = 0;
+  std::thread::id taker;
+};
+constexpr size_t kMostReserved = 3;
+/// A block is taken for an allocation that leaves at most this part of it unused.
+constexpr size_t kUnusedPart = 8;
+constexpr size_t kSmallPage = 4096;
+std::mutex reservedLock;
+std::array<Reserved, kMostReserved> reserved;
+std::atomic<size_t> reservedCount{0};
+
+void* TakeReserved(size_t alignment, size_t bytes) {
+  if (reservedCount.load(std::memory_order_relaxed) == 0 || alignment > kHugePage) return nullptr;
+  const std::lock_guard lock(reservedLock);
+  const std::thread::id self = std::this_thread::get_id();
+  for (Reserved& kept : reserved) {
+    if (kept.block && kept.taker == self && bytes <= kept.bytes && bytes >= kept.bytes - kept.bytes / kUnusedPart) {
+      reservedCount.fetch_sub(1, std::memory_order_relaxed);
+      return std::exchange(kept, {}).block;
+    }
+  }
+  return nullptr;
+}
+
 /// A new block, aligned to `alignment`, and a large one to a huge page: the C library writes its own bookkeeping just
 /// before a block, which would otherwise make the block's first huge page one of small pages.
 void* Aligned(size_t alignment, size_t bytes) {
-  if (IsLarge(bytes)) alignment = std::max(alignment, kHugePage);
-  return Advised(__libc_memalign(alignment, bytes), bytes);
+  if (!IsLarge(bytes)) return __libc_memalign(alignment, bytes);
+  if (void* kept = TakeReserved(alignment, bytes)) return kept;
+  return Advised(__libc_memalign(std::max(alignment, kHugePage), bytes), bytes);
 }
 
 bool IsPowerOfTwo(size_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
 }  // namespace
+
+void engine::ReserveRoom(size_t bytes, std::thread::id taker) {
+  if (!IsLarge(bytes)) return;
+  void* block = Advised(__libc_memalign(kHugePage, bytes), bytes);
+  if (block == nullptr) return;
+  // A write to each page has the system give it, cleared.
+  auto* bytesOf = static_cast<volatile char*>(block);
+  for (size_t at = 0; at < bytes; at += kSmallPage) bytesOf[at] = 0;
+  bytesOf[bytes - 1] = 0;
+  Reserved given{block, bytes, taker};
+  {
+    const std::lock_guard lock(reservedLock);
+    // Into a free place, or in place of the oldest.
+    const auto free = std::ranges::find(reserved, nullptr, &Reserved::block);
+    if (free != reserved.end()) {
+      *free = std::exchange(given, {});
+      reservedCount.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      std::swap(reserved.front(), given);
+      std::rotate(reserved.begin(), reserved.begin() + 1, reserved.end());
+    }
+  }
+  __libc_free(given.block);
+}
+
+void engine::GiveBackReservedRoom() {
+  if (reservedCount.load(std::memory_order_relaxed) == 0) return;
+  std::array<Reserved, kMostReserved> given;
+  {
+    const std::lock_guard lock(reservedLock);
+    given = std::exchange(reserved, {});
+    reservedCount.store(0, std::memory_order_relaxed);
+  }
+  for (const Reserved& kept : given) __libc_free(kept.block);
+}
 
 // NOLINTBEGIN(readability-identifier-naming, misc-use-internal-linkage): the C library's own names, which they replace.
 extern "C" {
@@ -118,5 +184,11 @@ void* valloc(size_t bytes) { return Advised(__libc_valloc(bytes), bytes); }
 void* pvalloc(size_t bytes) { return Advised(__libc_pvalloc(bytes), bytes); }
 }
 // NOLINTEND(readability-identifier-naming, misc-use-internal-linkage)
+
+#else
+
+void engine::ReserveRoom(size_t /*bytes*/, std::thread::id /*taker*/) {}
+
+void engine::GiveBackReservedRoom() {}
 
 #endif

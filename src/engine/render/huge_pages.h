@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <thread>
+
 namespace engine {
 
 /// From now on, the room of every allocation of a huge page or more may be backed by huge pages where the system
@@ -10,5 +13,14 @@ namespace engine {
 void PlaceLargeBlocksOnHugePages();
 /// False where the allocator is another's (a sanitizer's), and no advice is given.
 bool AdvisesHugePages();
+
+/// Makes, on the calling thread, a large block of `bytes` whose memory the system has already given and cleared, and
+/// keeps it for the next large allocation of nearly that size on the thread `taker`. A texture's room on a renderer
+/// that draws on the processor is such an allocation, and a new mapping's memory, cleared by the system as it is first
+/// touched, costs more than the rest of the room: so it is touched beforehand, where the page is decoded. A few are
+/// kept at once, the oldest giving way; none where large blocks are not placed here.
+void ReserveRoom(size_t bytes, std::thread::id taker);
+/// Gives back every block kept that nothing took.
+void GiveBackReservedRoom();
 
 }  // namespace engine

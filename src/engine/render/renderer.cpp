@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <span>
+#include <string_view>
+#include <thread>
 #include <utility>
 
 #include <SDL_image.h>
@@ -94,6 +97,22 @@ std::vector<SdlPtr<SDL_Surface>> SmallerCopiesOf(const SDL_Surface& whole, int c
     last = smaller.back().get();
   }
   return smaller;
+}
+
+/// The bytes of the room that a renderer on the processor makes for a texture of this size with smaller copies: every
+/// copy down to a pixel, as OpenGL's texture with a filter that takes copies is made, each row of a cache line's
+/// multiple and each copy's rows a multiple of four.
+size_t RoomBytes(glm::ivec2 size) {
+  constexpr int kRowTexels = 16, kRowsTogether = 4;
+  constexpr size_t kCopyAlignment = 64;
+  size_t bytes = 0;
+  for (;; size = glm::max(size / 2, 1)) {
+    const auto rounded = [](int value, int step) {
+      return (static_cast<size_t>(value) + step - 1) / step * static_cast<size_t>(step);
+    };
+    bytes += rounded(size.x, kRowTexels) * sizeof(uint32_t) * rounded(size.y, kRowsTogether) + kCopyAlignment;
+    if (size == glm::ivec2(1)) return bytes;
+  }
 }
 
 /// A page read, decoded and prepared with its `copies` smaller copies on a thread of its own; none when its file is
@@ -211,6 +230,7 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   if (!window_) ThrowSdlError("open a window");
   renderer_.reset(SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)));
   if (!renderer_) ThrowSdlError("start OpenGL");
+  texturesInProcess_ = DrawsOnTheProcessor();
   CompileFirstShaders();
 }
 
@@ -234,6 +254,16 @@ void Renderer::CompileFirstShaders() {
     SDL_RenderGeometry(sdl(), texture.get(), corners, std::size(corners), nullptr, 0);
   }
   SDL_RenderFlush(sdl());
+}
+
+bool Renderer::DrawsOnTheProcessor() const {
+  auto* getString = GlFunction<const GLubyte*(GLenum)>("glGetString");
+  if (!IsOpenGl() || !getString) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(GL_RENDERER));
+  if (name == nullptr) return false;
+  const std::string_view renderer(name);
+  return std::ranges::any_of(std::initializer_list<std::string_view>{"llvmpipe", "softpipe", "swrast"},
+                             [&](std::string_view kind) { return renderer.find(kind) != std::string_view::npos; });
 }
 
 bool Renderer::IsOpenGl() const {
@@ -493,7 +523,7 @@ void Renderer::InstallReadAhead(double milliseconds) {
   const std::chrono::duration<double, std::milli> budget(milliseconds);
   do {
     if (!installing_ && !StartInstalling()) return;
-    InstallSlice();
+    if (!InstallSlice(false)) return;
   } while (std::chrono::steady_clock::now() - start < budget);
 }
 
@@ -535,35 +565,47 @@ bool Renderer::StartInstalling() {
   Log::Debug("texture {0}: {1}x{2}, held at {3} of its size", texture->file().string(), pixels.whole->w,
              pixels.whole->h, scale);
   held_ += bytes;
-  installing_ = Installing{key, texture, scale, windowPixels, std::move(pixels), nullptr, copies, bytes};
+  // The system gives a new mapping's memory and clears it as it is first touched, which costs more than the rest of
+  // the room: so it is touched on a thread, now that the room is within the budget, for the texture to be made in.
+  std::future<void> room;
+  if (texturesInProcess_) {
+    room = std::async(std::launch::async, [bytes = RoomBytes({pixels.whole->w, pixels.whole->h}),
+                                           taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); });
+  }
+  installing_ =
+      Installing{key, texture, scale, windowPixels, std::move(pixels), nullptr, std::move(room), copies, bytes};
   return true;
 }
 
-void Renderer::InstallSlice() {
-  if (!installing_) return;
+bool Renderer::InstallSlice(bool waitForRoom) {
+  if (!installing_) return false;
   Installing& page = *installing_;
   const std::shared_ptr<Texture> texture = page.source.lock();
   if (!texture || page.windowPixels != Screen::PixelsPerUnit()) {
     held_ -= page.bytes;
     installing_.reset();
-    return;
+    return true;
   }
   // Making a texture's room, with its copies', costs about as much as filling it: it is a step of its own.
   if (!page.texture) {
+    if (page.room.valid()) {
+      if (!waitForRoom && page.room.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+      page.room.get();
+    }
     page.texture = NewTexture(*page.pixels.whole, page.copies);
     if (!page.texture) {
       held_ -= page.bytes;
       installing_.reset();
     }
-    return;
+    return true;
   }
   const SDL_Surface& level = page.level == 0 ? *page.pixels.whole : *page.pixels.smaller[page.level - 1];
   const int rows = std::clamp(kSliceBytes / (level.w * 4), 1, level.h - page.row);
   UploadRows(page.texture.get(), page.level, level, page.row, rows);
   page.row += rows;
-  if (page.row < level.h) return;
+  if (page.row < level.h) return true;
   page.row = 0;
-  if (std::cmp_less_equal(++page.level, page.pixels.smaller.size())) return;
+  if (std::cmp_less_equal(++page.level, page.pixels.smaller.size())) return true;
   // Whole: it replaces the page as it was held.
   Uploaded& entry = uploaded_[page.key];
   if (entry.texture) held_ -= entry.bytes;
@@ -578,6 +620,7 @@ void Renderer::InstallSlice() {
   entry.texels = std::move(page.pixels.texels);
   NoteHeld(*texture, page.key.second, page.scale);
   installing_.reset();
+  return true;
 }
 
 bool Renderer::IsInstalling(Key key) const { return installing_ && installing_->key == key; }
@@ -660,6 +703,8 @@ bool Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
+  // Memory made ready for a texture's room is given back once no page that could take it is under way.
+  if (!installing_) GiveBackReservedRoom();
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn

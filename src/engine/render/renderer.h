@@ -101,8 +101,9 @@ class Renderer {
     std::weak_ptr<Texture> source;
     float scale, windowPixels;
     PagePixels pixels;
-    /// Made in a step of its own.
+    /// Made in a step of its own, once its memory is made ready on a thread where the textures are in this process.
     SdlPtr<SDL_Texture> texture;
+    std::future<void> room;
     /// The smaller copies that it has room for.
     int copies;
     size_t bytes;
@@ -141,12 +142,15 @@ class Renderer {
   void InstallReadAhead(double milliseconds);
   /// Starts uploading a page that was read and is ready; false when none is, or when it no longer fits.
   bool StartInstalling();
-  /// Uploads the next slice of the page being installed, and makes it the page's texture when it is whole.
-  void InstallSlice();
+  /// Uploads the next slice of the page being installed, and makes it the page's texture when it is whole. False when
+  /// it did nothing, since the texture's memory is not ready yet and `waitForRoom` is false.
+  bool InstallSlice(bool waitForRoom = true);
   bool IsInstalling(Key key) const;
   /// The pixels read ahead for the texture at this scale, waiting for them if need be.
   PagePixels TakeReadAhead(Key key, float scale);
   bool IsOpenGl() const;
+  /// Mesa's renderers on the processor, whose textures are in this process's memory.
+  bool DrawsOnTheProcessor() const;
   /// What a polygon of this batch draws (see `Samples`), with its texture uploaded.
   bool Draws(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2 uvPerPixel, Sampled wanted);
   /// Draws, unseen, what the first frames need compiled.
@@ -196,7 +200,7 @@ class Renderer {
   std::map<std::pair<std::filesystem::path, bool>, std::pair<float, float>> lastHeld_;
   std::map<Key, ReadingAhead> reading_;
   std::optional<Installing> installing_;
-  bool holds_ = false, hideCovered_ = true;
+  bool holds_ = false, hideCovered_ = true, texturesInProcess_ = false;
   /// When the frames began to be held back for pages; none while they are drawn.
   std::optional<std::chrono::steady_clock::time_point> heldSince_;
   /// A page that a scene drew in its last frame, and how far it was enlarged.
