@@ -1,5 +1,6 @@
 #include <functional>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -299,6 +300,74 @@ TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
   constexpr double kPanel = 50 * 60;
   EXPECT_LT(shownArea, allArea - 2 * kPanel);
   EXPECT_GT(shownArea, allArea - 2 * kPanel - 500) << "the picture on the panel, and what lies around it, are drawn";
+}
+
+// A page's map of where it is opaque and where its texels are alike answers as its texels do, for any rectangle
+// across its blocks, partly beyond its edges or on them, though it keeps only the blocks that are neither all one
+// nor all the other texel by texel.
+TEST(TexelMaps, AnswerAsThePagesTexelsDo) {
+  constexpr int kWidth = 203, kHeight = 157;
+  Bitmap page(kWidth, kHeight);
+  const auto fill = [&](int left, int top, int right, int bottom, const std::function<uint32_t(int, int)>& texel) {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) page.pixels[static_cast<size_t>(y) * kWidth + x] = texel(x, y);
+    }
+  };
+  fill(0, 0, kWidth, kHeight, [](int, int) { return 0u; });
+  fill(20, 10, 150, 120, [](int, int) { return 0xfff0e0c0u; });
+  // A gradient whose texels come in threes, a texel unlike the plain ones round it, and a plain half-clear area.
+  fill(40, 30, 100, 70, [](int x, int) { return 0xff000000u | static_cast<uint32_t>(x / 3) * 0x010203u; });
+  fill(25, 80, 26, 81, [](int, int) { return 0xfff0e0c1u; });
+  fill(140, 100, 190, 150, [](int, int) { return 0x80402010u; });
+  // The last column and row, which the page repeats beyond its edges.
+  fill(kWidth - 1, 0, kWidth, 90, [](int, int) { return 0xff102030u; });
+  fill(60, kHeight - 1, 180, kHeight, [](int, int) { return 0xff102030u; });
+  const TexelMap map(*SurfaceOver(page.pixels.data(), kWidth, kHeight));
+  EXPECT_LT(map.bytes() * 8, page.pixels.size()) << "under a bit a texel, for a page mostly of plain areas";
+
+  // Counts in sums from the top left, of opaque texels and of those unlike the one on their right or below.
+  std::vector<int> opaque((kWidth + 1) * (kHeight + 1)), unlikeRight(opaque.size()), unlikeBelow(opaque.size());
+  const auto at = [&](int x, int y) { return page.pixels[static_cast<size_t>(y) * kWidth + x]; };
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const size_t sum = static_cast<size_t>(y + 1) * (kWidth + 1) + x + 1;
+      const auto add = [&](std::vector<int>& sums, bool counted) {
+        sums[sum] = int{counted} + sums[sum - 1] + sums[sum - kWidth - 1] - sums[sum - kWidth - 2];
+      };
+      add(opaque, at(x, y) >> 24 == 0xff);
+      add(unlikeRight, at(x, y) != at(std::min(x + 1, kWidth - 1), y));
+      add(unlikeBelow, at(x, y) != at(x, std::min(y + 1, kHeight - 1)));
+    }
+  }
+  const auto count = [&](const std::vector<int>& sums, glm::ivec2 from, glm::ivec2 to) {
+    const auto sum = [&](int x, int y) { return sums[static_cast<size_t>(y) * (kWidth + 1) + x]; };
+    return sum(to.x + 1, to.y + 1) - sum(from.x, to.y + 1) - sum(to.x + 1, from.y) + sum(from.x, from.y);
+  };
+  std::minstd_rand chance(7);
+  const glm::ivec2 last(kWidth - 1, kHeight - 1);
+  int opaqueSeen = 0, alikeSeen = 0;
+  for (int asked = 0; asked < 20000; ++asked) {
+    const glm::ivec2 from(static_cast<int>(chance() % (kWidth + 6)) - 3,
+                          static_cast<int>(chance() % (kHeight + 6)) - 3);
+    const glm::ivec2 to = from + glm::ivec2(1 + static_cast<int>(chance() % 60), 1 + static_cast<int>(chance() % 60));
+    const glm::ivec2 low = glm::clamp(from, glm::ivec2(0), last), high = glm::clamp(to, low, last);
+    const glm::ivec2 size = high - low + 1;
+    const bool allOpaque = count(opaque, low, high) == size.x * size.y;
+    const bool alike =
+        count(unlikeRight, low, {high.x - 1, high.y}) == 0 && count(unlikeBelow, low, {low.x, high.y - 1}) == 0;
+    opaqueSeen += allOpaque;
+    alikeSeen += alike;
+    EXPECT_EQ(map.Opaque(from, to), allOpaque) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    // A single column or row is asked with the one after it, unless it is the last.
+    const bool single = (size.x == 1 && high.x < last.x) || (size.y == 1 && high.y < last.y);
+    if (single) {
+      EXPECT_LE(map.OneColour(from, to), alike) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    } else {
+      EXPECT_EQ(map.OneColour(from, to), alike) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    }
+  }
+  EXPECT_GT(opaqueSeen, 1000);
+  EXPECT_GT(alikeSeen, 1000);
 }
 
 // A window wider or taller than the game shows a soft, darker copy of the scene's background beside it, never bare
