@@ -274,13 +274,14 @@ TEST_F(Render, AFrameIsHeldBackUntilItsPagesAreInAndThenDrawnWhole) {
   EXPECT_LE(most, 3) << "the copies made with the page are those that OpenGL makes";
 }
 
-// What an opaque panel covers is not drawn: a picture wholly under it is left out, and the plain layers under it are
-// drawn only around it, which leaves every pixel as it was. A picture under its edge is drawn whole, since cut it could
-// take its texels a little otherwise.
+// What an opaque panel covers is not drawn: a picture wholly under it is left out, the plain layers under it are
+// drawn only around it, and a picture under its edge is drawn only around it too, clipped to the pixels outside it,
+// since cut it could take its texels a little otherwise. Every pixel stays as it was.
 TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
   Make(R"({children: [
       {Sprite: {sprite: white, size: [720, 1280], color: "#5a8040"}},
       {position: [-100, 50], Sprite: {sprite: block_bear}},
+      {position: [100, 0], Sprite: {sprite: block_bear, size: [700, 600]}},
       {position: [0, 280], Sprite: {sprite: block_bear, size: 200}},
       {Sprite: {sprite: white, size: [720, 1280], color: "#00000060"}},
       {Sprite: {sprite: white, size: [500, 600], color: "#f0e0c0"}},
@@ -296,10 +297,11 @@ TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
   size_t differing = 0;
   for (size_t pixel = 0; pixel < all.pixels.size(); ++pixel) differing += shown.pixels[pixel] != all.pixels[pixel];
   EXPECT_EQ(differing, 0u);
-  // The panel covers 50 by 60 of the window's pixels, under which two layers and a picture are left out.
+  // The panel covers 50 by 60 of the window's pixels, under which two layers and a picture are left out, and so are
+  // they of the large picture that reaches out of its side.
   constexpr double kPanel = 50 * 60;
-  EXPECT_LT(shownArea, allArea - 2 * kPanel);
-  EXPECT_GT(shownArea, allArea - 2 * kPanel - 500) << "the picture on the panel, and what lies around it, are drawn";
+  EXPECT_LT(shownArea, allArea - 3 * kPanel);
+  EXPECT_GT(shownArea, allArea - 3 * kPanel - 500) << "the picture on the panel, and what lies around it, are drawn";
 }
 
 // A page's map of where it is opaque and where its texels are alike answers as its texels do, for any rectangle
@@ -326,7 +328,8 @@ TEST(TexelMaps, AnswerAsThePagesTexelsDo) {
   EXPECT_LT(map.bytes() * 8, page.pixels.size()) << "under a bit a texel, for a page mostly of plain areas";
 
   // Counts in sums from the top left, of opaque texels and of those unlike the one on their right or below.
-  std::vector<int> opaque((kWidth + 1) * (kHeight + 1)), unlikeRight(opaque.size()), unlikeBelow(opaque.size());
+  std::vector<int> opaque(static_cast<size_t>(kWidth + 1) * (kHeight + 1)), unlikeRight(opaque.size()),
+      unlikeBelow(opaque.size());
   const auto at = [&](int x, int y) { return page.pixels[static_cast<size_t>(y) * kWidth + x]; };
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {

@@ -20,6 +20,10 @@ constexpr float kInside = 1.0f / 64;
 /// (a panel's inside, the map's pieces, the bars) hides nearly all that is hidden.
 constexpr int64_t kFewestHidden = int64_t{48} * 48;
 constexpr size_t kMostCovers = 8;
+/// A picture partly under covers is drawn in at most this many parts, each a draw call.
+constexpr size_t kMostClips = 8;
+
+using Pixels = DrawList::Pixels;
 
 /// A polygon of the list: a fan on vertices of its own.
 struct Polygon {
@@ -178,7 +182,71 @@ void CutAway(const Piece& piece, const Cover& cover, std::vector<Piece>& into) {
   }
 }
 
+int64_t Overlap(const Pixels& pixels, const Cover& cover) {
+  const glm::ivec2 size = glm::min(pixels.high, cover.high) - glm::max(pixels.low, cover.low);
+  return size.x > 0 && size.y > 0 ? int64_t{size.x} * size.y : 0;
+}
+
+/// The pixels of a polygon's box that the covers after it leave, as rectangles apart from each other, for a picture
+/// that cannot be cut: each is drawn with a scissor, which cuts pixels rather than the texture's coordinates, so that
+/// those left are drawn exactly as the whole picture draws them. Only the covers that hide enough to be worth their
+/// draw calls are taken; none when no cover is.
+std::optional<std::vector<Pixels>> ClipsAround(const Box& box, std::span<const Cover> covers, size_t polygon) {
+  std::vector<Pixels> clips{{glm::ivec2(glm::floor(box.low)), glm::ivec2(glm::ceil(box.high))}}, next;
+  bool clipped = false;
+  for (const Cover& cover : covers) {
+    if (cover.polygon <= polygon) continue;
+    int64_t hidden = 0;
+    for (const Pixels& clip : clips) hidden += Overlap(clip, cover);
+    if (hidden == 0) continue;
+    next.clear();
+    for (const Pixels& clip : clips) {
+      if (Overlap(clip, cover) == 0) {
+        next.push_back(clip);
+        continue;
+      }
+      // Above, below, and to the left and right between.
+      const int top = std::max(clip.low.y, cover.low.y), bottom = std::min(clip.high.y, cover.high.y);
+      for (const Pixels& part : {Pixels{clip.low, {clip.high.x, top}}, Pixels{{clip.low.x, bottom}, clip.high},
+                                 Pixels{{clip.low.x, top}, {std::min(clip.high.x, cover.low.x), bottom}},
+                                 Pixels{{std::max(clip.low.x, cover.high.x), top}, {clip.high.x, bottom}}}) {
+        if (part.high.x > part.low.x && part.high.y > part.low.y) next.push_back(part);
+      }
+    }
+    // Each draw call that it adds must save as many pixels as a cover hides at the least.
+    const auto added = static_cast<int64_t>(std::max<size_t>(next.size(), clips.size() + 1) - clips.size());
+    if (next.size() > kMostClips || hidden < kFewestHidden * added) continue;
+    std::swap(clips, next);
+    clipped = true;
+  }
+  if (!clipped) return std::nullopt;
+  return clips;
+}
+
 }  // namespace
+
+double AreaOf(const DrawList& list) {
+  double area = 0;
+  for (const DrawList::Batch& batch : list.batches) {
+    for (int i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
+      Piece triangle;
+      for (int corner = 0; corner < 3; ++corner) {
+        triangle.corners[triangle.count++] = list.vertices[batch.firstVertex + list.indices[i + corner]];
+      }
+      if (batch.clip) {
+        const Vec2 low(batch.clip->low), high(batch.clip->high);
+        triangle = CutOff(CutOff(CutOff(CutOff(triangle, 0, low.x, 1), 0, high.x, -1), 1, low.y, 1), 1, high.y, -1);
+      }
+      double twice = 0;
+      for (size_t corner = 0; corner < triangle.count; ++corner) {
+        const Vec2 a = triangle.corners[corner].position, b = triangle.corners[(corner + 1) % triangle.count].position;
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+      }
+      area += std::abs(twice) / 2;
+    }
+  }
+  return area;
+}
 
 TexelBits::TexelBits(int blocksAcross) : blocksAcross_(blocksAcross), words_((blocksAcross + 63) / 64) {}
 
@@ -345,13 +413,16 @@ bool HideCovered(DrawList& list, const Samples& samples) {
         std::swap(pieces, next);
       }
     }
-    changed |= !whole;
-    const auto add = [&](std::span<const Vertex> drawn) {
-      if (from != polygon.batch) {
+    std::optional<std::vector<Pixels>> clips;
+    if (whole) clips = ClipsAround(BoxOf(corners), covers, p);
+    changed |= !whole || clips.has_value();
+    const auto add = [&](std::span<const Vertex> drawn, const std::optional<Pixels>& clip = std::nullopt) {
+      if (from != polygon.batch || batches.back().clip != clip) {
         DrawList::Batch batch = list.batches[polygon.batch];
         batch.firstVertex = static_cast<int>(vertices.size());
         batch.firstIndex = static_cast<int>(indices.size());
         batch.vertexCount = batch.indexCount = 0;
+        batch.clip = clip;
         batches.push_back(batch);
         from = polygon.batch;
       }
@@ -363,7 +434,9 @@ bool HideCovered(DrawList& list, const Samples& samples) {
       batch.vertexCount += static_cast<int>(drawn.size());
       batch.indexCount += 3 * (static_cast<int>(drawn.size()) - 2);
     };
-    if (whole) {
+    if (clips) {
+      for (const Pixels& clip : *clips) add(corners, clip);
+    } else if (whole) {
       add(corners);
     } else {
       for (const Piece& piece : pieces) add(piece.view());

@@ -69,7 +69,12 @@ using Samples =
 /// Leaves out of a list whose vertices are in the window's pixels what later polygons cover with opaque pixels, and
 /// cuts those parts away from the rectangles that they cover in part, so that the list draws the same pixels.
 /// A rectangle is cut only where its texels are all alike there, so that no pixel can change with the corners it is
-/// drawn between. Answers whether the list changed.
+/// drawn between; another polygon that they cover in part is drawn whole, clipped to the pixels around them, in a
+/// batch for each part. Answers whether the list changed.
 bool HideCovered(DrawList& list, const Samples& samples);
+
+/// The pixels that the list's triangles cover within their batches' clips, each triangle counted on its own: what
+/// drawing them costs.
+double AreaOf(const DrawList& list);
 
 }  // namespace engine
