@@ -159,22 +159,26 @@ TEST_F(FrameChanges, DrawnOnlyWhereTheFrameChangedItIsTheWholeFrame) {
 }
 
 // What an opaque panel covers is left out of the frames drawn only where they changed, and they stay the frames drawn
-// whole with nothing left out, as pictures go under the panel, come out of it and the panel itself moves.
+// whole with nothing left out, as pictures go under the panel, come out of it or lie under its edge, drawn around it,
+// and the panel itself moves.
 TEST_F(FrameChanges, WhatAnOpaquePanelCoversIsLeftOutOfThemAlike) {
   whole_.HideCovered(false);
   Object& scene = Make(R"({children: [
       {Sprite: {sprite: panel_wood, size: [720, 1280]}},
       {name: Bear, position: [-100, 50], Sprite: {sprite: block_bear}},
+      {name: Large, position: [150, -250], Sprite: {sprite: block_bear, size: [600, 500]}},
       {Sprite: {sprite: white, size: [720, 1280], color: "#00000060"}},
       {name: Panel, Sprite: {sprite: white, size: [500, 600], color: "#f0e0c0"}},
       {name: Leaf, position: [0, 100], Sprite: {sprite: fx_leaf}}]})");
   Object& bear = *scene.Find("Bear");
   Object& panel = *scene.Find("Panel");
   Object& leaf = *scene.Find("Leaf");
+  Object& large = *scene.Find("Large");
   const std::function<void()> changes[] = {
       [] {},
       [&] { bear.position = Vec2(0, 300); },
       [&] { leaf.position += Vec2(30, 20); },
+      [&] { large.position += Vec2(-33, 17); },
       [&] { panel.position += Vec2(37, -23); },
       [&] { bear.position = Vec2(-100, 50); },
       [&] { panel.Get<Sprite>()->color = Color(1, 1, 1, 0.9f); },

@@ -1,5 +1,6 @@
 #include <functional>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -273,13 +274,14 @@ TEST_F(Render, AFrameIsHeldBackUntilItsPagesAreInAndThenDrawnWhole) {
   EXPECT_LE(most, 3) << "the copies made with the page are those that OpenGL makes";
 }
 
-// What an opaque panel covers is not drawn: a picture wholly under it is left out, and the plain layers under it are
-// drawn only around it, which leaves every pixel as it was. A picture under its edge is drawn whole, since cut it could
-// take its texels a little otherwise.
+// What an opaque panel covers is not drawn: a picture wholly under it is left out, the plain layers under it are
+// drawn only around it, and a picture under its edge is drawn only around it too, clipped to the pixels outside it,
+// since cut it could take its texels a little otherwise. Every pixel stays as it was.
 TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
   Make(R"({children: [
       {Sprite: {sprite: white, size: [720, 1280], color: "#5a8040"}},
       {position: [-100, 50], Sprite: {sprite: block_bear}},
+      {position: [100, 0], Sprite: {sprite: block_bear, size: [700, 600]}},
       {position: [0, 280], Sprite: {sprite: block_bear, size: 200}},
       {Sprite: {sprite: white, size: [720, 1280], color: "#00000060"}},
       {Sprite: {sprite: white, size: [500, 600], color: "#f0e0c0"}},
@@ -295,10 +297,80 @@ TEST_F(Render, WhatAnOpaquePanelCoversIsNotDrawn) {
   size_t differing = 0;
   for (size_t pixel = 0; pixel < all.pixels.size(); ++pixel) differing += shown.pixels[pixel] != all.pixels[pixel];
   EXPECT_EQ(differing, 0u);
-  // The panel covers 50 by 60 of the window's pixels, under which two layers and a picture are left out.
+  // The panel covers 50 by 60 of the window's pixels, under which two layers and a picture are left out, and so are
+  // they of the large picture that reaches out of its side.
   constexpr double kPanel = 50 * 60;
-  EXPECT_LT(shownArea, allArea - 2 * kPanel);
-  EXPECT_GT(shownArea, allArea - 2 * kPanel - 500) << "the picture on the panel, and what lies around it, are drawn";
+  EXPECT_LT(shownArea, allArea - 3 * kPanel);
+  EXPECT_GT(shownArea, allArea - 3 * kPanel - 500) << "the picture on the panel, and what lies around it, are drawn";
+}
+
+// A page's map of where it is opaque and where its texels are alike answers as its texels do, for any rectangle
+// across its blocks, partly beyond its edges or on them, though it keeps only the blocks that are neither all one
+// nor all the other texel by texel.
+TEST(TexelMaps, AnswerAsThePagesTexelsDo) {
+  constexpr int kWidth = 203, kHeight = 157;
+  Bitmap page(kWidth, kHeight);
+  const auto fill = [&](int left, int top, int right, int bottom, const std::function<uint32_t(int, int)>& texel) {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) page.pixels[static_cast<size_t>(y) * kWidth + x] = texel(x, y);
+    }
+  };
+  fill(0, 0, kWidth, kHeight, [](int, int) { return 0u; });
+  fill(20, 10, 150, 120, [](int, int) { return 0xfff0e0c0u; });
+  // A gradient whose texels come in threes, a texel unlike the plain ones round it, and a plain half-clear area.
+  fill(40, 30, 100, 70, [](int x, int) { return 0xff000000u | static_cast<uint32_t>(x / 3) * 0x010203u; });
+  fill(25, 80, 26, 81, [](int, int) { return 0xfff0e0c1u; });
+  fill(140, 100, 190, 150, [](int, int) { return 0x80402010u; });
+  // The last column and row, which the page repeats beyond its edges.
+  fill(kWidth - 1, 0, kWidth, 90, [](int, int) { return 0xff102030u; });
+  fill(60, kHeight - 1, 180, kHeight, [](int, int) { return 0xff102030u; });
+  const TexelMap map(*SurfaceOver(page.pixels.data(), kWidth, kHeight));
+  EXPECT_LT(map.bytes() * 8, page.pixels.size()) << "under a bit a texel, for a page mostly of plain areas";
+
+  // Counts in sums from the top left, of opaque texels and of those unlike the one on their right or below.
+  std::vector<int> opaque(static_cast<size_t>(kWidth + 1) * (kHeight + 1)), unlikeRight(opaque.size()),
+      unlikeBelow(opaque.size());
+  const auto at = [&](int x, int y) { return page.pixels[static_cast<size_t>(y) * kWidth + x]; };
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const size_t sum = static_cast<size_t>(y + 1) * (kWidth + 1) + x + 1;
+      const auto add = [&](std::vector<int>& sums, bool counted) {
+        sums[sum] = int{counted} + sums[sum - 1] + sums[sum - kWidth - 1] - sums[sum - kWidth - 2];
+      };
+      add(opaque, at(x, y) >> 24 == 0xff);
+      add(unlikeRight, at(x, y) != at(std::min(x + 1, kWidth - 1), y));
+      add(unlikeBelow, at(x, y) != at(x, std::min(y + 1, kHeight - 1)));
+    }
+  }
+  const auto count = [&](const std::vector<int>& sums, glm::ivec2 from, glm::ivec2 to) {
+    const auto sum = [&](int x, int y) { return sums[static_cast<size_t>(y) * (kWidth + 1) + x]; };
+    return sum(to.x + 1, to.y + 1) - sum(from.x, to.y + 1) - sum(to.x + 1, from.y) + sum(from.x, from.y);
+  };
+  std::minstd_rand chance(7);
+  const glm::ivec2 last(kWidth - 1, kHeight - 1);
+  int opaqueSeen = 0, alikeSeen = 0;
+  for (int asked = 0; asked < 20000; ++asked) {
+    const glm::ivec2 from(static_cast<int>(chance() % (kWidth + 6)) - 3,
+                          static_cast<int>(chance() % (kHeight + 6)) - 3);
+    const glm::ivec2 to = from + glm::ivec2(1 + static_cast<int>(chance() % 60), 1 + static_cast<int>(chance() % 60));
+    const glm::ivec2 low = glm::clamp(from, glm::ivec2(0), last), high = glm::clamp(to, low, last);
+    const glm::ivec2 size = high - low + 1;
+    const bool allOpaque = count(opaque, low, high) == size.x * size.y;
+    const bool alike =
+        count(unlikeRight, low, {high.x - 1, high.y}) == 0 && count(unlikeBelow, low, {low.x, high.y - 1}) == 0;
+    opaqueSeen += allOpaque;
+    alikeSeen += alike;
+    EXPECT_EQ(map.Opaque(from, to), allOpaque) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    // A single column or row is asked with the one after it, unless it is the last.
+    const bool single = (size.x == 1 && high.x < last.x) || (size.y == 1 && high.y < last.y);
+    if (single) {
+      EXPECT_LE(map.OneColour(from, to), alike) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    } else {
+      EXPECT_EQ(map.OneColour(from, to), alike) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    }
+  }
+  EXPECT_GT(opaqueSeen, 1000);
+  EXPECT_GT(alikeSeen, 1000);
 }
 
 // A window wider or taller than the game shows a soft, darker copy of the scene's background beside it, never bare

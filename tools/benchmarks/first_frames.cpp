@@ -47,6 +47,7 @@ class Openings {
     }
     if (!byScene) {
       settled_[name] = Percentile({clock_.milliseconds.end() - kSettledFrames, clock_.milliseconds.end()}, 50);
+      settledScreens_[name] = clock_.screensDrawn.back();
     }
   }
 
@@ -62,12 +63,14 @@ class Openings {
   const std::map<std::string, double>& update() const { return update_; }
   /// The median of the last frames of each opening that is not kept by scene: its screen's own steady frame.
   const std::map<std::string, double>& settled() const { return settled_; }
+  /// The pixels that its last frame drew, in screens.
+  const std::map<std::string, double>& settledScreens() const { return settledScreens_; }
 
  private:
   drive::Driver& driver_;
   FrameClock& clock_;
   std::vector<std::string> scenes_;
-  std::map<std::string, double> longest_, update_, settled_;
+  std::map<std::string, double> longest_, update_, settled_, settledScreens_;
 };
 
 void FirstFrames(benchmark::State& state) {
@@ -112,6 +115,7 @@ void FirstFrames(benchmark::State& state) {
       worst = std::max(worst, longest / steady);
     }
     for (const auto& [name, settled] : openings.settled()) state.counters[name + "_steady_ms"] = settled;
+    for (const auto& [name, screens] : openings.settledScreens()) state.counters[name + "_screens"] = screens;
     state.counters["worst_ratio"] = worst;
   }
 }

@@ -127,6 +127,8 @@ void FrameClock::Drawn(Clock::time_point start) {
     shown = renderer->DrawScene();
     if (shown) SDL_RenderPresent(renderer->sdl());
     parts_->finish();
+    const Vec2 window = Screen::WindowPixels();
+    screensDrawn.push_back(shown ? renderer->areaDrawn() / (window.x * window.y) : 0);
   } else {
     parts_->list.Build();
   }

@@ -99,6 +99,9 @@ class FrameClock {
   /// When drawing with `Bare::AfterEachFrame`: after each frame, the same scene drawn by a bare SDL2 program
   /// (`FrameClock::Parts::DrawBare`).
   std::vector<double> bareMilliseconds;
+  /// When drawing, the pixels that each frame drew, each polygon counted on its own, in screens of the window; none
+  /// for a frame held back.
+  std::vector<double> screensDrawn;
 
  private:
   struct Parts;

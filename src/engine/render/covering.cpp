@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -18,6 +20,10 @@ constexpr float kInside = 1.0f / 64;
 /// (a panel's inside, the map's pieces, the bars) hides nearly all that is hidden.
 constexpr int64_t kFewestHidden = int64_t{48} * 48;
 constexpr size_t kMostCovers = 8;
+/// A picture partly under covers is drawn in at most this many parts, each a draw call.
+constexpr size_t kMostClips = 8;
+
+using Pixels = DrawList::Pixels;
 
 /// A polygon of the list: a fan on vertices of its own.
 struct Polygon {
@@ -176,55 +182,179 @@ void CutAway(const Piece& piece, const Cover& cover, std::vector<Piece>& into) {
   }
 }
 
+int64_t Overlap(const Pixels& pixels, const Cover& cover) {
+  const glm::ivec2 size = glm::min(pixels.high, cover.high) - glm::max(pixels.low, cover.low);
+  return size.x > 0 && size.y > 0 ? int64_t{size.x} * size.y : 0;
+}
+
+/// The pixels of a polygon's box that the covers after it leave, as rectangles apart from each other, for a picture
+/// that cannot be cut: each is drawn with a scissor, which cuts pixels rather than the texture's coordinates, so that
+/// those left are drawn exactly as the whole picture draws them. Only the covers that hide enough to be worth their
+/// draw calls are taken; none when no cover is.
+std::optional<std::vector<Pixels>> ClipsAround(const Box& box, std::span<const Cover> covers, size_t polygon) {
+  std::vector<Pixels> clips{{glm::ivec2(glm::floor(box.low)), glm::ivec2(glm::ceil(box.high))}}, next;
+  bool clipped = false;
+  for (const Cover& cover : covers) {
+    if (cover.polygon <= polygon) continue;
+    int64_t hidden = 0;
+    for (const Pixels& clip : clips) hidden += Overlap(clip, cover);
+    if (hidden == 0) continue;
+    next.clear();
+    for (const Pixels& clip : clips) {
+      if (Overlap(clip, cover) == 0) {
+        next.push_back(clip);
+        continue;
+      }
+      // Above, below, and to the left and right between.
+      const int top = std::max(clip.low.y, cover.low.y), bottom = std::min(clip.high.y, cover.high.y);
+      for (const Pixels& part : {Pixels{clip.low, {clip.high.x, top}}, Pixels{{clip.low.x, bottom}, clip.high},
+                                 Pixels{{clip.low.x, top}, {std::min(clip.high.x, cover.low.x), bottom}},
+                                 Pixels{{std::max(clip.low.x, cover.high.x), top}, {clip.high.x, bottom}}}) {
+        if (part.high.x > part.low.x && part.high.y > part.low.y) next.push_back(part);
+      }
+    }
+    // Each draw call that it adds must save as many pixels as a cover hides at the least.
+    const auto added = static_cast<int64_t>(std::max<size_t>(next.size(), clips.size() + 1) - clips.size());
+    if (next.size() > kMostClips || hidden < kFewestHidden * added) continue;
+    std::swap(clips, next);
+    clipped = true;
+  }
+  if (!clipped) return std::nullopt;
+  return clips;
+}
+
 }  // namespace
 
-TexelMap::TexelMap(const SDL_Surface& pixels) : width_(pixels.w), height_(pixels.h), words_((pixels.w + 63) / 64) {
-  for (Bits* bits : {&opaque_, &asRight_, &asBelow_}) bits->assign(static_cast<size_t>(words_) * height_, 0);
+double AreaOf(const DrawList& list) {
+  double area = 0;
+  for (const DrawList::Batch& batch : list.batches) {
+    for (int i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
+      Piece triangle;
+      for (int corner = 0; corner < 3; ++corner) {
+        triangle.corners[triangle.count++] = list.vertices[batch.firstVertex + list.indices[i + corner]];
+      }
+      if (batch.clip) {
+        const Vec2 low(batch.clip->low), high(batch.clip->high);
+        triangle = CutOff(CutOff(CutOff(CutOff(triangle, 0, low.x, 1), 0, high.x, -1), 1, low.y, 1), 1, high.y, -1);
+      }
+      double twice = 0;
+      for (size_t corner = 0; corner < triangle.count; ++corner) {
+        const Vec2 a = triangle.corners[corner].position, b = triangle.corners[(corner + 1) % triangle.count].position;
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+      }
+      area += std::abs(twice) / 2;
+    }
+  }
+  return area;
+}
+
+TexelBits::TexelBits(int blocksAcross) : blocksAcross_(blocksAcross), words_((blocksAcross + 63) / 64) {}
+
+void TexelBits::AddRow(std::span<const uint64_t> blocks) {
+  firstKept_.push_back(static_cast<uint32_t>(kept_.size()));
+  set_.resize(set_.size() + words_, 0);
+  mixed_.resize(mixed_.size() + words_, 0);
+  uint64_t* set = &set_[set_.size() - words_];
+  uint64_t* mixed = &mixed_[mixed_.size() - words_];
+  for (int block = 0; block < blocksAcross_; ++block) {
+    const uint64_t bit = uint64_t{1} << (block % 64);
+    if (blocks[block] == ~uint64_t{0}) {
+      set[block / 64] |= bit;
+    } else if (blocks[block] != 0) {
+      mixed[block / 64] |= bit;
+      kept_.push_back(blocks[block]);
+    }
+  }
+}
+
+void TexelBits::Shrink() {
+  for (std::vector<uint64_t>* words : {&set_, &mixed_, &kept_}) words->shrink_to_fit();
+  firstKept_.shrink_to_fit();
+}
+
+size_t TexelBits::bytes() const {
+  return (set_.capacity() + mixed_.capacity() + kept_.capacity()) * sizeof(uint64_t) +
+         firstKept_.capacity() * sizeof(uint32_t);
+}
+
+bool TexelBits::AllSet(glm::ivec2 from, glm::ivec2 to) const {
+  const glm::ivec2 first = from / kBlock, last = to / kBlock;
+  if (to.x < from.x || to.y < from.y) return true;
+  if (from.x < 0 || from.y < 0 || last.x >= blocksAcross_ || std::cmp_greater_equal(last.y, firstKept_.size())) {
+    return false;
+  }
+  const auto span = [](int low, int high) { return (0xffu >> (kBlock - 1 - high)) & (0xffu << low) & 0xffu; };
+  for (int row = first.y; row <= last.y; ++row) {
+    // The rows of texels asked for within this row of blocks, as bytes of a block's word.
+    const int top = std::max(from.y - row * kBlock, 0), bottom = std::min(to.y - row * kBlock, kBlock - 1);
+    const uint64_t rows = (~uint64_t{0} >> (kBlock * (kBlock - 1 - bottom))) & (~uint64_t{0} << (kBlock * top));
+    const uint64_t* set = &set_[static_cast<size_t>(row) * words_];
+    const uint64_t* mixed = &mixed_[static_cast<size_t>(row) * words_];
+    // The first block kept as a word from here on.
+    size_t kept = firstKept_[row];
+    for (int word = 0; word < first.x / 64; ++word) kept += std::popcount(mixed[word]);
+    kept += std::popcount(mixed[first.x / 64] & ((uint64_t{1} << (first.x % 64)) - 1));
+    for (int block = first.x; block <= last.x; ++block) {
+      const uint64_t bit = uint64_t{1} << (block % 64);
+      if ((set[block / 64] & bit) != 0) continue;
+      if ((mixed[block / 64] & bit) == 0) return false;
+      const int left = std::max(from.x - block * kBlock, 0), right = std::min(to.x - block * kBlock, kBlock - 1);
+      const uint64_t wanted = rows & (span(left, right) * uint64_t{0x0101010101010101});
+      if ((kept_[kept++] & wanted) != wanted) return false;
+    }
+  }
+  return true;
+}
+
+TexelMap::TexelMap(const SDL_Surface& pixels) : width_(pixels.w), height_(pixels.h) {
+  constexpr int kBlock = TexelBits::kBlock;
+  const int across = (width_ + kBlock - 1) / kBlock;
+  opaque_ = TexelBits(across);
+  alike_ = TexelBits(across);
   const uint32_t mask = pixels.format->Amask;
   const auto rowAt = [&](int y) {
     return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels.pixels) +
                                              static_cast<ptrdiff_t>(y) * pixels.pitch);
   };
-  for (int y = 0; y < height_; ++y) {
-    const uint32_t* row = rowAt(y);
-    const uint32_t* below = rowAt(std::min(y + 1, height_ - 1));
-    const size_t first = static_cast<size_t>(y) * words_;
-    for (int x = 0; x < width_; ++x) {
-      const size_t word = first + x / 64;
-      const int bit = x % 64;
-      opaque_[word] |= static_cast<uint64_t>((row[x] & mask) == mask) << bit;
-      asRight_[word] |= static_cast<uint64_t>(row[x] == row[std::min(x + 1, width_ - 1)]) << bit;
-      asBelow_[word] |= static_cast<uint64_t>(row[x] == below[x]) << bit;
+  std::vector<uint64_t> opaque(across), alike(across);
+  for (int top = 0; top < height_; top += kBlock) {
+    std::ranges::fill(opaque, 0);
+    std::ranges::fill(alike, 0);
+    for (int y = 0; y < kBlock; ++y) {
+      // Beyond its edges the page repeats them, so that a block across an edge is of one kind when the page is there.
+      const int at = std::min(top + y, height_ - 1);
+      const uint32_t* row = rowAt(at);
+      const uint32_t* below = rowAt(std::min(at + 1, height_ - 1));
+      for (int x = 0; x < across * kBlock; ++x) {
+        const int column = std::min(x, width_ - 1), right = std::min(x + 1, width_ - 1);
+        const uint32_t texel = row[column];
+        const uint64_t bit = uint64_t{1} << (kBlock * y + x % kBlock);
+        if ((texel & mask) == mask) opaque[x / kBlock] |= bit;
+        if (texel == row[right] && texel == below[column] && texel == below[right]) alike[x / kBlock] |= bit;
+      }
     }
+    opaque_.AddRow(opaque);
+    alike_.AddRow(alike);
   }
+  opaque_.Shrink();
+  alike_.Shrink();
+}
+
+bool TexelMap::Opaque(glm::ivec2 from, glm::ivec2 to) const {
+  if (width_ <= 0 || height_ <= 0) return false;
+  // Beyond its edges the page repeats them.
+  const glm::ivec2 last(width_ - 1, height_ - 1);
+  return opaque_.AllSet(glm::clamp(from, glm::ivec2(0), last), glm::clamp(to, glm::ivec2(0), last));
 }
 
 bool TexelMap::OneColour(glm::ivec2 from, glm::ivec2 to) const {
   if (width_ <= 0 || height_ <= 0) return false;
-  from = glm::clamp(from, glm::ivec2(0), glm::ivec2(width_ - 1, height_ - 1));
-  to = glm::clamp(to, from, glm::ivec2(width_ - 1, height_ - 1));
-  // Each row as its first texel, and the first texels as the top one.
-  return (to.x == from.x || AllSet(asRight_, from, {to.x - 1, to.y})) &&
-         (to.y == from.y || AllSet(asBelow_, from, {from.x, to.y - 1}));
-}
-
-bool TexelMap::AllSet(const Bits& bits, glm::ivec2 from, glm::ivec2 to) const {
-  if (width_ <= 0 || height_ <= 0) return false;
-  // Beyond its edges the page repeats them.
   const glm::ivec2 last(width_ - 1, height_ - 1);
   from = glm::clamp(from, glm::ivec2(0), last);
-  to = glm::clamp(to, glm::ivec2(0), last);
-  const int firstWord = from.x / 64, lastWord = to.x / 64;
-  const uint64_t all = ~uint64_t{0};
-  const uint64_t firstMask = all << (from.x % 64), lastMask = all >> (63 - to.x % 64);
-  for (int y = from.y; y <= to.y; ++y) {
-    const uint64_t* row = &bits[static_cast<size_t>(y) * words_];
-    for (int word = firstWord; word <= lastWord; ++word) {
-      const uint64_t wanted = (word == firstWord ? firstMask : all) & (word == lastWord ? lastMask : all);
-      if ((row[word] & wanted) != wanted) return false;
-    }
-  }
-  return true;
+  to = glm::clamp(to, from, last);
+  // Each texel but those of the last row and column is as its neighbours on the right and below. A single row or
+  // column is asked with the one after it, unless it is the page's last, which the page repeats.
+  return alike_.AllSet(from, glm::max(from, to - 1));
 }
 
 bool HideCovered(DrawList& list, const Samples& samples) {
@@ -283,13 +413,16 @@ bool HideCovered(DrawList& list, const Samples& samples) {
         std::swap(pieces, next);
       }
     }
-    changed |= !whole;
-    const auto add = [&](std::span<const Vertex> drawn) {
-      if (from != polygon.batch) {
+    std::optional<std::vector<Pixels>> clips;
+    if (whole) clips = ClipsAround(BoxOf(corners), covers, p);
+    changed |= !whole || clips.has_value();
+    const auto add = [&](std::span<const Vertex> drawn, const std::optional<Pixels>& clip = std::nullopt) {
+      if (from != polygon.batch || batches.back().clip != clip) {
         DrawList::Batch batch = list.batches[polygon.batch];
         batch.firstVertex = static_cast<int>(vertices.size());
         batch.firstIndex = static_cast<int>(indices.size());
         batch.vertexCount = batch.indexCount = 0;
+        batch.clip = clip;
         batches.push_back(batch);
         from = polygon.batch;
       }
@@ -301,7 +434,9 @@ bool HideCovered(DrawList& list, const Samples& samples) {
       batch.vertexCount += static_cast<int>(drawn.size());
       batch.indexCount += 3 * (static_cast<int>(drawn.size()) - 2);
     };
-    if (whole) {
+    if (clips) {
+      for (const Pixels& clip : *clips) add(corners, clip);
+    } else if (whole) {
       add(corners);
     } else {
       for (const Piece& piece : pieces) add(piece.view());

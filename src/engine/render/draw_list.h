@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,11 @@ class DrawList {
     /// Red, green, blue and alpha, premultiplied.
     std::array<uint8_t, 4> color;
   };
+  /// Pixels of the window, from `low` up to but without `high`.
+  struct Pixels {
+    glm::ivec2 low, high;
+    bool operator==(const Pixels&) const = default;
+  };
   /// One draw call.
   struct Batch {
     Texture* texture;
@@ -28,6 +34,8 @@ class DrawList {
     float enlargement = 0;
     /// Drawn under a panel that is the scene's background.
     bool backdrop = false;
+    /// When given, only these pixels are drawn: those of a picture that an opaque panel over it leaves uncovered.
+    std::optional<Pixels> clip;
   };
 
   /// A texture drawn outside the view, though near enough to come into it soon.

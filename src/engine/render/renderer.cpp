@@ -192,6 +192,10 @@ uint64_t Mixed(uint64_t hash, uint64_t value) {
   return hash ^ (hash >> 29);
 }
 
+SDL_Rect RectOf(const DrawList::Pixels& pixels) {
+  return {pixels.low.x, pixels.low.y, pixels.high.x - pixels.low.x, pixels.high.y - pixels.low.y};
+}
+
 /// The game fills the window, and no backdrop is drawn beside it.
 bool GameCoversWindow() {
   const Vec2 window = Screen::WindowPixels();
@@ -761,18 +765,7 @@ bool Renderer::Draws(const DrawList::Batch& batch, Vec2 uvLow, Vec2 uvHigh, Vec2
   return true;
 }
 
-double Renderer::areaDrawn() const {
-  double area = 0;
-  for (const DrawList::Batch& batch : list_.batches) {
-    for (int i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
-      const Vec2 a = list_.vertices[batch.firstVertex + list_.indices[i]].position,
-                 b = list_.vertices[batch.firstVertex + list_.indices[i + 1]].position,
-                 c = list_.vertices[batch.firstVertex + list_.indices[i + 2]].position;
-      area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
-    }
-  }
-  return area;
-}
+double Renderer::areaDrawn() const { return AreaOf(list_); }
 
 std::vector<SDL_Rect> Renderer::DrawChanges(bool partly) {
   if (!Prepare()) return {};
@@ -809,9 +802,15 @@ std::vector<Renderer::Shape> Renderer::ShapesOf() {
     SDL_Texture* texture = Upload(*batch.texture, batch.grey);
     const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
     // The texture as held: its pixels change with its version and with the part of its size that is held.
-    const uint64_t held =
+    uint64_t held =
         Mixed(Mixed(Mixed(reinterpret_cast<uintptr_t>(texture), entry.version), std::bit_cast<uint32_t>(entry.scale)),
               reinterpret_cast<uintptr_t>(batch.texture) + static_cast<uint64_t>(batch.grey));
+    // A polygon drawn within a clip draws other pixels than it does whole.
+    if (batch.clip) {
+      for (const int side : {batch.clip->low.x, batch.clip->low.y, batch.clip->high.x, batch.clip->high.y}) {
+        held = Mixed(held, static_cast<uint32_t>(side));
+      }
+    }
     // Each polygon is a fan of triangles on vertices of its own.
     const std::span<const int> indices(list_.indices.data() + batch.firstIndex, batch.indexCount);
     for (size_t first = 0; first < indices.size();) {
@@ -825,8 +824,9 @@ std::vector<Renderer::Shape> Renderer::ShapesOf() {
         high = glm::max(high, corner.position);
       }
       // A pixel of margin all round, for the pixels that the edges touch.
-      const glm::ivec2 from = glm::max(glm::ivec2(glm::floor(low)) - 1, 0);
-      const glm::ivec2 to = glm::min(glm::ivec2(glm::ceil(high)) + 1, window);
+      glm::ivec2 from = glm::max(glm::ivec2(glm::floor(low)) - 1, 0);
+      glm::ivec2 to = glm::min(glm::ivec2(glm::ceil(high)) + 1, window);
+      if (batch.clip) from = glm::max(from, batch.clip->low), to = glm::min(to, batch.clip->high);
       const std::string_view bytes(reinterpret_cast<const char*>(corners.data()), corners.size_bytes());
       shapes.push_back({Mixed(held, std::hash<std::string_view>()(bytes)),
                         {from.x, from.y, std::max(to.x - from.x, 0), std::max(to.y - from.y, 0)},
@@ -857,15 +857,16 @@ void Renderer::DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape
       SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
       SDL_RenderFillRect(sdl(), &area);
     }
-    DrawChosen(shapes, std::span(within).subspan(still));
+    DrawChosen(shapes, std::span(within).subspan(still), area);
     if (still == 0) KeepStill(area, shapes, before);
   }
   SDL_RenderSetClipRect(sdl(), nullptr);
 }
 
-void Renderer::DrawChosen(std::span<const Shape> shapes, std::span<const int> chosen) {
+void Renderer::DrawChosen(std::span<const Shape> shapes, std::span<const int> chosen, const SDL_Rect& within) {
   constexpr int kStride = sizeof(DrawList::Vertex);
   std::vector<int> indices;
+  bool clipped = false;  // to less than `within`
   for (size_t from = 0; from < chosen.size();) {
     // The polygons of one batch, as one draw call.
     const int batch = shapes[chosen[from]].batch;
@@ -878,11 +879,20 @@ void Renderer::DrawChosen(std::span<const Shape> shapes, std::span<const int> ch
     const DrawList::Batch& drawn = list_.batches[batch];
     SDL_Texture* texture = Upload(*drawn.texture, drawn.grey);
     if (!texture) continue;
+    if (drawn.clip || clipped) {
+      const SDL_Rect own = drawn.clip ? RectOf(*drawn.clip) : within;
+      SDL_Rect clip;
+      // An empty clip would draw everywhere.
+      if (!SDL_IntersectRect(&within, &own, &clip)) continue;
+      SDL_RenderSetClipRect(sdl(), &clip);
+      clipped = drawn.clip.has_value();
+    }
     const DrawList::Vertex& first = list_.vertices[drawn.firstVertex];
     SDL_RenderGeometryRaw(sdl(), texture, &first.position.x, kStride, reinterpret_cast<const SDL_Color*>(&first.color),
                           kStride, &first.uv.x, kStride, drawn.vertexCount, indices.data(),
                           static_cast<int>(indices.size()), sizeof(int));
   }
+  if (clipped) SDL_RenderSetClipRect(sdl(), &within);
 }
 
 size_t Renderer::stillAreasHeld() const {
@@ -1009,7 +1019,7 @@ void Renderer::KeepStill(const SDL_Rect& area, std::span<const Shape> shapes, st
     SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(sdl(), kBars.r, kBars.g, kBars.b, kBars.a);
     SDL_RenderFillRect(sdl(), &around);
-    DrawChosen(shapes, under);
+    DrawChosen(shapes, under, around);
     SDL_SetRenderTarget(sdl(), nullptr);
     SDL_RenderSetClipRect(sdl(), &area);
     kept.under.reserve(under.size());
@@ -1021,15 +1031,22 @@ void Renderer::KeepStill(const SDL_Rect& area, std::span<const Shape> shapes, st
 
 void Renderer::DrawBatches(bool backdropOnly) {
   constexpr int kStride = sizeof(DrawList::Vertex);
+  std::optional<DrawList::Pixels> clipped;
   for (const DrawList::Batch& batch : list_.batches) {
     if (backdropOnly && !batch.backdrop) continue;
     SDL_Texture* texture = Upload(*batch.texture, batch.grey);
     if (!texture) continue;
+    if (batch.clip != clipped) {
+      clipped = batch.clip;
+      const SDL_Rect clip = clipped ? RectOf(*clipped) : SDL_Rect{};
+      SDL_RenderSetClipRect(sdl(), clipped ? &clip : nullptr);
+    }
     const DrawList::Vertex& first = list_.vertices[batch.firstVertex];
     SDL_RenderGeometryRaw(sdl(), texture, &first.position.x, kStride, reinterpret_cast<const SDL_Color*>(&first.color),
                           kStride, &first.uv.x, kStride, batch.vertexCount, &list_.indices[batch.firstIndex],
                           batch.indexCount, sizeof(int));
   }
+  if (clipped) SDL_RenderSetClipRect(sdl(), nullptr);
 }
 
 SDL_Texture* Renderer::Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size) {

@@ -175,8 +175,9 @@ class Renderer {
   /// Draws, within each area and on what is there, the polygons that reach into it: those under what moves there as a
   /// copy of the still layers where they hold them. `before` is the frame drawn last.
   void DrawWithin(std::span<const SDL_Rect> areas, std::span<const Shape> shapes, std::span<const Shape> before);
-  /// Draws the chosen polygons, given by their places in `shapes` in order, a draw call for each batch among them.
-  void DrawChosen(std::span<const Shape> shapes, std::span<const int> chosen);
+  /// Draws the chosen polygons, given by their places in `shapes` in order, a draw call for each batch among them,
+  /// within `within`, which is the clip set.
+  void DrawChosen(std::span<const Shape> shapes, std::span<const int> chosen, const SDL_Rect& within);
   /// How many of the polygons that reach into `area`, given by their places in `shapes`, the still layers hold there;
   /// none when they do not hold the area or hold something else there.
   size_t StillUnder(const SDL_Rect& area, std::span<const Shape> shapes, std::span<const int> within) const;
