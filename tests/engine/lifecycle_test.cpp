@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "engine/base/random.h"
 #include "engine/base/time.h"
 #include "engine/io/files.h"
@@ -113,20 +115,32 @@ TEST_F(Lifecycle, ASceneChangeWaitsForTheFramesEndAndSparesWhatIsKept) {
 
 TEST_F(Lifecycle, APreparedSceneLoadsFromTheCopyMadeAhead) {
   World& world = World::Current();
-  Scenes::Prepare("Kit");
-  const size_t prepared = world.objectCount();
-  Scenes::Prepare("Kit");
-  EXPECT_EQ(world.objectCount(), prepared) << "one copy is held, however often it is prepared";
+  const size_t before = world.objectCount();
+  EXPECT_TRUE(Templates::Exists("scenes/Kit"));
+  EXPECT_FALSE(Templates::Exists("scenes/Nowhere") || Templates::Exists("../scenes/Kit"));
+  EXPECT_EQ(world.objectCount(), before) << "asking does not load";
+
+  // A step a call, while the text is read on a thread: the template by one call, its copy by a later one.
+  std::vector<size_t> counts{before};
+  while (!Scenes::Prepare("Kit")) {
+    if (world.objectCount() != counts.back()) counts.push_back(world.objectCount());
+    std::this_thread::yield();
+  }
+  counts.push_back(world.objectCount());
+  ASSERT_EQ(counts.size(), 3u);
+  EXPECT_EQ(counts[2] - counts[1], counts[1] - counts[0]);
+  EXPECT_TRUE(Scenes::Prepare("Kit"));
+  EXPECT_EQ(world.objectCount(), counts[2]) << "one copy is held, however often it is prepared";
   for (int load = 0; load < 2; ++load) {
     Scenes::Load("Kit");
     RunFrames();
     EXPECT_TRUE(Scenes::FindObject("Dialog"));
   }
-  // The first load took the copy made ahead, so preparing makes another.
+  // The first load took the copy made ahead, so preparing makes another, in one call now that the template is made.
   const size_t loaded = world.objectCount();
-  Scenes::Prepare("Kit");
+  EXPECT_TRUE(Scenes::Prepare("Kit"));
   EXPECT_GT(world.objectCount(), loaded);
-  Scenes::Prepare("Nowhere");
+  while (!Scenes::Prepare("Nowhere")) std::this_thread::yield();
 }
 
 TEST_F(Lifecycle, ACloneRemapsWhatIsInsideItAndKeepsWhatIsOutside) {
