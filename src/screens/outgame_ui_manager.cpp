@@ -129,8 +129,7 @@ void OutGameUIManager::OpenMainUI(Main kind, UIOption option) {
 }
 
 Routine OutGameUIManager::Co_MakeAhead(std::string name) {
-  // Its text is read on a thread meanwhile; the frame of the tap has input to answer.
-  Templates::ReadAhead(name);
+  // From the next frame on: the frame of the tap has input to answer.
   do {
     co_await NextFrame();
   } while (!Templates::Prepare(name));

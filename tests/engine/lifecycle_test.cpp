@@ -1,5 +1,3 @@
-#include <thread>
-
 #include "engine/base/random.h"
 #include "engine/base/time.h"
 #include "engine/io/files.h"
@@ -120,17 +118,17 @@ TEST_F(Lifecycle, APreparedSceneLoadsFromTheCopyMadeAhead) {
   EXPECT_FALSE(Templates::Exists("scenes/Nowhere") || Templates::Exists("../scenes/Kit"));
   EXPECT_EQ(world.objectCount(), before) << "asking does not load";
 
-  // A step a call, while the text is read on a thread: the template by one call, its copy by a later one.
-  std::vector<size_t> counts{before};
-  while (!Scenes::Prepare("Kit")) {
-    if (world.objectCount() != counts.back()) counts.push_back(world.objectCount());
-    std::this_thread::yield();
-  }
-  counts.push_back(world.objectCount());
-  ASSERT_EQ(counts.size(), 3u);
-  EXPECT_EQ(counts[2] - counts[1], counts[1] - counts[0]);
+  // A step a call: the text, then the template, then its copy.
+  EXPECT_FALSE(Scenes::Prepare("Kit"));
+  EXPECT_EQ(world.objectCount(), before);
+  EXPECT_FALSE(Scenes::Prepare("Kit"));
+  const size_t built = world.objectCount();
+  EXPECT_GT(built, before);
   EXPECT_TRUE(Scenes::Prepare("Kit"));
-  EXPECT_EQ(world.objectCount(), counts[2]) << "one copy is held, however often it is prepared";
+  const size_t prepared = world.objectCount();
+  EXPECT_EQ(prepared - built, built - before);
+  EXPECT_TRUE(Scenes::Prepare("Kit"));
+  EXPECT_EQ(world.objectCount(), prepared) << "one copy is held, however often it is prepared";
   for (int load = 0; load < 2; ++load) {
     Scenes::Load("Kit");
     RunFrames();
@@ -140,7 +138,8 @@ TEST_F(Lifecycle, APreparedSceneLoadsFromTheCopyMadeAhead) {
   const size_t loaded = world.objectCount();
   EXPECT_TRUE(Scenes::Prepare("Kit"));
   EXPECT_GT(world.objectCount(), loaded);
-  while (!Scenes::Prepare("Nowhere")) std::this_thread::yield();
+  EXPECT_FALSE(Scenes::Prepare("Nowhere"));
+  EXPECT_TRUE(Scenes::Prepare("Nowhere"));
 }
 
 TEST_F(Lifecycle, ACloneRemapsWhatIsInsideItAndKeepsWhatIsOutside) {

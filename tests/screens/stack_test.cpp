@@ -88,7 +88,7 @@ TEST_F(ScreenStack, AMainScreenIsMadeWhileTheBlindDarkensAndOnlyWokenAsItShows) 
     Screens().OpenMainUI(Main::MU_CharGacha);
     return RunUntil([] { return Screens().MainKind() == Main::MU_CharGacha; });
   };
-  // First its text is read on a thread; however far that came, nothing is left made ahead once the screen shows.
+  // Its text, template and copy are made a frame each; nothing is left made ahead once the screen shows.
   ASSERT_TRUE(open());
   RunFrames(3);
   EXPECT_EQ(world.CopiesAhead(*Templates::Find(name)), 0u);

@@ -155,11 +155,15 @@ bool Templates::Prepare(std::string_view name) {
   if (!loaded->contains(name)) {
     const auto ahead = readingAhead->find(name);
     if (ahead == readingAhead->end()) {
-      ReadAhead(name);
-      if (readingAhead->contains(name)) return false;
-    } else if (ahead->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      // Read here rather than on a thread, whose own heap would keep its room afterwards.
+      const std::optional<std::filesystem::path> path = PathOf(name);
+      if (!path) return true;
+      std::promise<std::optional<Value>> parsed;
+      parsed.set_value(Parse(*path));
+      readingAhead->emplace(name, parsed.get_future());
       return false;
     }
+    if (ahead->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     // Building takes this call's share; the copy waits for the next.
     return Find(name) == nullptr;
   }
