@@ -4,6 +4,7 @@
 #include "engine/base/log.h"
 #include "engine/scene/register.h"
 #include "engine/scene/scenes.h"
+#include "engine/scene/templates.h"
 #include "foundation/resources/asset_bundle_manager.h"
 #include "foundation/resources/resource_manager.h"
 #include "screens/framework/stage_links.h"
@@ -19,11 +20,21 @@ using Popup = eOutGamePopUpUIType;
 
 constexpr std::string_view kOwnScene = "OutgameUI", kStartScene = "AppStart", kPuzzleScene = "Game";
 
+std::string TemplateName(auto kind) { return OutGameUIManager::uiTemplateDirectoryFullPath_ + EnumName(kind); }
+
+void LogMissingTemplate(auto kind) { Log::Error("The screen {0} has no template", kind); }
+
 const Object* TemplateOf(auto kind) {
-  const Object* source =
-      ResourceManager::LoadUITemplate(OutGameUIManager::uiTemplateDirectoryFullPath_ + EnumName(kind));
-  if (!source) Log::Error("The screen {0} has no template", kind);
+  const Object* source = ResourceManager::LoadUITemplate(TemplateName(kind));
+  if (!source) LogMissingTemplate(kind);
   return source;
+}
+
+/// Without loading it.
+bool HasTemplate(auto kind) {
+  if (Templates::Exists(TemplateName(kind))) return true;
+  LogMissingTemplate(kind);
+  return false;
 }
 
 bool UsesLumioFriends() {
@@ -104,16 +115,29 @@ void OutGameUIManager::Remember(int key) {
 }
 
 void OutGameUIManager::OpenMainUI(Main kind, UIOption option) {
-  if (!Cached<uOutGameMainUIBase>(MakeUIKey(kind)) && !TemplateOf(kind)) return;
+  const uOutGameMainUIBase* made = Cached<uOutGameMainUIBase>(MakeUIKey(kind));
+  const bool isMade = made && !made->object().IsDoomed();
+  if (!isMade && !HasTemplate(kind)) return;
   CloseSubUI();
   ClosePopUpUI();
   if (kind == Main::MU_Character) CloseSubUI(Sub::SU_StageReady);
   const InputHold hold = HoldInput(object().name + "-Co_OpenMainUI");
+  makingAhead_.Stop();
+  if (!isMade) makingAhead_ = StartRoutine(Co_MakeAhead(TemplateName(kind)));
   blindTexture_->StartApear([this, kind, option = std::move(option), hold] { SwitchMainUI(kind, option, hold); },
                             kBlindSeconds);
 }
 
+Routine OutGameUIManager::Co_MakeAhead(std::string name) {
+  // From the next frame on: the frame of the tap has input to answer.
+  do {
+    co_await NextFrame();
+  } while (!Templates::Prepare(name));
+}
+
 void OutGameUIManager::SwitchMainUI(Main kind, const UIOption& option, const InputHold& hold) {
+  // What is left to make is made now, and nothing after it.
+  makingAhead_.Stop();
   std::erase(prevUiList, MakeUIKey(kind));
   if (const Ref<uOutGameMainUIBase> old = std::exchange(CurMainUI_, nullptr)) {
     if (old->GetUIType() != kind) Remember(MakeUIKey(old->GetUIType()));

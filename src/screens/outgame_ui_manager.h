@@ -148,6 +148,9 @@ class OutGameUIManager : public Component {
   template <class Screen>
   void Close(Ref<Screen>& layer, UIOption option, const Action& onClosed);
   void Remember(int key);
+  /// Makes a main screen's template and its copy while the blind darkens, a step a frame, so that the frame that shows
+  /// the screen has only to wake it.
+  Routine Co_MakeAhead(std::string name);
   void SwitchMainUI(eOutGameMainUIType kind, const UIOption& option, const InputHold& hold);
   void RemoveMainUI(const InputHold& hold);
   Routine Co_FadeReloadAssetBundle(Action end);
@@ -164,6 +167,7 @@ class OutGameUIManager : public Component {
   Ref<Object> inputBlocker_, inputBlockerLoadingImg_, tutorialInputBlocker_;
 
   std::map<int, Ref<uOutGameUIBase>> cachedUITable;
+  RoutineHandle makingAhead_;
   /// The keys of the hidden screens, oldest first.
   std::vector<int> prevUiList;
 

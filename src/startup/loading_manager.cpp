@@ -57,12 +57,11 @@ void LoadingManager::OnBegin() {
 void LoadingManager::OnFrame() {
   _stepTime += Time::Delta();
   if (_step == Step::Show) {
-    // The next scene is read halfway through, well after this one's own first frames.
-    if (!_nextPrepared && _stepTime >= showTime / 2) {
-      _nextPrepared = true;
-      Scenes::Prepare(NextScene());
-    } else if (_nextPrepared) {
+    // The next scene is made from halfway through, well after this one's own first frames, a step a frame.
+    if (_nextPrepared) {
       Templates::MakeCopiesAhead(kCopiesAFrame);
+    } else if (_stepTime >= showTime / 2) {
+      _nextPrepared = Scenes::Prepare(NextScene());
     }
     if (_stepTime >= showTime) _step = Step::Leave;
   } else if (_step == Step::Leave) {

@@ -113,20 +113,33 @@ TEST_F(Lifecycle, ASceneChangeWaitsForTheFramesEndAndSparesWhatIsKept) {
 
 TEST_F(Lifecycle, APreparedSceneLoadsFromTheCopyMadeAhead) {
   World& world = World::Current();
-  Scenes::Prepare("Kit");
+  const size_t before = world.objectCount();
+  EXPECT_TRUE(Templates::Exists("scenes/Kit"));
+  EXPECT_FALSE(Templates::Exists("scenes/Nowhere") || Templates::Exists("../scenes/Kit"));
+  EXPECT_EQ(world.objectCount(), before) << "asking does not load";
+
+  // A step a call: the text, then the template, then its copy.
+  EXPECT_FALSE(Scenes::Prepare("Kit"));
+  EXPECT_EQ(world.objectCount(), before);
+  EXPECT_FALSE(Scenes::Prepare("Kit"));
+  const size_t built = world.objectCount();
+  EXPECT_GT(built, before);
+  EXPECT_TRUE(Scenes::Prepare("Kit"));
   const size_t prepared = world.objectCount();
-  Scenes::Prepare("Kit");
+  EXPECT_EQ(prepared - built, built - before);
+  EXPECT_TRUE(Scenes::Prepare("Kit"));
   EXPECT_EQ(world.objectCount(), prepared) << "one copy is held, however often it is prepared";
   for (int load = 0; load < 2; ++load) {
     Scenes::Load("Kit");
     RunFrames();
     EXPECT_TRUE(Scenes::FindObject("Dialog"));
   }
-  // The first load took the copy made ahead, so preparing makes another.
+  // The first load took the copy made ahead, so preparing makes another, in one call now that the template is made.
   const size_t loaded = world.objectCount();
-  Scenes::Prepare("Kit");
+  EXPECT_TRUE(Scenes::Prepare("Kit"));
   EXPECT_GT(world.objectCount(), loaded);
-  Scenes::Prepare("Nowhere");
+  EXPECT_FALSE(Scenes::Prepare("Nowhere"));
+  EXPECT_TRUE(Scenes::Prepare("Nowhere"));
 }
 
 TEST_F(Lifecycle, ACloneRemapsWhatIsInsideItAndKeepsWhatIsOutside) {

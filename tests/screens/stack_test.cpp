@@ -1,3 +1,5 @@
+#include "engine/scene/templates.h"
+#include "engine/scene/world.h"
 #include "screens_fixture.h"
 
 namespace Tumbleroo::OutGame {
@@ -77,6 +79,34 @@ TEST_F(ScreenStack, MainScreensSwitchUnderTheBlindWithInputBlocked) {
   Back();
   EXPECT_EQ(Screens().MainKind(), Main::MU_MainMenu);
   EXPECT_EQ(journal.back(), "close MU_Character");
+}
+
+TEST_F(ScreenStack, AMainScreenIsMadeWhileTheBlindDarkensAndOnlyWokenAsItShows) {
+  const std::string name = "QVR/Prefabs/OutgameUI/MU_CharGacha";
+  World& world = World::Current();
+  const auto open = [this] {
+    Screens().OpenMainUI(Main::MU_CharGacha);
+    return RunUntil([] { return Screens().MainKind() == Main::MU_CharGacha; });
+  };
+  // Its text, template and copy are made a frame each; nothing is left made ahead once the screen shows.
+  ASSERT_TRUE(open());
+  RunFrames(3);
+  EXPECT_EQ(world.CopiesAhead(*Templates::Find(name)), 0u);
+
+  // A manager of a scene loaded again finds the template made: the frame after the tap copies it.
+  Scenes::Load("OutgameUI");
+  RunFrames();
+  const Object& original = *Templates::Find(name);
+  Screens().OpenMainUI(Main::MU_CharGacha);
+  EXPECT_EQ(world.CopiesAhead(original), 0u);
+  const size_t tapped = world.objectCount();
+  RunFrames();
+  EXPECT_EQ(world.CopiesAhead(original), 1u);
+  const size_t copied = world.objectCount();
+  ASSERT_TRUE(RunUntil([] { return Screens().MainKind() == Main::MU_CharGacha; }));
+  EXPECT_EQ(world.CopiesAhead(original), 0u);
+  EXPECT_EQ(Screens().CurMainUI_->object().name, "MU_CharGacha(Clone)");
+  EXPECT_LT(world.objectCount() - copied, copied - tapped) << "the screen is the copy, woken";
 }
 
 TEST_F(ScreenStack, AKindWithoutATemplateChangesNothing) {

@@ -1,6 +1,7 @@
 #include "engine/scene/register.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include <boost/core/demangle.hpp>
 
@@ -9,8 +10,9 @@
 namespace engine {
 namespace {
 
-std::map<std::string_view, const ComponentType*>& Registry() {
-  static std::map<std::string_view, const ComponentType*> types;
+// Looked up for every component that a template builds.
+std::unordered_map<std::string_view, const ComponentType*>& Registry() {
+  static std::unordered_map<std::string_view, const ComponentType*> types;
   return types;
 }
 

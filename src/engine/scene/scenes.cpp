@@ -52,11 +52,7 @@ void Release() {
 bool IsLoading() { return state->pending.has_value(); }
 bool Exists(std::string_view name) { return TemplateOf(name) != nullptr; }
 void ReadAhead(std::string_view name) { Templates::ReadAhead(TemplateName(name)); }
-void Prepare(std::string_view name) {
-  const Object* original = TemplateOf(name);
-  World& world = World::Current();
-  if (original && world.CopiesAhead(*original) == 0) world.CopyAhead(*original);
-}
+bool Prepare(std::string_view name) { return Templates::Prepare(TemplateName(name)); }
 const std::string& ActiveName() { return state->active; }
 Event<const std::string&>& OnLoaded() { return state->onLoaded; }
 const std::vector<Object*>& Roots() { return World::Current().roots(); }

@@ -22,9 +22,10 @@ bool IsLoading();
 bool Exists(std::string_view name);
 /// Starts reading the scene's template on a thread.
 void ReadAhead(std::string_view name);
-/// Makes the scene's template now, if it has not been made, and a copy of it, so that its load need not: a loading
-/// screen takes that cost rather than the frame in which the scene changes.
-void Prepare(std::string_view name);
+/// Readies the scene's template and a copy of it a step a call, as `Templates::Prepare` does, so that its load need
+/// not: a loading screen takes that cost over a few frames rather than the frame in which the scene changes. True once
+/// it is ready.
+bool Prepare(std::string_view name);
 
 const std::string& ActiveName();
 /// Fired with the name once the new scene's objects have been created and activated.

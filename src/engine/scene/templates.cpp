@@ -1,5 +1,7 @@
 #include "engine/scene/templates.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -56,7 +58,7 @@ class TreeBuilder {
       } else if (key == "children") {
         for (const Value& child : value.items()) MakeObject(child, &object);
       } else {
-        const ComponentType* type = ComponentType::Find(Split(key, '#')[0]);
+        const ComponentType* type = ComponentType::Find(std::string_view(key).substr(0, key.find('#')));
         if (!type || !type->create) value.Fail("unknown component '" + key + "'");
         unread_.emplace_back(&object.Add(*type), &value);
       }
@@ -129,6 +131,13 @@ Object* Templates::Find(std::string_view name) {
   return (found != loaded->end() ? found : loaded->emplace(name, Load(name)).first)->second;
 }
 
+bool Templates::Exists(std::string_view name) {
+  if (const auto found = loaded->find(name); found != loaded->end()) return found->second.get() != nullptr;
+  const std::optional<std::filesystem::path> path = PathOf(name);
+  std::error_code error;
+  return path && std::filesystem::is_regular_file(*path, error);
+}
+
 void Templates::ReadAhead(std::string_view name) {
   if (loaded->contains(name) || readingAhead->contains(name)) return;
   if (const std::optional<std::filesystem::path> path = PathOf(name)) {
@@ -140,6 +149,28 @@ Object& Templates::Instantiate(std::string_view name, Object* parent) {
   const Object* original = Find(name);
   if (!original) throw std::runtime_error("there is no template '" + std::string(name) + "'");
   return original->Clone(parent);
+}
+
+bool Templates::Prepare(std::string_view name) {
+  if (!loaded->contains(name)) {
+    const auto ahead = readingAhead->find(name);
+    if (ahead == readingAhead->end()) {
+      // Read here rather than on a thread, whose own heap would keep its room afterwards.
+      const std::optional<std::filesystem::path> path = PathOf(name);
+      if (!path) return true;
+      std::promise<std::optional<Value>> parsed;
+      parsed.set_value(Parse(*path));
+      readingAhead->emplace(name, parsed.get_future());
+      return false;
+    }
+    if (ahead->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    // Building takes this call's share; the copy waits for the next.
+    return Find(name) == nullptr;
+  }
+  const Object* original = Find(name);
+  World& world = World::Current();
+  if (original && world.CopiesAhead(*original) == 0) world.CopyAhead(*original);
+  return true;
 }
 
 void Templates::PlanCopies(CopyPlan plan) { *copiesToMake = {std::move(plan), {}}; }

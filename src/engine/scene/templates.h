@@ -15,8 +15,14 @@ namespace Templates {
 
 /// The template, loaded on first use, or null when there is none of that name. Use `Clone` on it.
 Object* Find(std::string_view name);
+/// Whether there is a template of that name, without loading it.
+bool Exists(std::string_view name);
 /// Starts reading and parsing the template on a thread, so that `Find` has only to build it.
 void ReadAhead(std::string_view name);
+/// Readies the template for its next clone a step a call, for frames with time to spare to take a part each: a call
+/// reads and parses it, unless `ReadAhead` is at it, the first once that is done builds it, and the next makes the copy
+/// that its next clone takes. True once it is ready, or when there is no such template.
+bool Prepare(std::string_view name);
 /// A clone of the template. Throws when there is none.
 Object& Instantiate(std::string_view name, Object* parent = nullptr);
 /// Templates and how many copies of each should be held for their next clones.
