@@ -102,7 +102,7 @@ std::vector<SdlPtr<SDL_Surface>> SmallerCopiesOf(const SDL_Surface& whole, int c
 /// The bytes of the room that a renderer on the processor makes for a texture of this size with smaller copies: every
 /// copy down to a pixel, as OpenGL's texture with a filter that takes copies is made, each row of a cache line's
 /// multiple and each copy's rows a multiple of four.
-size_t RoomBytes(glm::ivec2 size) {
+size_t RoomBytes(glm::ivec2 size, bool smallerCopies = true) {
   constexpr int kRowTexels = 16, kRowsTogether = 4;
   constexpr size_t kCopyAlignment = 64;
   size_t bytes = 0;
@@ -111,9 +111,12 @@ size_t RoomBytes(glm::ivec2 size) {
       return (static_cast<size_t>(value) + step - 1) / step * static_cast<size_t>(step);
     };
     bytes += rounded(size.x, kRowTexels) * sizeof(uint32_t) * rounded(size.y, kRowsTogether) + kCopyAlignment;
-    if (size == glm::ivec2(1)) return bytes;
+    if (!smallerCopies || size == glm::ivec2(1)) return bytes;
   }
 }
+
+/// A page whose pixels are in memory, such as one of letters, rather than read from a file.
+bool InMemory(const Texture& texture) { return texture.file().empty() && texture.IsChanging(); }
 
 /// A page read, decoded and prepared with its `copies` smaller copies on a thread of its own; none when its file is
 /// missing or damaged, which the frame that draws it then reports.
@@ -629,9 +632,41 @@ bool Renderer::InstallSlice(bool waitForRoom) {
 
 bool Renderer::IsInstalling(Key key) const { return installing_ && installing_->key == key; }
 
+void Renderer::TakeMemoryPages() {
+  for (const DrawList::Batch& batch : list_.batches) {
+    Texture& texture = *batch.texture;
+    const Key key{&texture, batch.grey};
+    if (!InMemory(texture)) continue;
+    if (const auto held = uploaded_.find(key); held != uploaded_.end() && held->second.texture) continue;
+    if (texturesInProcess_) {
+      const auto ready = [&] {
+        return memoryPageRoom_->room.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      };
+      if (!memoryPageRoom_ || (memoryPageRoom_->key != key && ready())) {
+        // As for a page read: the system clears a new mapping's memory as it is first touched, which costs more than
+        // the rest of the room, so it is touched on a thread and the texture is made in a later frame.
+        const Bitmap& pixels = texture.bitmap();
+        memoryPageRoom_ = MemoryPageRoom{
+            key, std::async(std::launch::async, [bytes = RoomBytes({pixels.width, pixels.height}, false),
+                                                 taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); })};
+        return;
+      }
+      if (memoryPageRoom_->key != key || !ready()) return;
+      memoryPageRoom_.reset();
+    }
+    Upload(texture, batch.grey);
+    return;
+  }
+}
+
 bool Renderer::PagesAreIn() {
   return list_.lettersPending == 0 && std::ranges::all_of(list_.batches, [&](const DrawList::Batch& batch) {
            const Texture& texture = *batch.texture;
+           // One in memory is in once it has a texture: the rows that change are taken as it is drawn.
+           if (InMemory(texture)) {
+             const auto held = uploaded_.find({batch.texture, batch.grey});
+             return held != uploaded_.end() && held->second.texture != nullptr;
+           }
            if (texture.file().empty() || texture.IsChanging()) return true;
            const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
            return entry.unreadable || (entry.texture && entry.version == texture.version() &&
@@ -708,7 +743,7 @@ bool Renderer::Prepare() {
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
   // Memory made ready for a texture's room is given back once no page that could take it is under way.
-  if (!installing_) GiveBackReservedRoom();
+  if (!installing_ && !memoryPageRoom_) GiveBackReservedRoom();
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn
@@ -716,6 +751,7 @@ bool Renderer::Prepare() {
   // took no longer than a drawn frame's share, they are drawn at once rather than a refresh later.
   bool in = !holds_ || PagesAreIn();
   const auto uploading = std::chrono::steady_clock::now();
+  if (!in) TakeMemoryPages();
   InstallReadAhead(in ? kUploadMilliseconds : kHeldUploadMilliseconds);
   const std::chrono::duration<double, std::milli> uploaded = std::chrono::steady_clock::now() - uploading;
   if (!in && uploaded.count() < kUploadMilliseconds && PagesAreIn()) in = true;
