@@ -1,6 +1,7 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <future>
@@ -211,7 +212,9 @@ class GlyphAtlas {
     if (size.x <= 0 || size.y <= 0 || size.x > kPageSize || size.y > kPageSize) return {nullptr, {}};
     if (next_.x + size.x > kPageSize) next_ = {0, next_.y + std::exchange(shelfHeight_, 0)};
     if (pages_.empty() || next_.y + size.y > kPageSize) {
-      Bitmap page = spare_.valid() ? spare_.get() : Bitmap(kPageSize, kPageSize);
+      // The spare when it is made, rather than wait for its thread.
+      const bool made = spare_.valid() && spare_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      Bitmap page = made ? spare_.get() : Bitmap(kPageSize, kPageSize);
       pages_.push_back(std::make_shared<Texture>(std::move(page), /*changing=*/true));
       next_ = {};
       shelfHeight_ = 0;
