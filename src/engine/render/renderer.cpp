@@ -119,6 +119,12 @@ size_t RoomBytes(glm::ivec2 size, bool smallerCopies = true) {
   }
 }
 
+/// Makes ready on a thread the memory of a texture's room of `bytes`, for this thread's next allocation of about that
+/// size (see `ReserveRoom`).
+std::future<void> RoomMadeReady(size_t bytes) {
+  return std::async(std::launch::async, [bytes, taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); });
+}
+
 /// A page whose pixels are in memory, such as one of letters, rather than read from a file.
 bool InMemory(const Texture& texture) { return texture.file().empty() && texture.IsChanging(); }
 
@@ -582,8 +588,7 @@ bool Renderer::StartInstalling() {
   // the room: so it is touched on a thread, now that the room is within the budget, for the texture to be made in.
   std::future<void> room;
   if (texturesInProcess_) {
-    room = std::async(std::launch::async, [bytes = RoomBytes({pixels.whole->w, pixels.whole->h}),
-                                           taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); });
+    room = RoomMadeReady(RoomBytes({pixels.whole->w, pixels.whole->h}));
   }
   installing_ =
       Installing{key, texture, scale, windowPixels, std::move(pixels), nullptr, std::move(room), copies, bytes};
@@ -652,9 +657,7 @@ void Renderer::TakeMemoryPages() {
         // As for a page read: the system clears a new mapping's memory as it is first touched, which costs more than
         // the rest of the room, so it is touched on a thread and the texture is made in a later frame.
         const Bitmap& pixels = texture.bitmap();
-        memoryPageRoom_ = MemoryPageRoom{
-            key, std::async(std::launch::async, [bytes = RoomBytes({pixels.width, pixels.height}, false),
-                                                 taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); })};
+        memoryPageRoom_ = MemoryPageRoom{key, RoomMadeReady(RoomBytes({pixels.width, pixels.height}, false))};
         return;
       }
       if (memoryPageRoom_->key != key || !ready()) return;
