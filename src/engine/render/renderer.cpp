@@ -751,6 +751,11 @@ bool Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
+  // A page in memory that this frame does not draw, or that is held by now, needs no room made ready.
+  if (memoryPageRoom_ && memoryPageRoom_->room.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const auto page = uploaded_.find(memoryPageRoom_->key);
+    if (page == uploaded_.end() || page->second.lastUsed != frame_ || page->second.texture) memoryPageRoom_.reset();
+  }
   // Memory made ready for a texture's room is given back once no page that could take it is under way.
   if (!installing_ && !memoryPageRoom_) GiveBackReservedRoom();
   ReadNewPagesTogether();
