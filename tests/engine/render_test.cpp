@@ -204,20 +204,31 @@ TEST_F(Render, LettersAddedToTheirPageAreDrawn) {
 }
 
 // A window keeps its last frame while letters printed for the first time are drawn on other threads, and then shows
-// them all; a frame that may not be held back draws its new letters at once.
+// them all; a frame that may not be held back draws its new letters at once. A window new to their page keeps its
+// frame until the page's texture is made, and then shows the same.
 TEST_F(Render, AFrameIsHeldBackUntilItsNewLettersAreDrawn) {
   Label& label = *Make("{Label: {text: 'Qx 7', fontSize: 200}}").Get<Label>();
-  const auto [held, shown] = FirstShown(true);
-  EXPECT_GT(held, 0) << "the letters were not drawn by the first frame";
+  Renderer window("", {72, 128}, SDL_WINDOW_HIDDEN, /*vsync=*/false);
+  window.HoldFramesForPages(true);
+  const auto heldFrames = [&] {
+    int held = 0;
+    while (!window.DrawScene() && held < 100000) {
+      ++held;
+      SDL_Delay(1);
+    }
+    return held;
+  };
+  EXPECT_GT(heldFrames(), 0) << "the letters were not drawn by the first frame";
+  const Bitmap shown = window.ReadPixels();
   EXPECT_EQ(shown.pixels, FirstShown(true).second.pixels) << "every letter shows once the frame is drawn";
 
   label.SetText("Qx 7 Wk");
   const auto [waited, whole] = FirstShown(false);
   EXPECT_EQ(waited, 0);
   EXPECT_NE(whole.pixels, shown.pixels) << "the new letters show";
-  const auto [again, same] = FirstShown(true);
-  EXPECT_EQ(again, 0) << "letters drawn before are not waited for";
-  EXPECT_EQ(same.pixels, whole.pixels);
+  EXPECT_EQ(heldFrames(), 0) << "letters drawn before are not waited for";
+  EXPECT_EQ(window.ReadPixels().pixels, whole.pixels);
+  EXPECT_EQ(FirstShown(true).second.pixels, whole.pixels);
 }
 
 // A page drawn just outside the view is read on another thread, and is held by the time that it comes into view.

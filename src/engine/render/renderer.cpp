@@ -56,6 +56,10 @@ constexpr size_t kMostReadAhead = 1;
 constexpr size_t kMostReadTogether = 3;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
+/// Free room that the C library keeps at the top of its heap rather than give it back to the system. Drawing a frame
+/// takes and frees some megabytes of smaller pieces (on the board, five), which the system would otherwise clear
+/// again for the next frame, a fault every four kilobytes.
+constexpr int kKeptHeapTop = 16 << 20;
 /// Pages are uploaded in slices of about this many bytes, so that a frame stops uploading soon after its time is up.
 constexpr int kSliceBytes = 256 << 10;
 /// The milliseconds that a frame spends uploading pages that were read, when it is drawn and when it is held back.
@@ -102,7 +106,7 @@ std::vector<SdlPtr<SDL_Surface>> SmallerCopiesOf(const SDL_Surface& whole, int c
 /// The bytes of the room that a renderer on the processor makes for a texture of this size with smaller copies: every
 /// copy down to a pixel, as OpenGL's texture with a filter that takes copies is made, each row of a cache line's
 /// multiple and each copy's rows a multiple of four.
-size_t RoomBytes(glm::ivec2 size) {
+size_t RoomBytes(glm::ivec2 size, bool smallerCopies = true) {
   constexpr int kRowTexels = 16, kRowsTogether = 4;
   constexpr size_t kCopyAlignment = 64;
   size_t bytes = 0;
@@ -111,9 +115,18 @@ size_t RoomBytes(glm::ivec2 size) {
       return (static_cast<size_t>(value) + step - 1) / step * static_cast<size_t>(step);
     };
     bytes += rounded(size.x, kRowTexels) * sizeof(uint32_t) * rounded(size.y, kRowsTogether) + kCopyAlignment;
-    if (size == glm::ivec2(1)) return bytes;
+    if (!smallerCopies || size == glm::ivec2(1)) return bytes;
   }
 }
+
+/// Makes ready on a thread the memory of a texture's room of `bytes`, for this thread's next allocation of about that
+/// size (see `ReserveRoom`).
+std::future<void> RoomMadeReady(size_t bytes) {
+  return std::async(std::launch::async, [bytes, taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); });
+}
+
+/// A page whose pixels are in memory, such as one of letters, rather than read from a file.
+bool InMemory(const Texture& texture) { return texture.file().empty() && texture.IsChanging(); }
 
 /// A page read, decoded and prepared with its `copies` smaller copies on a thread of its own; none when its file is
 /// missing or damaged, which the frame that draws it then reports.
@@ -129,8 +142,9 @@ PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, i
   } catch (const std::exception&) {
     read = {};
   }
-  // The decoder's working memory is in this thread's own heap, which the C library would otherwise keep.
-  malloc_trim(0);
+  // The decoder's working memory is in this thread's own heap, which the C library would otherwise keep; the top of
+  // the main heap stays, for the frames.
+  malloc_trim(kKeptHeapTop);
   return read;
 }
 
@@ -222,6 +236,7 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
   // after they are freed, where they stay resident; from its own mapping each goes back to the system at once.
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+  mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
   PlaceLargeBlocksOnHugePages();
   // Pages are decoded on other threads too, so the decoders are made ready before any is.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -573,8 +588,7 @@ bool Renderer::StartInstalling() {
   // the room: so it is touched on a thread, now that the room is within the budget, for the texture to be made in.
   std::future<void> room;
   if (texturesInProcess_) {
-    room = std::async(std::launch::async, [bytes = RoomBytes({pixels.whole->w, pixels.whole->h}),
-                                           taker = std::this_thread::get_id()] { ReserveRoom(bytes, taker); });
+    room = RoomMadeReady(RoomBytes({pixels.whole->w, pixels.whole->h}));
   }
   installing_ =
       Installing{key, texture, scale, windowPixels, std::move(pixels), nullptr, std::move(room), copies, bytes};
@@ -629,9 +643,39 @@ bool Renderer::InstallSlice(bool waitForRoom) {
 
 bool Renderer::IsInstalling(Key key) const { return installing_ && installing_->key == key; }
 
+void Renderer::TakeMemoryPages() {
+  for (const DrawList::Batch& batch : list_.batches) {
+    Texture& texture = *batch.texture;
+    const Key key{&texture, batch.grey};
+    if (!InMemory(texture)) continue;
+    if (const auto held = uploaded_.find(key); held != uploaded_.end() && held->second.texture) continue;
+    if (texturesInProcess_) {
+      const auto ready = [&] {
+        return memoryPageRoom_->room.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      };
+      if (!memoryPageRoom_ || (memoryPageRoom_->key != key && ready())) {
+        // As for a page read: the system clears a new mapping's memory as it is first touched, which costs more than
+        // the rest of the room, so it is touched on a thread and the texture is made in a later frame.
+        const Bitmap& pixels = texture.bitmap();
+        memoryPageRoom_ = MemoryPageRoom{key, RoomMadeReady(RoomBytes({pixels.width, pixels.height}, false))};
+        return;
+      }
+      if (memoryPageRoom_->key != key || !ready()) return;
+      memoryPageRoom_.reset();
+    }
+    Upload(texture, batch.grey);
+    return;
+  }
+}
+
 bool Renderer::PagesAreIn() {
   return list_.lettersPending == 0 && std::ranges::all_of(list_.batches, [&](const DrawList::Batch& batch) {
            const Texture& texture = *batch.texture;
+           // One in memory is in once it has a texture: the rows that change are taken as it is drawn.
+           if (InMemory(texture)) {
+             const auto held = uploaded_.find({batch.texture, batch.grey});
+             return held != uploaded_.end() && held->second.texture != nullptr;
+           }
            if (texture.file().empty() || texture.IsChanging()) return true;
            const Uploaded& entry = uploaded_[{batch.texture, batch.grey}];
            return entry.unreadable || (entry.texture && entry.version == texture.version() &&
@@ -707,8 +751,13 @@ bool Renderer::Prepare() {
     entry.lastUsed = frame_;
     entry.enlargement = std::max(entry.enlargement, batch.enlargement);
   }
+  // A page in memory that this frame does not draw, or that is held by now, needs no room made ready.
+  if (memoryPageRoom_ && memoryPageRoom_->room.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    const auto page = uploaded_.find(memoryPageRoom_->key);
+    if (page == uploaded_.end() || page->second.lastUsed != frame_ || page->second.texture) memoryPageRoom_.reset();
+  }
   // Memory made ready for a texture's room is given back once no page that could take it is under way.
-  if (!installing_) GiveBackReservedRoom();
+  if (!installing_ && !memoryPageRoom_) GiveBackReservedRoom();
   ReadNewPagesTogether();
   PrepareScene();
   // A frame held back has the time that drawing would have taken, and pages that come in while it uploads are drawn
@@ -716,6 +765,7 @@ bool Renderer::Prepare() {
   // took no longer than a drawn frame's share, they are drawn at once rather than a refresh later.
   bool in = !holds_ || PagesAreIn();
   const auto uploading = std::chrono::steady_clock::now();
+  if (!in) TakeMemoryPages();
   InstallReadAhead(in ? kUploadMilliseconds : kHeldUploadMilliseconds);
   const std::chrono::duration<double, std::milli> uploaded = std::chrono::steady_clock::now() - uploading;
   if (!in && uploaded.count() < kUploadMilliseconds && PagesAreIn()) in = true;

@@ -110,6 +110,12 @@ class Renderer {
     /// The next rows to upload, of the whole page (0) or of a smaller copy.
     int level = 0, row = 0;
   };
+  /// A page whose pixels are in memory, such as one of letters, not held yet: the memory of its texture's room, made
+  /// ready on a thread.
+  struct MemoryPageRoom {
+    Key key;
+    std::future<void> room;
+  };
   using UploadedMap = std::map<Key, Uploaded>;
   /// One polygon of a frame as drawn, for finding what changed from one frame to the next.
   struct Shape {
@@ -138,6 +144,9 @@ class Renderer {
   void StartReading(Texture& texture, bool grey, float scale);
   /// Keeps what the active scene draws, and reads ahead what the scene asked for by `PreparePagesOf` drew.
   void PrepareScene();
+  /// Uploads a page whose pixels are in memory and that this frame draws, once its texture's room is ready, which is
+  /// made ready on a thread first; at most one a frame.
+  void TakeMemoryPages();
   /// Uploads the pages that were read and are ready, those that this frame draws first, for up to `milliseconds`.
   void InstallReadAhead(double milliseconds);
   /// Starts uploading a page that was read and is ready; false when none is, or when it no longer fits.
@@ -201,6 +210,7 @@ class Renderer {
   std::map<std::pair<std::filesystem::path, bool>, std::pair<float, float>> lastHeld_;
   std::map<Key, ReadingAhead> reading_;
   std::optional<Installing> installing_;
+  std::optional<MemoryPageRoom> memoryPageRoom_;
   bool holds_ = false, hideCovered_ = true, texturesInProcess_ = false;
   /// When the frames began to be held back for pages; none while they are drawn.
   std::optional<std::chrono::steady_clock::time_point> heldSince_;

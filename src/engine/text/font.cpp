@@ -1,6 +1,7 @@
 #include "engine/text/font.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <future>
@@ -211,7 +212,10 @@ class GlyphAtlas {
     if (size.x <= 0 || size.y <= 0 || size.x > kPageSize || size.y > kPageSize) return {nullptr, {}};
     if (next_.x + size.x > kPageSize) next_ = {0, next_.y + std::exchange(shelfHeight_, 0)};
     if (pages_.empty() || next_.y + size.y > kPageSize) {
-      pages_.push_back(std::make_shared<Texture>(Bitmap(kPageSize, kPageSize), /*changing=*/true));
+      // The spare when it is made, rather than wait for its thread.
+      const bool made = spare_.valid() && spare_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      Bitmap page = made ? spare_.get() : Bitmap(kPageSize, kPageSize);
+      pages_.push_back(std::make_shared<Texture>(std::move(page), /*changing=*/true));
       next_ = {};
       shelfHeight_ = 0;
     }
@@ -222,6 +226,12 @@ class GlyphAtlas {
 
   bool IsOvergrown() const { return pages_.size() > kMostPages; }
 
+  /// Makes a page on a thread for the next that the glyphs need, unless one is made. A new page's memory is given and
+  /// cleared by the system as it is first written, which costs the frame that cuts its first glyph some milliseconds.
+  void MakeSpareReady() {
+    if (!spare_.valid()) spare_ = std::async(std::launch::async, [] { return Bitmap(kPageSize, kPageSize); });
+  }
+
   /// By glyph, size step and spread step. Looked up for every letter of every frame drawn, so hashed; its entries stay
   /// where they are as it grows, which the frame being drawn relies on.
   std::unordered_map<BakedKey, Font::Baked, BakedKeyHash> baked;
@@ -230,6 +240,7 @@ class GlyphAtlas {
   static constexpr size_t kMostPages = 4;
 
   std::vector<std::shared_ptr<Texture>> pages_;
+  std::future<Bitmap> spare_;
   glm::ivec2 next_;
   int shelfHeight_ = 0;
 };
@@ -312,6 +323,8 @@ RunLocal<Glyphs> glyphs;
 void StartMaking(Glyph& glyph) {
   if (glyphs->making >= kMostMaking) return;
   ++glyphs->making;
+  // The glyph is cut once its field is made, perhaps onto a new page.
+  glyphs->atlas.MakeSpareReady();
   glyph.making = std::async(std::launch::async, [index = glyph.faceIndex, cluster = glyph.cluster] {
     const size_t set = Makers().Take();
     // The main thread opened the same file; should this copy fail to open, the glyph is left blank.
