@@ -62,6 +62,33 @@ TEST(Damage, IsFewAreasAndTheWholeWindowWhenMostOfItChanged) {
   EXPECT_TRUE(SDL_RectEquals(most.data(), std::array{SDL_Rect{0, 0, kWindow.x, kWindow.y}}.data()));
 }
 
+TEST(Damage, AreasAreJoinedWhereTheirBoxAddsFewPixelsOrTooManyAreLeft) {
+  const SDL_Rect left{0, 0, 10, 10}, beside{20, 0, 10, 10}, far{300, 300, 10, 10};
+  const struct {
+    const char* what;
+    std::vector<SDL_Rect> areas;
+    size_t most;
+    int64_t fewPixels;
+    std::vector<std::pair<int, int>> joined;
+  } cases[] = {
+      {"side by side, a box adding 100 pixels", {left, beside, far}, 3, 100, {{0, 0}, {300, 300}}},
+      {"adding more than few", {left, beside, far}, 3, 99, {{0, 0}, {20, 0}, {300, 300}}},
+      {"more than the most", {left, beside, far}, 1, 0, {{0, 0}}},
+      {"one alone", {far}, 1, 1000, {{300, 300}}},
+  };
+  for (const auto& test : cases) {
+    const std::vector<SDL_Rect> joined = JoinedAddingLeast(test.areas, test.most, test.fewPixels);
+    EXPECT_EQ(Corners(joined), test.joined) << test.what;
+    // Whatever is joined, every pixel of the areas is in one of them.
+    for (const SDL_Rect& area : test.areas) {
+      EXPECT_TRUE(std::ranges::any_of(joined, [&](const SDL_Rect& into) {
+        SDL_Rect both;
+        return SDL_IntersectRect(&area, &into, &both) && SDL_RectEquals(&both, &area);
+      })) << test.what;
+    }
+  }
+}
+
 // However late or early each frame starts, no two are due closer than a period, and a long one brings no burst after.
 TEST(FramePace, NeverRunsAheadOfThePeriod) {
   using std::chrono::milliseconds;

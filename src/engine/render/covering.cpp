@@ -390,7 +390,14 @@ bool HideCovered(DrawList& list, const Samples& samples) {
     };
     pieces.clear();
     bool whole = true;
-    if (corners.size() <= Piece{}.corners.size()) {
+    // Most polygons meet no cover drawn after them, and are drawn whole without being taken apart.
+    const Box outline = BoxOf(corners);
+    const bool meetsACover = std::ranges::any_of(covers, [&](const Cover& cover) {
+      return cover.polygon > p && outline.high.x > static_cast<float>(cover.low.x) &&
+             outline.low.x < static_cast<float>(cover.high.x) && outline.high.y > static_cast<float>(cover.low.y) &&
+             outline.low.y < static_cast<float>(cover.high.y);
+    });
+    if (meetsACover && corners.size() <= Piece{}.corners.size()) {
       Piece first;
       std::ranges::copy(corners, first.corners.begin());
       first.count = corners.size();
@@ -414,7 +421,7 @@ bool HideCovered(DrawList& list, const Samples& samples) {
       }
     }
     std::optional<std::vector<Pixels>> clips;
-    if (whole) clips = ClipsAround(BoxOf(corners), covers, p);
+    if (whole && meetsACover) clips = ClipsAround(outline, covers, p);
     changed |= !whole || clips.has_value();
     const auto add = [&](std::span<const Vertex> drawn, const std::optional<Pixels>& clip = std::nullopt) {
       if (from != polygon.batch || batches.back().clip != clip) {

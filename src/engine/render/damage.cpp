@@ -43,7 +43,13 @@ std::vector<SDL_Rect> Joined(std::vector<SDL_Rect> areas) {
       }
     }
   }
-  while (areas.size() > kMostDamagedAreas) {
+  return JoinedAddingLeast(std::move(areas), kMostDamagedAreas, 0);
+}
+
+}  // namespace
+
+std::vector<SDL_Rect> JoinedAddingLeast(std::vector<SDL_Rect> areas, size_t most, int64_t fewPixels) {
+  while (areas.size() > 1) {
     size_t bestI = 0, bestJ = 1;
     int64_t leastAdded = INT64_MAX;
     for (size_t i = 0; i < areas.size(); ++i) {
@@ -52,13 +58,12 @@ std::vector<SDL_Rect> Joined(std::vector<SDL_Rect> areas) {
         if (added < leastAdded) leastAdded = added, bestI = i, bestJ = j;
       }
     }
+    if (areas.size() <= most && leastAdded > fewPixels) break;
     areas[bestI] = Union(areas[bestI], areas[bestJ]);
     areas.erase(areas.begin() + static_cast<ptrdiff_t>(bestJ));
   }
   return areas;
 }
-
-}  // namespace
 
 // A pixel outside every area is covered by the same polygons in the same order in both frames, so it is the same: a
 // polygon of the new frame is kept only when it matches one of the old that comes after every match before it.

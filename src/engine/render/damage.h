@@ -21,4 +21,8 @@ std::vector<SDL_Rect> DamageBetween(std::span<const DrawnShape> before, std::spa
                                     SDL_Point window);
 constexpr size_t kMostDamagedAreas = 8;
 
+/// Joins, two at a time, the areas whose bounding box adds the fewest pixels to theirs, while there are more than
+/// `most` or while it adds at most `fewPixels`.
+std::vector<SDL_Rect> JoinedAddingLeast(std::vector<SDL_Rect> areas, size_t most, int64_t fewPixels);
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/base/log.h"
 #include "engine/input/input.h"
 #include "engine/net/network.h"
+#include "engine/render/damage.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/screen.h"
 #include "engine/text/font.h"
@@ -22,6 +23,10 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+/// Each copy into the window waits for the X server to take it, which costs about as much as the server copying this
+/// many pixels more: areas whose bounding box adds no more are copied as one.
+constexpr int64_t kPixelsWorthACopy = int64_t{128} * 256;
 
 }  // namespace
 
@@ -289,7 +294,9 @@ class Window {
     if (copyParts_) {
       SDL_RenderFlush(renderer_.sdl());
       const glm::ivec2 pixels = Screen::WindowPixels();
-      for (const SDL_Rect& area : areas)
+      // Outside the areas the back buffer holds what the window shows, so a copy may take in more than they hold.
+      const size_t most = areas.size();
+      for (const SDL_Rect& area : JoinedAddingLeast(std::move(areas), most, kPixelsWorthACopy))
         copyParts_->copy(copyParts_->display, copyParts_->window, area.x, pixels.y - area.y - area.h, area.w, area.h);
     } else {
       SDL_RenderPresent(renderer_.sdl());
