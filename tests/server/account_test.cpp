@@ -516,6 +516,31 @@ TEST_F(TransportTest, AResendCommittedTogetherWithItsFormIsAnsweredFromMemory) {
   EXPECT_EQ(Send(buy, true).heart, 1);
 }
 
+// Each request of a batch finds the account as the one before it left it, while the JSON of the earlier ones is still
+// being written, and the file gets the last.
+TEST_F(TransportTest, PurchasesCommittedTogetherEachBuildOnTheOneBefore) {
+  constexpr int kBuyers = 5;
+  Set(Ruby, (kBuyers + 1) * config.heart_buy_one);
+  Set(Heart, 0);
+  const int arrived = server->RequestCount("cs_heart_buy");
+  std::array<int, kBuyers> hearts{};
+  {
+    const std::jthread holder([&] {
+      server->Arrange(me.uid, [&](Player&) {
+        while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(100ms);
+      });
+    });
+    std::vector<std::jthread> buyers;
+    buyers.reserve(kBuyers);
+    for (int i = 0; i < kBuyers; ++i) buyers.emplace_back([&, i] { hearts[i] = Ask<cs_heart_buy_s>(1).heart; });
+  }
+  std::ranges::sort(hearts);
+  EXPECT_EQ(hearts, (std::array{1, 2, 3, 4, 5}));
+  Restart();
+  EXPECT_EQ(std::pair(Count(Ruby), Count(Heart)), std::pair(config.heart_buy_one, kBuyers));
+}
+
 TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
   Set(Ruby, 6 * config.heart_buy_one);
   Set(Heart, 0);
