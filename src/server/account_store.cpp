@@ -243,11 +243,14 @@ class AccountStore::Writers {
     return next;
   }
 
+  // Its reader writes it again and meets the failure.
   static void WriteQuietly(WrittenReply& text) {
     try {
       text.Text();
+    } catch (const std::exception& failure) {
+      Log::Debug("Server: a text was not written ahead of its commit: {0}", failure.what());
     } catch (...) {
-      // Its reader writes it again and meets the failure.
+      Log::Debug("Server: a text was not written ahead of its commit");
     }
   }
 

@@ -30,14 +30,15 @@ class WrittenReply {
   /// next caller.
   const std::string& Text() {
     std::call_once(written_, [this] {
-      if (!text_) text_ = write_();
+      if (write_) text_ = write_();
     });
-    return *text_;
+    return text_;
   }
 
  private:
+  // Empty for a text given whole.
   std::function<std::string()> write_;
-  std::optional<std::string> text_;
+  std::string text_;
   std::once_flag written_;
 };
 
