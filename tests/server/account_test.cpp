@@ -31,6 +31,21 @@ using namespace std::chrono_literals;
 using AccountTest = ServerTest;
 using TransportTest = ServerTest;
 
+// Sends `count` purchases of hearts at once, `buy(i)` each on a thread of its own, while the service waits until every
+// one has come, so that they are carried out together.
+void BuyTogether(GameServer& server, int uid, int count, const std::function<void(int)>& buy) {
+  const int arrived = server.RequestCount("cs_heart_buy");
+  const std::jthread holder([&] {
+    server.Arrange(uid, [&](Player&) {
+      while (server.RequestCount("cs_heart_buy") < arrived + count) std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(100ms);
+    });
+  });
+  std::vector<std::jthread> buyers;
+  buyers.reserve(count);
+  for (int i = 0; i < count; ++i) buyers.emplace_back([&, i] { buy(i); });
+}
+
 TEST_F(AccountTest, ANewAccountStartsAtTheBeginningAndIsFoundAgainAfterARestart) {
   Client newcomer;
   newcomer.playerId = "newcomer";
@@ -522,19 +537,8 @@ TEST_F(TransportTest, PurchasesCommittedTogetherEachBuildOnTheOneBefore) {
   constexpr int kBuyers = 5;
   Set(Ruby, (kBuyers + 1) * config.heart_buy_one);
   Set(Heart, 0);
-  const int arrived = server->RequestCount("cs_heart_buy");
   std::array<int, kBuyers> hearts{};
-  {
-    const std::jthread holder([&] {
-      server->Arrange(me.uid, [&](Player&) {
-        while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(100ms);
-      });
-    });
-    std::vector<std::jthread> buyers;
-    buyers.reserve(kBuyers);
-    for (int i = 0; i < kBuyers; ++i) buyers.emplace_back([&, i] { hearts[i] = Ask<cs_heart_buy_s>(1).heart; });
-  }
+  BuyTogether(*server, me.uid, kBuyers, [&](int i) { hearts[i] = Ask<cs_heart_buy_s>(1).heart; });
   std::ranges::sort(hearts);
   EXPECT_EQ(hearts, (std::array{1, 2, 3, 4, 5}));
   Restart();
@@ -595,22 +599,9 @@ TEST_F(TransportTest, RequestsWhoseCommitFailsAreEachRefusedAndWhatCameBeforeSta
     const int othersBefore = othersHearts();
     run(failure.make);
     constexpr int kBuyers = 6;
-    const int arrived = server->RequestCount("cs_heart_buy");
     std::array<int, kBuyers> errors{};
-    {
-      // The service waits until every purchase has come, so that they are carried out together.
-      const std::jthread holder([&] {
-        server->Arrange(me.uid, [&](Player&) {
-          while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
-          std::this_thread::sleep_for(100ms);
-        });
-      });
-      std::vector<std::jthread> buyers;
-      buyers.reserve(kBuyers);
-      for (int i = 0; i < kBuyers; ++i) {
-        buyers.emplace_back([&, i] { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
-      }
-    }
+    BuyTogether(*server, me.uid, kBuyers,
+                [&](int i) { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
     int othersBought = 0;
     for (int i = 0; i < kBuyers; ++i) {
       // The other player's purchases that shared a transaction with a failed one fail with it.
