@@ -1,8 +1,8 @@
 #include "server/account_store.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -204,8 +204,9 @@ void WriteGoodCopy(const fs::path& file, const SqliteDatabase& database) {
 
 }  // namespace
 
-/// Runs a piece of work for each of many items at once: the caller takes its share, and helpers take the rest as they
-/// come to it, so that a helper that the machine keeps waiting holds nobody up.
+/// Writes JSON beside the thread that commits: work is queued as each request of a batch commits, so that helpers write
+/// while the service goes on with the next request, and the thread that commits takes what is still queued when it
+/// comes to the commit. A helper that the machine keeps waiting holds nobody up.
 class AccountStore::Writers {
  public:
   explicit Writers(size_t helpers) {
@@ -219,75 +220,55 @@ class AccountStore::Writers {
   Writers(const Writers&) = delete;
   Writers& operator=(const Writers&) = delete;
 
-  /// Calls `work(i)` for every `i` below `count`, and returns once every call has, throwing what the first threw.
-  void ForEach(size_t count, std::function<void(size_t)> work) {
-    if (count == 0) return;
-    auto job = std::make_shared<Job>(std::move(work), count);
-    if (count > 1) {
-      {
-        const std::scoped_lock lock(mutex_);
-        job_ = job;
-        ++jobs_;
-      }
-      wanted_.notify_all();
-    }
-    job->Take();
-    {
-      std::unique_lock lock(job->mutex);
-      job->finished.wait(lock, [&] { return job->done == job->count; });
-    }
+  /// Writes the text soon, on whichever thread comes to it first. A failure is left for the text's next reader.
+  void Write(std::shared_ptr<WrittenReply> text) {
     {
       const std::scoped_lock lock(mutex_);
-      job_.reset();
+      queue_.push_back(std::move(text));
     }
-    if (job->failure) std::rethrow_exception(job->failure);
+    wanted_.notify_one();
+  }
+
+  /// Writes on the caller's thread what no helper has taken yet.
+  void TakeTheRest() {
+    while (std::shared_ptr<WrittenReply> text = Next()) WriteQuietly(*text);
   }
 
  private:
-  struct Job {
-    Job(std::function<void(size_t)> work, size_t count) : work(std::move(work)), count(count) {}
+  std::shared_ptr<WrittenReply> Next() {
+    const std::scoped_lock lock(mutex_);
+    if (queue_.empty()) return nullptr;
+    std::shared_ptr<WrittenReply> next = std::move(queue_.front());
+    queue_.pop_front();
+    return next;
+  }
 
-    // Until none is left to take.
-    void Take() {
-      for (size_t i = next++; i < count; i = next++) {
-        std::exception_ptr thrown;
-        try {
-          work(i);
-        } catch (...) {
-          thrown = std::current_exception();
-        }
-        const std::scoped_lock lock(mutex);
-        if (thrown && !failure) failure = thrown;
-        if (++done == count) finished.notify_all();
-      }
+  // Its reader writes it again and meets the failure.
+  static void WriteQuietly(WrittenReply& text) {
+    try {
+      text.Text();
+    } catch (const std::exception& failure) {
+      Log::Debug("Server: a text was not written ahead of its commit: {0}", failure.what());
+    } catch (...) {
+      Log::Debug("Server: a text was not written ahead of its commit");
     }
-
-    std::function<void(size_t)> work;
-    const size_t count;
-    std::atomic<size_t> next = 0;
-    std::mutex mutex;
-    std::condition_variable finished;
-    size_t done = 0;
-    std::exception_ptr failure;
-  };
+  }
 
   void Help(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
-    uint64_t seen = jobs_;
-    while (wanted_.wait(lock, stop, [&] { return jobs_ != seen; })) {
-      seen = jobs_;
-      // Null when it was done before this helper came to it.
-      const std::shared_ptr<Job> job = job_;
+    while (wanted_.wait(lock, stop, [this] { return !queue_.empty(); })) {
+      std::shared_ptr<WrittenReply> next = std::move(queue_.front());
+      queue_.pop_front();
       lock.unlock();
-      if (job) job->Take();
+      WriteQuietly(*next);
+      next.reset();
       lock.lock();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable_any wanted_;
-  std::shared_ptr<Job> job_;
-  uint64_t jobs_ = 0;
+  std::deque<std::shared_ptr<WrittenReply>> queue_;
   std::vector<std::jthread> helpers_;
 };
 
@@ -387,9 +368,18 @@ void AccountStore::Transaction::Commit() {
   }
   store_.database_.Run("RELEASE request");
   isOpen_ = false;
-  for (auto& [uid, saved] : store_.saved_) store_.batched_.insert_or_assign(uid, std::move(saved));
+  // Their JSON is written beside the requests that follow.
+  for (auto& [uid, saved] : store_.saved_) {
+    auto account = std::make_shared<Account>(std::move(saved.account));
+    auto document = std::make_shared<WrittenReply>([account] { return ToJson(*account); });
+    store_.writers_->Write(document);
+    store_.batched_.insert_or_assign(uid, Batched{std::move(account), std::move(saved.document), std::move(document)});
+  }
   store_.saved_.clear();
-  for (auto& [key, reply] : store_.savedReplies_) store_.batchedReplies_.insert_or_assign(key, std::move(reply));
+  for (auto& [key, reply] : store_.savedReplies_) {
+    store_.writers_->Write(reply.reply);
+    store_.batchedReplies_.insert_or_assign(key, std::move(reply));
+  }
   store_.savedReplies_.clear();
   // Their rows went with them.
   for (const int uid : store_.deleted_) {
@@ -412,33 +402,23 @@ AccountStore::Batch::~Batch() {
 }
 
 void AccountStore::Batch::Commit() {
-  std::vector<std::pair<const int, Kept>*> accounts;
-  accounts.reserve(store_.batched_.size());
-  for (auto& entry : store_.batched_) accounts.push_back(&entry);
-  std::vector<std::string> documents(accounts.size());
-  std::vector<WrittenReply*> replies;
-  replies.reserve(store_.batchedReplies_.size());
-  for (auto& [key, last] : store_.batchedReplies_) replies.push_back(last.reply.get());
-  store_.writers_->ForEach(accounts.size() + replies.size(), [&](size_t i) {
-    if (i < accounts.size()) {
-      documents[i] = ToJson(accounts[i]->second.account);
-    } else {
-      replies[i - accounts.size()]->Text();
-    }
-  });
+  // What the helpers have not come to yet; a text that one of them is writing is waited for where it is read.
+  store_.writers_->TakeTheRest();
   for (const auto& [key, last] : store_.batchedReplies_) {
     store_.database_.Run("INSERT OR REPLACE INTO last_replies VALUES (?, ?, ?, ?)", key.first, key.second,
                          last.formDigest, last.reply->Text());
   }
-  for (size_t i = 0; i < accounts.size(); ++i) {
-    Kept& kept = accounts[i]->second;
-    if (documents[i] != kept.document)
-      store_.database_.Run("UPDATE accounts SET document = ? WHERE uid = ?", documents[i], accounts[i]->first);
-    kept.document = std::move(documents[i]);
+  std::unordered_map<int, Kept> committed;
+  for (auto& [uid, batched] : store_.batched_) {
+    const std::string& document = batched.written->Text();
+    if (document != batched.document)
+      store_.database_.Run("UPDATE accounts SET document = ? WHERE uid = ?", document, uid);
+    // Its JSON is written, so nothing reads the account any more.
+    committed.emplace(uid, Kept{std::move(*batched.account), document});
   }
   transaction_.Commit();
   store_.inBatch_ = false;
-  store_.KeepSaved(store_.batched_, store_.batchedCommits_);
+  store_.KeepSaved(committed, store_.batchedCommits_);
   if (std::exchange(store_.isCopyDue_, false)) store_.KeepGoodCopy();
 }
 
@@ -492,7 +472,7 @@ Account AccountStore::Create(const std::string& playerId) {
 std::optional<std::pair<Account, std::string>> AccountStore::Read(int uid) {
   // As an earlier request of the open batch left it.
   if (const auto batched = batched_.find(uid); batched != batched_.end())
-    return std::pair(batched->second.account, batched->second.document);
+    return std::pair(*batched->second.account, batched->second.document);
   if (const auto kept = kept_.find(uid); kept != kept_.end()) {
     kept->second.lastUse = ++uses_;
     return std::pair(kept->second.account, kept->second.document);
@@ -510,7 +490,7 @@ std::optional<std::pair<Account, std::string>> AccountStore::Load(int uid) {
   return loaded;
 }
 
-void AccountStore::Save(const Account& account, std::string_view loaded) {
+void AccountStore::Save(Account account, std::string_view loaded) {
   if (inBatch_) {
     // The document is written with the others when the batch commits; what accounts are searched by, at once.
     const auto columns = loadedColumns_.find(account.uid);
@@ -521,13 +501,17 @@ void AccountStore::Save(const Account& account, std::string_view loaded) {
           " WHERE uid = ?",
           changed.playerId, changed.facebookId, changed.madeUp, changed.openToStrangers, changed.stageMax, account.uid);
     }
-    saved_.insert_or_assign(account.uid, Kept{account, std::string(loaded)});
+    const int uid = account.uid;
+    saved_.insert_or_assign(uid, Kept{std::move(account), std::string(loaded)});
     return;
   }
   // A request loads every friend that it shows, and a made-up friend's thousands of records are not written back.
   std::string document = ToJson(account);
   // Kept once the transaction commits, as what the file then holds.
-  const auto keep = [&] { saved_.insert_or_assign(account.uid, Kept{account, std::move(document)}); };
+  const auto keep = [&] {
+    const int uid = account.uid;
+    saved_.insert_or_assign(uid, Kept{std::move(account), std::move(document)});
+  };
   if (!loaded.empty() && document == loaded) return keep();
   const Identity& identity = account.identity;
   const bool openToStrangers =

@@ -26,15 +26,20 @@ class WrittenReply {
   explicit WrittenReply(std::function<std::string()> write) : write_(std::move(write)) {}
   explicit WrittenReply(std::string text) : text_(std::move(text)) {}
 
-  /// Not from two threads at once.
+  /// From any thread: one that comes while another writes it waits for that. A write that throws is tried again by the
+  /// next caller.
   const std::string& Text() {
-    if (!text_) text_ = write_();
-    return *text_;
+    std::call_once(written_, [this] {
+      if (write_) text_ = write_();
+    });
+    return text_;
   }
 
  private:
+  // Empty for a text given whole.
   std::function<std::string()> write_;
-  std::optional<std::string> text_;
+  std::string text_;
+  std::once_flag written_;
 };
 
 /// The accounts in a SQLite database. An account is always read and written whole, so it is one JSON document; only
@@ -107,7 +112,7 @@ class AccountStore {
   /// The account, and the document that it was read from.
   std::optional<std::pair<Account, std::string>> Load(int uid);
   /// Writes nothing when the account's document is still `loaded`, the one it was read from.
-  void Save(const Account& account, std::string_view loaded = {});
+  void Save(Account account, std::string_view loaded = {});
   void Delete(int uid);
 
   std::optional<int> FindByPlayerId(const std::string& playerId);
@@ -142,6 +147,15 @@ class AccountStore {
     bool operator==(const Columns&) const = default;
   };
   class Writers;
+  /// What a committed request of the open batch left of an account.
+  struct Batched {
+    /// Read by the helper that writes its JSON, and changed by nobody until that is done.
+    std::shared_ptr<Account> account;
+    /// What the file holds until the batch commits.
+    std::string document;
+    /// The account's JSON, which the helpers begin at once.
+    std::shared_ptr<WrittenReply> written;
+  };
   struct LastReplyOf {
     std::string formDigest;
     std::shared_ptr<WrittenReply> reply;
@@ -170,12 +184,12 @@ class AccountStore {
   std::unordered_set<int> deleted_;
   /// The columns of the accounts that the open transaction loaded, as the file holds them.
   std::unordered_map<int, Columns> loadedColumns_;
-  /// Write the batch's accounts as JSON beside the thread that commits it.
+  /// Write the batch's accounts and replies as JSON beside the thread that commits it.
   std::unique_ptr<Writers> writers_;
   /// In the open batch, what its committed transactions saved, and how many they were. Their documents are written
   /// when the batch commits.
   bool inBatch_ = false;
-  std::unordered_map<int, Kept> batched_;
+  std::unordered_map<int, Batched> batched_;
   int batchedCommits_ = 0;
   bool isCopyDue_ = false;
   uint64_t uses_ = 0;

@@ -184,7 +184,9 @@ std::shared_ptr<WrittenReply> GameService::AnswerOne(const PageRequest& request)
 GameService::GameService(const ServerOptions& options)
     : master_(OpenMasterData(options.dataFolder)),
       config_(Require(master_.GetMST_CONFIG(1), Error::ERROR_MST_INFO)),
-      quests_(master_),
+      quests_(master_.GetMST_QUESTs()),
+      stages_(master_.Getmst_stages()),
+      buildings_(master_.Getmst_village_restores()),
       bulletin_(KeySecretOf(options)),
       random_(options.seed.value_or(NewSecretNumber())) {
   // With a long map the made-up players hold thousands of stage records, so the accounts are read and checked, and the
@@ -212,7 +214,7 @@ int64_t GameService::Now() {
 
 Request GameService::Begin(const std::string& serverUrl, int64_t now, const std::string& clientAddress) {
   if (!store_) throw std::runtime_error("the accounts could not be opened");
-  return {{master_, config_, quests_, random_, now, serverUrl, clientAddress}, *store_, bulletin_};
+  return {{master_, config_, quests_, stages_, buildings_, random_, now, serverUrl, clientAddress}, *store_, bulletin_};
 }
 
 std::optional<std::string> GameService::Answer(std::string_view name, const WebForm& form, const std::string& serverUrl,

@@ -77,6 +77,8 @@ class GameService {
   MasterDatabase master_;
   const MST_CONFIG config_;
   const QuestBook quests_;
+  const StageBook stages_;
+  const BuildingBook buildings_;
   // Opened on the service's thread, so that its check overlaps the caller's start.
   std::optional<AccountStore> store_;
   Bulletin bulletin_;

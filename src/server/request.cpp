@@ -144,9 +144,9 @@ void Request::DeleteAccount(int uid) {
 }
 
 void Request::Commit() {
-  for (const auto& [uid, player] : players_) {
+  for (auto& [uid, player] : players_) {
     const auto loaded = loaded_.find(uid);
-    store.Save(player.account(), loaded == loaded_.end() ? "" : loaded->second);
+    store.Save(std::move(player.account()), loaded == loaded_.end() ? "" : loaded->second);
   }
   transaction_.Commit();
 }
@@ -177,7 +177,8 @@ std::string Digest(std::string_view secret) { return Crypto::ToHex(Crypto::Sha25
 bool MatchesDigest(std::string_view secret, std::string_view digest) { return IsSameSecret(Digest(secret), digest); }
 
 int NewSecretNumber() {
-  std::random_device source;
+  // Opened once for each thread rather than for every number.
+  thread_local std::random_device source;
   return std::uniform_int_distribution(1, std::numeric_limits<int>::max())(source);
 }
 

@@ -85,7 +85,7 @@ class Request : public Circumstances {
   Player& CreateAccount(const std::string& playerId);
   void DeleteAccount(int uid);
 
-  /// Saves the accounts, as they are now, and ends the transaction.
+  /// Hands the accounts, as they are now, to the store and ends the transaction: its players are not used after it.
   void Commit();
 
   AccountStore& store;

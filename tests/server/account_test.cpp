@@ -31,6 +31,21 @@ using namespace std::chrono_literals;
 using AccountTest = ServerTest;
 using TransportTest = ServerTest;
 
+// Sends `count` purchases of hearts at once, `buy(i)` each on a thread of its own, while the service waits until every
+// one has come, so that they are carried out together.
+void BuyTogether(GameServer& server, int uid, int count, const std::function<void(int)>& buy) {
+  const int arrived = server.RequestCount("cs_heart_buy");
+  const std::jthread holder([&] {
+    server.Arrange(uid, [&](Player&) {
+      while (server.RequestCount("cs_heart_buy") < arrived + count) std::this_thread::sleep_for(1ms);
+      std::this_thread::sleep_for(100ms);
+    });
+  });
+  std::vector<std::jthread> buyers;
+  buyers.reserve(count);
+  for (int i = 0; i < count; ++i) buyers.emplace_back([&, i] { buy(i); });
+}
+
 TEST_F(AccountTest, ANewAccountStartsAtTheBeginningAndIsFoundAgainAfterARestart) {
   Client newcomer;
   newcomer.playerId = "newcomer";
@@ -516,6 +531,20 @@ TEST_F(TransportTest, AResendCommittedTogetherWithItsFormIsAnsweredFromMemory) {
   EXPECT_EQ(Send(buy, true).heart, 1);
 }
 
+// Each request of a batch finds the account as the one before it left it, while the JSON of the earlier ones is still
+// being written, and the file gets the last.
+TEST_F(TransportTest, PurchasesCommittedTogetherEachBuildOnTheOneBefore) {
+  constexpr int kBuyers = 5;
+  Set(Ruby, (kBuyers + 1) * config.heart_buy_one);
+  Set(Heart, 0);
+  std::array<int, kBuyers> hearts{};
+  BuyTogether(*server, me.uid, kBuyers, [&](int i) { hearts[i] = Ask<cs_heart_buy_s>(1).heart; });
+  std::ranges::sort(hearts);
+  EXPECT_EQ(hearts, (std::array{1, 2, 3, 4, 5}));
+  Restart();
+  EXPECT_EQ(std::pair(Count(Ruby), Count(Heart)), std::pair(config.heart_buy_one, kBuyers));
+}
+
 TEST_F(TransportTest, SimultaneousPurchasesNeverSpendTheSameRubies) {
   Set(Ruby, 6 * config.heart_buy_one);
   Set(Heart, 0);
@@ -570,22 +599,9 @@ TEST_F(TransportTest, RequestsWhoseCommitFailsAreEachRefusedAndWhatCameBeforeSta
     const int othersBefore = othersHearts();
     run(failure.make);
     constexpr int kBuyers = 6;
-    const int arrived = server->RequestCount("cs_heart_buy");
     std::array<int, kBuyers> errors{};
-    {
-      // The service waits until every purchase has come, so that they are carried out together.
-      const std::jthread holder([&] {
-        server->Arrange(me.uid, [&](Player&) {
-          while (server->RequestCount("cs_heart_buy") < arrived + kBuyers) std::this_thread::sleep_for(1ms);
-          std::this_thread::sleep_for(100ms);
-        });
-      });
-      std::vector<std::jthread> buyers;
-      buyers.reserve(kBuyers);
-      for (int i = 0; i < kBuyers; ++i) {
-        buyers.emplace_back([&, i] { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
-      }
-    }
+    BuyTogether(*server, me.uid, kBuyers,
+                [&](int i) { errors[i] = Send(cs_heart_buy_s(i % 2 ? other : me, 1)).error; });
     int othersBought = 0;
     for (int i = 0; i < kBuyers; ++i) {
       // The other player's purchases that shared a transaction with a failed one fail with it.

@@ -165,7 +165,7 @@ cs_friend_char_c FriendCharacters(Request& request, const cs_friend_char_s& form
 }
 
 cs_stage_friend_score_c FriendScores(Request& request, const cs_stage_friend_score_s& form) {
-  Require(request.master.Getmst_stage_stage_index(form.stage_idx), Error::ERROR_STAGE);
+  Require(request.stages.Find(form.stage_idx), Error::ERROR_STAGE);
   cs_stage_friend_score_c reply;
   reply.stage_idx = form.stage_idx;
   ForEachFriend(request, [&](Player& other, Friendship& friendship) {

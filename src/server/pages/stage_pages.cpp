@@ -14,9 +14,7 @@ constexpr int kMostBlocksInAPlay = 100'000;
 constexpr int kRainbowItem = 110020;
 constexpr int kMysteryItem = 110030;
 
-mst_stage StageRow(Request& request, int stage) {
-  return Require(request.master.Getmst_stage_stage_index(stage), Error::ERROR_GAME_STAGE);
-}
+mst_stage StageRow(Request& request, int stage) { return Require(request.stages.Find(stage), Error::ERROR_GAME_STAGE); }
 
 // Each record names a different item of that kind, with a count of 1.
 void SpendItems(Request& request, const std::vector<item_info>& items, eItemKind kind) {
@@ -118,7 +116,7 @@ cs_game_consecutively_c Continue(Request& request, const cs_game_consecutively_s
 
 std::vector<village_restore_info> Buildings(Request& request, int chapter) {
   std::vector<village_restore_info> buildings;
-  for (const mst_village_restore& row : request.master.Getmst_village_restore_chapter(chapter)) {
+  for (const mst_village_restore& row : request.buildings.Find(chapter)) {
     buildings.push_back({chapter, row.build_num, static_cast<int>(request.player().StateOf(row))});
   }
   return buildings;

@@ -77,15 +77,6 @@ std::string BoundedName(std::string_view name) {
   return bounded;
 }
 
-QuestBook::QuestBook(MasterDatabase& master) : all_(master.GetMST_QUESTs()) {
-  for (const MST_QUEST& row : all_) byId_[row.id].push_back(row);
-}
-
-std::span<const MST_QUEST> QuestBook::Find(int id) const {
-  const auto found = byId_.find(id);
-  return found == byId_.end() ? std::span<const MST_QUEST>() : found->second;
-}
-
 std::string Circumstances::PictureUrl(const std::string& picture) const {
   const bool isAddress = picture.find("://") != std::string::npos;
   if (!isAddress) return LocalAccounts::PictureUrl(serverUrl, picture);

@@ -45,25 +45,39 @@ Element ToElement(const Amount& amount) {
   return {static_cast<int>(amount.type), amount.id, amount.count};
 }
 
-/// The quests of the master data by id, read once: every result looks up each quest that the player holds.
-class QuestBook {
+/// The rows of a master table by one of their columns, read once: every request of some pages looks them up.
+template <class Row, auto kColumn>
+class RowBook {
  public:
-  explicit QuestBook(MasterDatabase& master);
+  explicit RowBook(std::vector<Row> rows) : all_(std::move(rows)) {
+    for (const Row& row : all_) byKey_[row.*kColumn].push_back(row);
+  }
   /// In the master data's order.
-  const std::vector<MST_QUEST>& All() const { return all_; }
-  /// None for an id that the master data lacks.
-  std::span<const MST_QUEST> Find(int id) const;
+  const std::vector<Row>& All() const { return all_; }
+  /// In the master data's order; none for a key that no row has.
+  std::span<const Row> Find(int key) const {
+    const auto found = byKey_.find(key);
+    return found == byKey_.end() ? std::span<const Row>() : found->second;
+  }
 
  private:
-  std::vector<MST_QUEST> all_;
-  std::unordered_map<int, std::vector<MST_QUEST>> byId_;
+  std::vector<Row> all_;
+  std::unordered_map<int, std::vector<Row>> byKey_;
 };
+
+/// Every result looks up each quest that the player holds.
+using QuestBook = RowBook<MST_QUEST, &MST_QUEST::id>;
+/// Every stage's start and result looks up its stage, and the buildings of its chapter.
+using StageBook = RowBook<mst_stage, &mst_stage::stage_index>;
+using BuildingBook = RowBook<mst_village_restore, &mst_village_restore::chapter>;
 
 /// What one request sees of the world around the accounts.
 struct Circumstances {
   MasterDatabase& master;
   const MST_CONFIG& config;
   const QuestBook& quests;
+  const StageBook& stages;
+  const BuildingBook& buildings;
   RandomGenerator& random;
   int64_t now;
   /// The address under which the sender reached this server.

@@ -14,7 +14,7 @@ bool IsHeld(const Quest& quest) { return quest.state == QuestState::Progress || 
 }  // namespace
 
 void Player::OpenUpTo(int stage, int grade) {
-  Require(world_.master.Getmst_stage_stage_index(stage), Error::ERROR_STAGE);
+  Require(world_.stages.Find(stage), Error::ERROR_STAGE);
   for (int earlier = 1; earlier < stage; ++earlier) {
     StageRecord& record = account_.stages[earlier];
     record.grade = std::max(record.grade, grade);
@@ -30,8 +30,7 @@ void Player::FinishTutorials() {
 
 bool Player::OpenNextStage() {
   const int next = account_.stageMax + 1;
-  if (!account_.stages.contains(account_.stageMax) || world_.master.Getmst_stage_stage_index(next).empty())
-    return false;
+  if (!account_.stages.contains(account_.stageMax) || world_.stages.Find(next).empty()) return false;
   account_.stageMax = next;
   return true;
 }
