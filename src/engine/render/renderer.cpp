@@ -56,10 +56,6 @@ constexpr size_t kMostReadAhead = 1;
 constexpr size_t kMostReadTogether = 3;
 /// Allocations this large get a mapping of their own.
 constexpr int kOwnMappingBytes = 1 << 20;
-/// Free room that the C library keeps at the top of its heap rather than give it back to the system. Drawing a frame
-/// takes and frees some megabytes of smaller pieces (on the board, five), which the system would otherwise clear
-/// again for the next frame, a fault every four kilobytes.
-constexpr int kKeptHeapTop = 16 << 20;
 /// Pages are uploaded in slices of about this many bytes, so that a frame stops uploading soon after its time is up.
 constexpr int kSliceBytes = 256 << 10;
 /// The milliseconds that a frame spends uploading pages that were read, when it is drawn and when it is held back.
@@ -142,9 +138,8 @@ PagePixels ReadPage(const std::filesystem::path& file, float scale, bool grey, i
   } catch (const std::exception&) {
     read = {};
   }
-  // The decoder's working memory is in this thread's own heap, which the C library would otherwise keep; the top of
-  // the main heap stays, for the frames.
-  malloc_trim(kKeptHeapTop);
+  // The decoder's working memory is in this thread's own heap, which the C library would otherwise keep.
+  malloc_trim(0);
   return read;
 }
 
@@ -236,7 +231,6 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   // Pixels come and go in pieces of megabytes. Left to itself, the C library would soon keep such pieces in its heap
   // after they are freed, where they stay resident; from its own mapping each goes back to the system at once.
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-  mallopt(M_TRIM_THRESHOLD, kKeptHeapTop);
   PlaceLargeBlocksOnHugePages();
   // Pages are decoded on other threads too, so the decoders are made ready before any is.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
