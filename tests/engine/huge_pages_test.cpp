@@ -7,8 +7,10 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace engine {
@@ -108,6 +110,40 @@ TEST(HugePages, RoomReservedIsTakenOnlyByItsThreadForAboutItsSize) {
     GiveBackReservedRoom();
     std::free(taken);
   }
+}
+
+// Drawing a frame on the processor takes and frees some megabytes of blocks of 64 KB; each must come back to the next
+// frame as it was, in memory, rather than be cleared again by the system, and no more than the limit is kept.
+TEST(HugePages, BlocksFreedAreKeptForAllocationsOfNearlyTheirSizeUpToTheLimit) {
+  if (!AdvisesHugePages()) GTEST_SKIP() << "another allocator is in place";
+  KeepBlocksBetweenFrames();
+  constexpr size_t kBlock = (64 << 10) + 16;
+  void* block = std::malloc(kBlock);
+  ASSERT_NE(block, nullptr);
+  std::free(block);
+  struct Case {
+    const char* what;
+    size_t bytes;
+    bool takes;
+  };
+  for (const Case& test : {Case{"a little more", kBlock - 64, true}, Case{"its size", kBlock, true},
+                           Case{"much less", kBlock / 2, false}, Case{"more", kBlock + 4096, false}}) {
+    void* taken = std::malloc(test.bytes);
+    ASSERT_NE(taken, nullptr) << test.what;
+    EXPECT_EQ(taken == block, test.takes) << test.what;
+    std::free(taken);
+  }
+
+  // Kept blocks are in use as the C library counts them.
+  const size_t blocks = 2 * kKeptBetweenFramesBytes / kBlock;
+  std::vector<void*> taken(blocks);
+  for (void*& one : taken) one = std::malloc(kBlock);
+  const size_t held = mallinfo2().uordblks;
+  const size_t each = malloc_usable_size(taken.front());
+  for (void* one : taken) std::free(one);
+  const size_t kept = mallinfo2().uordblks + blocks * each - held;
+  EXPECT_LE(kept, kKeptBetweenFramesBytes);
+  EXPECT_GT(kept, kKeptBetweenFramesBytes - each);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <utility>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 // The C library's allocator stays the allocator: these forward to it, and only advise the system about the room of
@@ -25,11 +26,13 @@
 namespace engine {
 namespace {
 
-std::atomic<bool> onHugePages{false};
+std::atomic<bool> onHugePages{false}, keepingBlocks{false};
 
 }  // namespace
 
 void PlaceLargeBlocksOnHugePages() { onHugePages.store(true, std::memory_order_relaxed); }
+
+void KeepBlocksBetweenFrames() { keepingBlocks.store(true, std::memory_order_relaxed); }
 
 bool AdvisesHugePages() {
 #if !defined(TUMBLEROO_OWN_ALLOCATOR) && defined(__GLIBC__)
@@ -107,6 +110,51 @@ void* Aligned(size_t alignment, size_t bytes) {
   return Advised(__libc_memalign(std::max(alignment, kHugePage), bytes), bytes);
 }
 
+/// The sizes of the blocks kept between frames: above them, a block has a mapping of its own (the renderer sets the
+/// threshold), which comes cleared anyway; below, the C library's lists of small blocks keep them well enough.
+constexpr size_t kSmallestKept = size_t{16} << 10, kLargestKept = size_t{1} << 20;
+/// A kept block is taken for an allocation that leaves at most this part of it unused.
+constexpr size_t kKeptUnusedPart = 8;
+/// Blocks kept at once, at most: a frame's some megabytes in blocks of 64 KB, with room for others.
+constexpr size_t kMostKept = 256;
+struct KeptBlock {
+  void* block;
+  size_t bytes;
+};
+std::mutex keptLock;
+std::array<KeptBlock, kMostKept> kept;
+size_t keptCount = 0, keptBytes = 0;
+
+bool IsKeptSize(size_t bytes) {
+  return bytes >= kSmallestKept && bytes < kLargestKept && engine::keepingBlocks.load(std::memory_order_relaxed);
+}
+
+/// A kept block for an allocation of `bytes`, the one that fits it most closely; none when none is near its size.
+void* TakeKept(size_t bytes) {
+  const std::lock_guard lock(keptLock);
+  size_t best = keptCount;
+  for (size_t at = 0; at < keptCount; ++at) {
+    const size_t size = kept[at].bytes;
+    if (size >= bytes && size - bytes <= size / kKeptUnusedPart && (best == keptCount || size < kept[best].bytes)) {
+      best = at;
+    }
+  }
+  if (best == keptCount) return nullptr;
+  void* block = kept[best].block;
+  keptBytes -= kept[best].bytes;
+  kept[best] = kept[--keptCount];
+  return block;
+}
+
+/// Keeps a block being freed, when there is room for it.
+bool Keep(void* block, size_t bytes) {
+  const std::lock_guard lock(keptLock);
+  if (keptCount == kMostKept || keptBytes + bytes > engine::kKeptBetweenFramesBytes) return false;
+  kept[keptCount++] = {block, bytes};
+  keptBytes += bytes;
+  return true;
+}
+
 bool IsPowerOfTwo(size_t value) { return value != 0 && (value & (value - 1)) == 0; }
 
 }  // namespace
@@ -149,7 +197,13 @@ void engine::GiveBackReservedRoom() {
 // NOLINTBEGIN(readability-identifier-naming, misc-use-internal-linkage): the C library's own names, which they replace.
 extern "C" {
 
-void* malloc(size_t bytes) { return IsLarge(bytes) ? Aligned(1, bytes) : __libc_malloc(bytes); }
+void* malloc(size_t bytes) {
+  if (IsLarge(bytes)) return Aligned(1, bytes);
+  if (IsKeptSize(bytes)) {
+    if (void* block = TakeKept(bytes)) return block;
+  }
+  return __libc_malloc(bytes);
+}
 
 void* calloc(size_t count, size_t bytes) {
   void* block = __libc_calloc(count, bytes);
@@ -159,7 +213,13 @@ void* calloc(size_t count, size_t bytes) {
 
 void* realloc(void* block, size_t bytes) { return Advised(__libc_realloc(block, bytes), bytes); }
 
-void free(void* block) { __libc_free(block); }
+void free(void* block) {
+  if (block != nullptr && engine::keepingBlocks.load(std::memory_order_relaxed)) {
+    const size_t bytes = malloc_usable_size(block);
+    if (IsKeptSize(bytes) && Keep(block, bytes)) return;
+  }
+  __libc_free(block);
+}
 
 void* memalign(size_t alignment, size_t bytes) { return Aligned(alignment, bytes); }
 

@@ -23,4 +23,11 @@ void ReserveRoom(size_t bytes, std::thread::id taker);
 /// Gives back every block kept that nothing took.
 void GiveBackReservedRoom();
 
+/// From now on, blocks of tens to hundreds of kilobytes that are freed are kept, up to `kKeptBetweenFramesBytes` in
+/// all, for the next allocation of nearly their size. Drawing a frame on the processor takes and frees some megabytes
+/// of such blocks; given back, the system would clear them again for the next frame, a fault every four kilobytes, and
+/// the pages read on other threads trim what the C library holds.
+void KeepBlocksBetweenFrames();
+constexpr size_t kKeptBetweenFramesBytes = size_t{8} << 20;
+
 }  // namespace engine

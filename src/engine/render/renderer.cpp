@@ -244,6 +244,8 @@ Renderer::Renderer(const std::string& title, glm::ivec2 size, Uint32 windowFlags
   renderer_.reset(SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0)));
   if (!renderer_) ThrowSdlError("start OpenGL");
   texturesInProcess_ = DrawsOnTheProcessor();
+  // Its frames' working memory stays between them.
+  if (texturesInProcess_) KeepBlocksBetweenFrames();
   CompileFirstShaders();
 }
 
