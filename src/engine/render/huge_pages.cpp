@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -46,14 +47,15 @@ bool AdvisesHugePages() {
 
 #if !defined(TUMBLEROO_OWN_ALLOCATOR) && defined(__GLIBC__)
 
+// They throw nothing, like the functions that they are behind.
 extern "C" {
-void* __libc_malloc(size_t bytes);
-void* __libc_calloc(size_t count, size_t bytes);
-void* __libc_realloc(void* block, size_t bytes);
-void* __libc_memalign(size_t alignment, size_t bytes);
-void* __libc_valloc(size_t bytes);
-void* __libc_pvalloc(size_t bytes);
-void __libc_free(void* block);
+void* __libc_malloc(size_t bytes) noexcept;
+void* __libc_calloc(size_t count, size_t bytes) noexcept;
+void* __libc_realloc(void* block, size_t bytes) noexcept;
+void* __libc_memalign(size_t alignment, size_t bytes) noexcept;
+void* __libc_valloc(size_t bytes) noexcept;
+void* __libc_pvalloc(size_t bytes) noexcept;
+void __libc_free(void* block) noexcept;
 }
 
 namespace {
@@ -129,6 +131,16 @@ bool IsKeptSize(size_t bytes) {
   return bytes >= kSmallestKept && bytes < kLargestKept && engine::keepingBlocks.load(std::memory_order_relaxed);
 }
 
+/// Whether a block in use may be of a size that is kept, from the word that the C library keeps just before it: the
+/// size of its chunk, with flags in the three lowest bits. Only that word is read, which `free` reads in any case;
+/// asking the C library for the size would read the next chunk's word as well, for every block freed.
+bool MayBeKeptSize(const void* block) {
+  size_t chunk = 0;
+  std::memcpy(&chunk, static_cast<const char*>(block) - sizeof(size_t), sizeof chunk);
+  chunk &= ~size_t{7};
+  return chunk >= kSmallestKept && chunk <= kLargestKept + 4 * sizeof(size_t);
+}
+
 /// A kept block for an allocation of `bytes`, the one that fits it most closely; none when none is near its size.
 void* TakeKept(size_t bytes) {
   const std::lock_guard lock(keptLock);
@@ -153,6 +165,20 @@ bool Keep(void* block, size_t bytes) {
   kept[keptCount++] = {block, bytes};
   keptBytes += bytes;
   return true;
+}
+
+[[gnu::noinline]] void* MallocLarger(size_t bytes) noexcept {
+  if (IsLarge(bytes)) return Aligned(1, bytes);
+  if (IsKeptSize(bytes)) {
+    if (void* block = TakeKept(bytes)) return block;
+  }
+  return __libc_malloc(bytes);
+}
+
+/// Whether a block being freed is kept.
+[[gnu::noinline]] bool Kept(void* block) noexcept {
+  const size_t bytes = malloc_usable_size(block);
+  return IsKeptSize(bytes) && Keep(block, bytes);
 }
 
 bool IsPowerOfTwo(size_t value) { return value != 0 && (value & (value - 1)) == 0; }
@@ -197,11 +223,10 @@ void engine::GiveBackReservedRoom() {
 // NOLINTBEGIN(readability-identifier-naming, misc-use-internal-linkage): the C library's own names, which they replace.
 extern "C" {
 
+// Most blocks are small, and go to the C library straight away: what is done for the others stays out of the way.
 void* malloc(size_t bytes) {
-  if (IsLarge(bytes)) return Aligned(1, bytes);
-  if (IsKeptSize(bytes)) {
-    if (void* block = TakeKept(bytes)) return block;
-  }
+  if (bytes >= kSmallestKept) [[unlikely]]
+    return MallocLarger(bytes);
   return __libc_malloc(bytes);
 }
 
@@ -214,9 +239,8 @@ void* calloc(size_t count, size_t bytes) {
 void* realloc(void* block, size_t bytes) { return Advised(__libc_realloc(block, bytes), bytes); }
 
 void free(void* block) {
-  if (block != nullptr && engine::keepingBlocks.load(std::memory_order_relaxed)) {
-    const size_t bytes = malloc_usable_size(block);
-    if (IsKeptSize(bytes) && Keep(block, bytes)) return;
+  if (block != nullptr && engine::keepingBlocks.load(std::memory_order_relaxed) && MayBeKeptSize(block)) [[unlikely]] {
+    if (Kept(block)) return;
   }
   __libc_free(block);
 }
