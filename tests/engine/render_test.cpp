@@ -143,6 +143,37 @@ TEST_F(Render, APageIsHeldAtTheSizeThatTheWindowShowsIt) {
   EXPECT_EQ(DrawAlone("block_bear"), light + held(1, 2)) << "taken again whole, with two smaller copies";
 }
 
+// A page is sampled from its smaller copies only while a picture of it is drawn small enough for OpenGL to take one:
+// elsewhere the page alone gives the same pixels.
+TEST_F(Render, APageIsSampledFromItsSmallerCopiesOnlyWhereAPictureIsDrawnSmall) {
+  Screen::SetWindowPixels({720, 1280});
+  Renderer renderer("", {720, 1280}, SDL_WINDOW_HIDDEN, /*vsync=*/false);
+  shown_ = &Make(R"({children: [
+      {Sprite: {sprite: white, size: [720, 1280], color: "#406020"}},
+      {position: [-150, 0], Sprite: {sprite: block_bear}},
+      {name: Small, position: [150, 0], Sprite: {sprite: block_bear, size: 25}}]})");
+  for (int frame = 0; frame < 10000 && (!renderer.DrawScene() || renderer.IsReadingAhead()); ++frame) SDL_Delay(10);
+  const Texture& page = *Image("block_bear").data().texture;
+  const auto bearAlone = [&] {
+    EXPECT_TRUE(renderer.DrawScene());
+    const Bitmap frame = renderer.ReadPixels();
+    std::vector<uint32_t> pixels;
+    for (int y = 540; y < 740; ++y) {
+      for (int x = 110; x < 310; ++x) pixels.push_back(frame.at(x, y));
+    }
+    return pixels;
+  };
+  const std::vector<uint32_t> withCopies = bearAlone();
+  ASSERT_GT(std::set(withCopies.begin(), withCopies.end()).size(), 100u) << "the bear is there";
+  EXPECT_TRUE(renderer.SampledWithCopies(page, false)) << "a quarter of its size";
+  shown_->Find("Small")->SetActive(false);
+  EXPECT_EQ(bearAlone(), withCopies);
+  EXPECT_FALSE(renderer.SampledWithCopies(page, false)) << "all of it drawn at its natural size";
+  shown_->Find("Small")->SetActive(true);
+  EXPECT_EQ(bearAlone(), withCopies);
+  EXPECT_TRUE(renderer.SampledWithCopies(page, false));
+}
+
 // What a scene drew when it was left is read again while another scene shows, so that it comes back to pages held.
 TEST_F(Render, AScenesPagesAreReadAgainBeforeItShowsAgain) {
   const auto show = [&](const char* scene) {

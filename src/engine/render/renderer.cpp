@@ -48,6 +48,10 @@ constexpr int kFramesKept = 1200;
 /// OpenGL is asked for a little more detail than its choice of smaller copy would give.
 constexpr int kSmallerCopies = 2;
 constexpr float kDetailBias = -0.45f;
+/// With that bias, OpenGL takes the first smaller copy, the nearest, once a pixel covers 2^(0.5 - bias), some 1.93,
+/// texels of the page as held. Up to this many, a page is sampled without its copies, which gives the same pixels;
+/// the room left is for OpenGL's estimate, taken along the axes of each square of four pixels.
+constexpr float kMostTexelsAPixelWithoutCopies = 1.25f;
 /// A page is taken again larger once it is drawn this much larger than it is held: less is hardly seen.
 constexpr float kGrowthAllowed = 1.2f;
 /// Pages read ahead at once, on a thread of their own.
@@ -267,6 +271,13 @@ void Renderer::CompileFirstShaders() {
     const SDL_Vertex corners[] = {
         {{0, 0}, {0, 0, 0, 0}, {0, 0}}, {{1, 0}, {0, 0, 0, 0}, {1, 0}}, {{0, 1}, {0, 0, 0, 0}, {0, 1}}};
     SDL_RenderGeometry(sdl(), texture.get(), corners, std::size(corners), nullptr, 0);
+    // A page is sampled without its copies wherever it is drawn no smaller than it is held (see `ChooseSampling`).
+    auto* set = GlFunction<void(GLenum, GLenum, GLint)>("glTexParameteri");
+    if (copies > 0 && set && SDL_GL_BindTexture(texture.get(), nullptr, nullptr) == 0) {
+      set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      SDL_GL_UnbindTexture(texture.get());
+      SDL_RenderGeometry(sdl(), texture.get(), corners, std::size(corners), nullptr, 0);
+    }
   }
   SDL_RenderFlush(sdl());
 }
@@ -438,6 +449,7 @@ void Renderer::Install(Uploaded& entry, Texture& texture, const PagePixels& read
     entry.scale = scale;
     entry.windowPixels = Screen::PixelsPerUnit();
     entry.texture = NewTexture(pixels, copies);
+    entry.sampling = Sampling::kAsMade;
   }
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
@@ -624,6 +636,7 @@ bool Renderer::InstallSlice(bool waitForRoom) {
   Uploaded& entry = uploaded_[page.key];
   if (entry.texture) held_ -= entry.bytes;
   entry.texture = std::move(page.texture);
+  entry.sampling = Sampling::kAsMade;
   entry.bytes = page.bytes;
   entry.scale = page.scale;
   entry.windowPixels = page.windowPixels;
@@ -925,6 +938,7 @@ void Renderer::DrawChosen(std::span<const Shape> shapes, std::span<const int> ch
     const DrawList::Batch& drawn = list_.batches[batch];
     SDL_Texture* texture = Upload(*drawn.texture, drawn.grey);
     if (!texture) continue;
+    ChooseSampling(drawn, texture);
     if (drawn.clip || clipped) {
       const SDL_Rect own = drawn.clip ? RectOf(*drawn.clip) : within;
       SDL_Rect clip;
@@ -939,6 +953,11 @@ void Renderer::DrawChosen(std::span<const Shape> shapes, std::span<const int> ch
                           static_cast<int>(indices.size()), sizeof(int));
   }
   if (clipped) SDL_RenderSetClipRect(sdl(), &within);
+}
+
+bool Renderer::SampledWithCopies(const Texture& texture, bool grey) const {
+  const auto found = uploaded_.find({&texture, grey});
+  return found != uploaded_.end() && found->second.sampling == Sampling::kWithCopies;
 }
 
 size_t Renderer::stillAreasHeld() const {
@@ -1082,6 +1101,7 @@ void Renderer::DrawBatches(bool backdropOnly) {
     if (backdropOnly && !batch.backdrop) continue;
     SDL_Texture* texture = Upload(*batch.texture, batch.grey);
     if (!texture) continue;
+    ChooseSampling(batch, texture, backdropOnly);
     if (batch.clip != clipped) {
       clipped = batch.clip;
       const SDL_Rect clip = clipped ? RectOf(*clipped) : SDL_Rect{};
@@ -1093,6 +1113,41 @@ void Renderer::DrawBatches(bool backdropOnly) {
                           batch.indexCount, sizeof(int));
   }
   if (clipped) SDL_RenderSetClipRect(sdl(), nullptr);
+}
+
+void Renderer::ChooseSampling(const DrawList::Batch& batch, SDL_Texture* texture, bool shrunk) {
+  const auto found = uploaded_.find({batch.texture, batch.grey});
+  if (found == uploaded_.end() || found->second.texture.get() != texture) return;
+  Uploaded& entry = found->second;
+  if (entry.sampling == Sampling::kHasNoCopies) return;
+  auto* get = GlFunction<void(GLenum, GLenum, GLint*)>("glGetTexParameteriv");
+  auto* set = GlFunction<void(GLenum, GLenum, GLint)>("glTexParameteri");
+  if (!IsOpenGl() || !get || !set) {
+    entry.sampling = Sampling::kHasNoCopies;
+    return;
+  }
+  const float perUnit = batch.texture->pixelsPerUnit();
+  const bool withCopies =
+      shrunk || batch.leastEnlargement <= 0 || perUnit <= 0 ||
+      entry.scale > kMostTexelsAPixelWithoutCopies * Screen::PixelsPerUnit() / perUnit * batch.leastEnlargement;
+  const Sampling wanted = withCopies ? Sampling::kWithCopies : Sampling::kWithoutCopies;
+  if (entry.sampling == wanted) return;
+  // Binding it first draws what was asked of the texture before.
+  if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
+  if (entry.sampling == Sampling::kAsMade) {
+    GLint filter = 0;
+    get(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+    if (filter != GL_LINEAR_MIPMAP_NEAREST) {
+      entry.sampling = Sampling::kHasNoCopies;
+      SDL_GL_UnbindTexture(texture);
+      return;
+    }
+    entry.sampling = Sampling::kWithCopies;
+  }
+  if (entry.sampling != wanted)
+    set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, withCopies ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+  entry.sampling = wanted;
+  SDL_GL_UnbindTexture(texture);
 }
 
 SDL_Texture* Renderer::Target(SdlPtr<SDL_Texture>& texture, glm::ivec2 size) {

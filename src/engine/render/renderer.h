@@ -66,10 +66,13 @@ class Renderer {
   size_t textureBytes() const { return held_; }
   /// The areas for which the layers under what changes are kept composed.
   size_t stillAreasHeld() const;
+  /// Whether the last frame sampled the page from its smaller copies; false when it has none.
+  bool SampledWithCopies(const Texture& texture, bool grey) const;
   /// A page is being read ahead on another thread, or is read and waits to be installed, or is being installed.
   bool IsReadingAhead() const { return !reading_.empty() || installing_.has_value(); }
 
  private:
+  enum class Sampling : uint8_t { kAsMade, kWithCopies, kWithoutCopies, kHasNoCopies };
   struct Uploaded {
     std::weak_ptr<Texture> source;
     SdlPtr<SDL_Texture> texture;
@@ -86,6 +89,8 @@ class Renderer {
     /// What the texture and those of its smaller copies that were made with it hold where; none for letters and
     /// pictures that change.
     std::vector<TexelMap> texels;
+    /// How the texture is sampled now, which for one with smaller copies the frame chooses by batch.
+    Sampling sampling = Sampling::kAsMade;
   };
   /// A page that is drawn near the view, being read before it comes into it.
   struct ReadingAhead {
@@ -179,6 +184,10 @@ class Renderer {
   /// Issues the draw calls of the frame's list, or of its scene's background only, its vertices already in the pixels
   /// of the target.
   void DrawBatches(bool backdropOnly = false);
+  /// Has the batch's texture sampled from its smaller copies only where OpenGL might choose one for the batch (always
+  /// when `shrunk`, drawn smaller than the window): otherwise the texture alone gives the same pixels, for less work a
+  /// pixel. Changed only between the batches that need it otherwise.
+  void ChooseSampling(const DrawList::Batch& batch, SDL_Texture* texture, bool shrunk = false);
   /// The frame's polygons, with their textures uploaded.
   std::vector<Shape> ShapesOf();
   /// Draws, within each area and on what is there, the polygons that reach into it: those under what moves there as a
