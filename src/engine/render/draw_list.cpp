@@ -80,18 +80,11 @@ void DrawList::Add(Texture& texture, bool grey, std::span<const Corner> corners,
                    float enlargement) {
   if (batches.empty() || batches.back().texture != &texture || batches.back().grey != grey ||
       batches.back().backdrop != addingBackdrop_) {
-    batches.push_back({.texture = &texture,
-                       .grey = grey,
-                       .firstVertex = static_cast<int>(vertices.size()),
-                       .vertexCount = 0,
-                       .firstIndex = static_cast<int>(indices.size()),
-                       .indexCount = 0,
-                       .backdrop = addingBackdrop_,
-                       .leastEnlargement = enlargement});
+    batches.push_back({&texture, grey, static_cast<int>(vertices.size()), 0, static_cast<int>(indices.size()), 0, 0,
+                       addingBackdrop_});
   }
   Batch& batch = batches.back();
   batch.enlargement = std::max(batch.enlargement, enlargement);
-  batch.leastEnlargement = std::min(batch.leastEnlargement, enlargement);
   const int first = batch.vertexCount, count = static_cast<int>(corners.size());
   for (const Corner& corner : corners) vertices.push_back({corner.position, corner.unit, color});
   for (int i = 2; i < count; ++i) {

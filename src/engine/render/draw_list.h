@@ -34,9 +34,6 @@ class DrawList {
     float enlargement = 0;
     /// Drawn under a panel that is the scene's background.
     bool backdrop = false;
-    /// The fewest times its natural size that any picture of the batch is drawn; 0 when that of some polygon of it is
-    /// not known (a stretched picture, a letter).
-    float leastEnlargement = 0;
     /// When given, only these pixels are drawn: those of a picture that an opaque panel over it leaves uncovered.
     std::optional<Pixels> clip;
   };

@@ -49,9 +49,10 @@ constexpr int kFramesKept = 1200;
 constexpr int kSmallerCopies = 2;
 constexpr float kDetailBias = -0.45f;
 /// With that bias, OpenGL takes the first smaller copy, the nearest, once a pixel covers 2^(0.5 - bias), some 1.93,
-/// texels of the page as held. Up to this many, a page is sampled without its copies, which gives the same pixels;
-/// the room left is for OpenGL's estimate, taken along the axes of each square of four pixels.
-constexpr float kMostTexelsAPixelWithoutCopies = 1.25f;
+/// texels of the page as held. Up to this many, a page is sampled without its copies, which gives the same pixels:
+/// OpenGL may estimate the texels a pixel covers as much as the square root of 2 times too many, for a picture turned
+/// by 45 degrees. A page held for its pictures drawn half as large again draws the others within it.
+constexpr float kMostTexelsAPixelWithoutCopies = 1.35f;
 /// A page is taken again larger once it is drawn this much larger than it is held: less is hardly seen.
 constexpr float kGrowthAllowed = 1.2f;
 /// Pages read ahead at once, on a thread of their own.
@@ -450,6 +451,7 @@ void Renderer::Install(Uploaded& entry, Texture& texture, const PagePixels& read
     entry.windowPixels = Screen::PixelsPerUnit();
     entry.texture = NewTexture(pixels, copies);
     entry.sampling = Sampling::kAsMade;
+    entry.heldPixels = {pixels.w, pixels.h};
   }
   entry.source = texture.weak_from_this();
   entry.version = texture.version();
@@ -637,6 +639,7 @@ bool Renderer::InstallSlice(bool waitForRoom) {
   if (entry.texture) held_ -= entry.bytes;
   entry.texture = std::move(page.texture);
   entry.sampling = Sampling::kAsMade;
+  entry.heldPixels = {page.pixels.whole->w, page.pixels.whole->h};
   entry.bytes = page.bytes;
   entry.scale = page.scale;
   entry.windowPixels = page.windowPixels;
@@ -1115,38 +1118,51 @@ void Renderer::DrawBatches(bool backdropOnly) {
   if (clipped) SDL_RenderSetClipRect(sdl(), nullptr);
 }
 
+// Each triangle maps the window's pixels to the page's texels by a linear map, whose columns are how far a step of a
+// pixel along either axis of the window moves on the page; OpenGL estimates the texels that a pixel covers from the
+// longer of the two.
+float Renderer::MostTexelsAPixel(const DrawList::Batch& batch, Vec2 held) const {
+  float most = 0;
+  const std::span<const int> indices(&list_.indices[batch.firstIndex], batch.indexCount);
+  const DrawList::Vertex* vertices = &list_.vertices[batch.firstVertex];
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const DrawList::Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+    const Vec2 p1 = b.position - a.position, p2 = c.position - a.position;
+    const float area = p1.x * p2.y - p1.y * p2.x;
+    // A triangle without area draws no pixel.
+    if (std::abs(area) < 1e-6f) continue;
+    const Vec2 t1 = (b.uv - a.uv) * held, t2 = (c.uv - a.uv) * held;
+    const Vec2 alongX = (t1 * p2.y - t2 * p1.y) / area, alongY = (t2 * p1.x - t1 * p2.x) / area;
+    most = std::max({most, glm::length(alongX), glm::length(alongY)});
+  }
+  return most;
+}
+
 void Renderer::ChooseSampling(const DrawList::Batch& batch, SDL_Texture* texture, bool shrunk) {
   const auto found = uploaded_.find({batch.texture, batch.grey});
   if (found == uploaded_.end() || found->second.texture.get() != texture) return;
   Uploaded& entry = found->second;
   if (entry.sampling == Sampling::kHasNoCopies) return;
+  const bool withCopies = shrunk || MostTexelsAPixel(batch, entry.heldPixels) > kMostTexelsAPixelWithoutCopies;
+  const Sampling wanted = withCopies ? Sampling::kWithCopies : Sampling::kWithoutCopies;
+  if (entry.sampling == wanted) return;
   auto* get = GlFunction<void(GLenum, GLenum, GLint*)>("glGetTexParameteriv");
   auto* set = GlFunction<void(GLenum, GLenum, GLint)>("glTexParameteri");
-  if (!IsOpenGl() || !get || !set) {
+  // Binding it first draws what was asked of the texture before.
+  if (!IsOpenGl() || !get || !set || SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) {
     entry.sampling = Sampling::kHasNoCopies;
     return;
   }
-  const float perUnit = batch.texture->pixelsPerUnit();
-  const bool withCopies =
-      shrunk || batch.leastEnlargement <= 0 || perUnit <= 0 ||
-      entry.scale > kMostTexelsAPixelWithoutCopies * Screen::PixelsPerUnit() / perUnit * batch.leastEnlargement;
-  const Sampling wanted = withCopies ? Sampling::kWithCopies : Sampling::kWithoutCopies;
-  if (entry.sampling == wanted) return;
-  // Binding it first draws what was asked of the texture before.
-  if (SDL_GL_BindTexture(texture, nullptr, nullptr) != 0) return;
   if (entry.sampling == Sampling::kAsMade) {
     GLint filter = 0;
     get(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
-    if (filter != GL_LINEAR_MIPMAP_NEAREST) {
-      entry.sampling = Sampling::kHasNoCopies;
-      SDL_GL_UnbindTexture(texture);
-      return;
-    }
-    entry.sampling = Sampling::kWithCopies;
+    entry.sampling = filter == GL_LINEAR_MIPMAP_NEAREST ? Sampling::kWithCopies : Sampling::kHasNoCopies;
   }
-  if (entry.sampling != wanted)
-    set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, withCopies ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-  entry.sampling = wanted;
+  if (entry.sampling != Sampling::kHasNoCopies) {
+    if (entry.sampling != wanted)
+      set(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, withCopies ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    entry.sampling = wanted;
+  }
   SDL_GL_UnbindTexture(texture);
 }
 

@@ -91,6 +91,8 @@ class Renderer {
     std::vector<TexelMap> texels;
     /// How the texture is sampled now, which for one with smaller copies the frame chooses by batch.
     Sampling sampling = Sampling::kAsMade;
+    /// The size of the page as held, without its copies.
+    Vec2 heldPixels{0, 0};
   };
   /// A page that is drawn near the view, being read before it comes into it.
   struct ReadingAhead {
@@ -188,6 +190,8 @@ class Renderer {
   /// when `shrunk`, drawn smaller than the window): otherwise the texture alone gives the same pixels, for less work a
   /// pixel. Changed only between the batches that need it otherwise.
   void ChooseSampling(const DrawList::Batch& batch, SDL_Texture* texture, bool shrunk = false);
+  /// The most texels of a page held at `held` pixels that a pixel of any of the batch's triangles covers.
+  float MostTexelsAPixel(const DrawList::Batch& batch, Vec2 held) const;
   /// The frame's polygons, with their textures uploaded.
   std::vector<Shape> ShapesOf();
   /// Draws, within each area and on what is there, the polygons that reach into it: those under what moves there as a
