@@ -99,6 +99,34 @@ TEST_F(IoTest, AWriteMakesADraftOfItsOwnWhateverStandsInItsPlace) {
   EXPECT_EQ(Files::Read(file), "mine");
 }
 
+// The file that a write replaces is let go of on another thread, since the file system may take long to free it.
+TEST_F(IoTest, AReplacedFileIsLetGoOfWhateverStoodThere) {
+  const auto openFiles = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  const std::filesystem::path file = home.path() / "saved";
+  // A pipe with no writer neither holds the write up nor is opened.
+  ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+  Files::WriteAtomically(file, "first");
+  EXPECT_EQ(Files::Read(file), "first");
+  std::filesystem::create_symlink(home.path() / "elsewhere", home.path() / "link");
+  Files::WriteAtomically(home.path() / "link", "over the link");
+  EXPECT_EQ(Files::Read(home.path() / "link"), "over the link");
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "elsewhere"));
+
+  // More replacements at once than are held, and then every old file let go of.
+  const auto before = openFiles();
+  for (int i = 0; i < 300; ++i) {
+    Files::WriteAtomically(file, std::to_string(i));
+    ASSERT_EQ(Files::Read(file), std::to_string(i));
+  }
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       openFiles() > before && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(openFiles(), before);
+}
+
 TEST_F(IoTest, SettingsOutlastTheRun) {
   Prefs::SetInt("count", -3);
   Prefs::SetFloat("volume", 0.1f);

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,6 +66,56 @@ void Write(const fs::path& file, int flags, std::string_view content, mode_t mod
     if (written > 0) content.remove_prefix(static_cast<size_t>(written));
   }
 }
+
+// A file replaced by another goes when the last hold on it does, and the file system may then give its blocks back to
+// the device while the one who let go waits: mounted with `discard`, ext4 waits for the device, a tenth of a second
+// and more. So whoever replaces a file holds the old one over the rename, and the last hold is let go of here, on a
+// thread of its own, in the order the files were replaced.
+class OldFiles {
+ public:
+  /// Lives as long as the process: a file may be replaced while others are destroyed at its end, and the process's
+  /// end lets go of whatever is still held.
+  static OldFiles& Instance() {
+    static auto* const instance = new OldFiles;
+    return *instance;
+  }
+
+  /// Takes the descriptor, and closes it soon.
+  void LetGo(int descriptor) {
+    std::unique_lock lock(mutex_);
+    // A thread that cannot keep up, as on a device that takes long, slows those who replace files rather than gather
+    // descriptors without end.
+    if (held_.size() >= kMostHeld) {
+      lock.unlock();
+      ::close(descriptor);
+      return;
+    }
+    held_.push_back(descriptor);
+    if (!closer_.joinable()) closer_ = std::thread([this] { Close(); });
+    due_.notify_one();
+  }
+
+ private:
+  static constexpr size_t kMostHeld = 64;
+
+  OldFiles() = default;
+
+  [[noreturn]] void Close() {
+    for (std::unique_lock lock(mutex_);;) {
+      due_.wait(lock, [this] { return !held_.empty(); });
+      const int descriptor = held_.front();
+      held_.pop_front();
+      lock.unlock();
+      ::close(descriptor);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable due_;
+  std::deque<int> held_;
+  std::thread closer_;
+};
 
 enum class Kind { Any, Regular, OwnersOnly };
 
@@ -132,7 +186,16 @@ void WriteAtomically(const fs::path& file, std::string_view content, Access acce
   try {
     // Never through a link that someone left in the draft's place.
     Write(draft, O_TRUNC | O_NOFOLLOW | O_NONBLOCK, content, access == Access::OwnerOnly ? kOwnersMode : kFileMode);
-    fs::rename(draft, file);
+    // A hold on the file itself, not opened for reading or writing, so that a device or a pipe in its place feels
+    // nothing (a link is held as the link); none when there is no file yet.
+    const int old = ::open(file.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    try {
+      fs::rename(draft, file);
+    } catch (const std::system_error&) {
+      if (old >= 0) ::close(old);
+      throw;
+    }
+    if (old >= 0) OldFiles::Instance().LetGo(old);
   } catch (const std::system_error&) {
     std::error_code ignored;
     fs::remove(draft, ignored);
