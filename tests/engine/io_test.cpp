@@ -104,6 +104,8 @@ TEST_F(IoTest, AReplacedFileIsLetGoOfWhateverStoodThere) {
   const auto openFiles = [] {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
   };
+  // Files that the fixture replaced may still be held as this begins.
+  const auto before = openFiles();
   const std::filesystem::path file = home.path() / "saved";
   // A pipe with no writer neither holds the write up nor is opened.
   ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
@@ -115,7 +117,6 @@ TEST_F(IoTest, AReplacedFileIsLetGoOfWhateverStoodThere) {
   EXPECT_FALSE(std::filesystem::exists(home.path() / "elsewhere"));
 
   // More replacements at once than are held, and then every old file let go of.
-  const auto before = openFiles();
   for (int i = 0; i < 300; ++i) {
     Files::WriteAtomically(file, std::to_string(i));
     ASSERT_EQ(Files::Read(file), std::to_string(i));
@@ -124,7 +125,7 @@ TEST_F(IoTest, AReplacedFileIsLetGoOfWhateverStoodThere) {
        openFiles() > before && std::chrono::steady_clock::now() < end;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_EQ(openFiles(), before);
+  EXPECT_LE(openFiles(), before);
 }
 
 TEST_F(IoTest, SettingsOutlastTheRun) {
