@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,7 +72,9 @@ void Write(const fs::path& file, int flags, std::string_view content, mode_t mod
 // A file replaced by another goes when the last hold on it does, and the file system may then give its blocks back to
 // the device while the one who let go waits: mounted with `discard`, ext4 waits for the device, a tenth of a second
 // and more. So whoever replaces a file holds the old one over the rename, and the last hold is let go of here, on a
-// thread of its own, in the order the files were replaced.
+// thread of its own, in the order the files were replaced. The thread ends once nothing is held, and a fork and the
+// process's end wait for it, so that a process that forks (as the tests that kill a game do) is not left with a
+// thread that its child lacks, and none is left behind.
 class OldFiles {
  public:
   /// Lives as long as the process: a file may be replaced while others are destroyed at its end, and the process's
@@ -85,35 +89,69 @@ class OldFiles {
     std::unique_lock lock(mutex_);
     // A thread that cannot keep up, as on a device that takes long, slows those who replace files rather than gather
     // descriptors without end.
-    if (held_.size() >= kMostHeld) {
+    if (ending_ || held_.size() >= kMostHeld) {
       lock.unlock();
       ::close(descriptor);
       return;
     }
+    if (!closing_) {
+      // The thread before has nothing left to do but end.
+      if (closer_.joinable()) closer_.join();
+      try {
+        closer_ = std::thread([this] { Close(); });
+      } catch (const std::system_error&) {
+        // No thread to be had: the file was replaced all the same, and is let go of here.
+        lock.unlock();
+        ::close(descriptor);
+        return;
+      }
+      closing_ = true;
+    }
     held_.push_back(descriptor);
-    if (!closer_.joinable()) closer_ = std::thread([this] { Close(); });
-    due_.notify_one();
   }
 
  private:
   static constexpr size_t kMostHeld = 64;
 
-  OldFiles() = default;
+  OldFiles() {
+    pthread_atfork([] { Instance().BeforeFork(); }, [] { Instance().mutex_.unlock(); },
+                   [] { Instance().mutex_.unlock(); });
+    // What is replaced after this, by what the process's end destroys, is let go of at once.
+    std::atexit([] { Instance().End(); });
+  }
 
-  [[noreturn]] void Close() {
-    for (std::unique_lock lock(mutex_);;) {
-      due_.wait(lock, [this] { return !held_.empty(); });
+  void Close() {
+    std::unique_lock lock(mutex_);
+    while (!held_.empty()) {
       const int descriptor = held_.front();
       held_.pop_front();
       lock.unlock();
       ::close(descriptor);
       lock.lock();
     }
+    closing_ = false;
+    closed_.notify_all();
+  }
+
+  void End() {
+    std::unique_lock lock(mutex_);
+    closed_.wait(lock, [this] { return !closing_; });
+    if (closer_.joinable()) closer_.join();
+    ending_ = true;
+  }
+
+  /// Leaves the lock taken, for both sides of the fork to give back.
+  void BeforeFork() {
+    std::unique_lock lock(mutex_);
+    closed_.wait(lock, [this] { return !closing_; });
+    if (closer_.joinable()) closer_.join();
+    lock.release();
   }
 
   std::mutex mutex_;
-  std::condition_variable due_;
+  std::condition_variable closed_;
   std::deque<int> held_;
+  bool closing_ = false, ending_ = false;
   std::thread closer_;
 };
 
